@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the program and the tests need.
+# Non-interactive and idempotent: a second run installs nothing new.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev
+  libgl-dev libvulkan-dev
+  # sound: Qt Multimedia plays through GStreamer
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # Japanese voice (the nitech voice is in contrib)
+  open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
+  # fonts, reports and tests
+  fonts-ipafont-gothic poppler-utils sox xvfb xauth sqlite3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# The voice package lives in Debian's contrib component.
+enable_contrib() {
+  local f=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$f" ]; then
+    grep -qE '^Components:.*\bcontrib\b' "$f" || $sudo sed -i -E 's/^(Components:.*\bmain\b.*)$/\1 contrib/' "$f"
+  fi
+  if [ -f /etc/apt/sources.list ]; then
+    $sudo sed -i -E '/^deb .*debian/{/\bcontrib\b/!s/\bmain\b/main contrib/}' /etc/apt/sources.list
+  fi
+}
+enable_contrib
+
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,62 @@
+#include "app/tfprmain.h"
+
+#include "app/datadir.h"
+#include "app/tfprac.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFprmain::TFprmain(Settings &settings, QString dataDir, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir))
+{
+    setObjectName(QStringLiteral("TFprmain"));
+    setWindowTitle(QStringLiteral("Kyte Practice"));
+
+    auto *picture = new QLabel(QStringLiteral("Kyte Practice"), this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setAlignment(Qt::AlignCenter);
+    QFont big(QStringLiteral("ＭＳ Ｐゴシック"), 22, QFont::Bold);
+    picture->setFont(big);
+    picture->setMinimumSize(320, 120);
+
+    auto *runButton = new QPushButton(QStringLiteral("実行"), this);
+    runButton->setObjectName(QStringLiteral("BTrun"));
+    auto *closeButton = new QPushButton(QStringLiteral("ＣＬＯＳＥ"), this);
+    closeButton->setObjectName(QStringLiteral("BTclose"));
+    runButton->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(runButton);
+    buttons->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(picture);
+    layout->addLayout(buttons);
+
+    connect(runButton, &QPushButton::clicked, this, &TFprmain::run);
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (closeAndSave())
+            qApp->quit();
+    });
+}
+
+void TFprmain::run()
+{
+    TFprac timing(m_settings, m_dataDir, this);
+    timing.exec();
+}
+
+bool TFprmain::closeAndSave()
+{
+    const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir));
+    if (error.isEmpty())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, windowTitle(),
+        QStringLiteral("設定ファイルを保存できませんでした。\n%1\n\n保存せずに終了しますか？").arg(error),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}

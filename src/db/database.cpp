@@ -1,0 +1,91 @@
+#include "db/database.h"
+
+#include "db/sql.h"
+
+#include <QDir>
+#include <QSqlError>
+
+namespace {
+
+// The tables as they come with an installation; tableupdate adds the rest.
+// Text columns default to '' so that a value never written compares equal to ''.
+const char *const kInstalledPractice =
+    "create table if not exists practice (uc integer"
+    ",TPID varchar(7) default '',PDATE date,PTIME varchar(12) default '',PTIMEV integer"
+    ",LTIME varchar(12) default '',LTIMEV integer,TTIME varchar(12) default '',TTIMEV integer"
+    ",UNAME varchar(30) default '',TPNO smallint,LAP smallint)";
+
+const char *const kInstalledPuser =
+    "create table if not exists puser (tpid varchar(7) not null primary key"
+    ",uname varchar(30) default '',unamek varchar(40) default '',tpno smallint"
+    ",syori varchar(1) default '',payd varchar(1) default '')";
+
+struct IndexDef {
+    const char *name;
+    const char *table;
+    const char *columns;
+};
+
+const IndexDef kIndexes[] = {
+    {"ix_practice_tpid_uc", "practice", "tpid, uc"},
+    {"ix_practice_pdate", "practice", "pdate"},
+    {"ix_practice2_pdate", "practice2", "pdate"},
+    {"ix_practice2_tpid_pdate", "practice2", "tpid, pdate"},
+    {"ix_sanka_tpid", "sanka", "tpid"},
+};
+
+} // namespace
+
+namespace Database {
+
+QSqlDatabase open(const QString &dataDir)
+{
+    if (!QDir().mkpath(dataDir))
+        throw DbError(QStringLiteral("データフォルダを作成できません: ") + dataDir);
+
+    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kConnectionName))
+        ? QSqlDatabase::database(QLatin1String(kConnectionName), false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnectionName));
+    if (db.isOpen())
+        db.close();
+    db.setDatabaseName(QDir(dataDir).filePath(QLatin1String(kFileName)));
+    if (!db.open())
+        throw DbError(db.lastError().text() + QStringLiteral(" [") + db.databaseName() + u']');
+
+    execSql(db, QStringLiteral("pragma journal_mode=WAL"));
+    execSql(db, QStringLiteral("pragma synchronous=FULL"));
+    execSql(db, QLatin1String(kInstalledPractice));
+    execSql(db, QLatin1String(kInstalledPuser));
+    return db;
+}
+
+void close()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnectionName), false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(QLatin1String(kConnectionName));
+}
+
+bool tableExists(const QSqlDatabase &db, const QString &table)
+{
+    return selectValue(db,
+                       QStringLiteral("select count(*) from sqlite_master where type='table' and name=? collate nocase"),
+                       {table})
+               .toInt()
+        > 0;
+}
+
+void ensureIndexes(const QSqlDatabase &db)
+{
+    for (const IndexDef &ix : kIndexes) {
+        if (!tableExists(db, QLatin1String(ix.table)))
+            continue;
+        execSql(db, QStringLiteral("create index if not exists %1 on %2 (%3)")
+                        .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
+    }
+}
+
+} // namespace Database

@@ -1,0 +1,33 @@
+#include "db/sql.h"
+
+#include <QSqlError>
+
+DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : binds)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok)
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + u']');
+    return q;
+}
+
+QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = execSql(db, sql, binds);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QString sqlName(const QString &identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
