@@ -1,0 +1,41 @@
+#pragma once
+
+#include "announce/announcementqueue.h"
+
+#include <QList>
+#include <QString>
+
+struct Settings;
+
+enum class LapStatus { Ok, Min, Max };
+
+// What the passing processor knows about one stored passing that the
+// announcement needs.
+struct AnnouncedPassing {
+    LapStatus status = LapStatus::Max;
+    int lap = 0;              // lap count after this passing, 0 on a lap-0 passing
+    QString lapText;          // 12-character time texts
+    QString totalText;
+    int run = 1;
+    QString periodMark = QStringLiteral("0");
+    QString reading;          // puser.unamek
+    QString number;           // puser.tpno, empty when the rider has none
+    bool sectionBest = false;
+    bool personalBest = false;
+    bool overallBest = false;
+    bool personalRunBest = false;
+    bool overallRunBest = false;
+    QString runTimeText;        // the run time that set a personal run best
+    QString overallRunTimeText; // the new overall best run time
+};
+
+struct Composition {
+    QString text;
+    QList<SoundRequest> sounds;  // raised whether or not the text is queued
+    bool firstOverallBest = false; // the day's first overall best: said nothing, the day now has passings
+};
+
+// The text said for a passing, its pieces in a fixed order, and the sounds
+// to play instead of spoken bests. totalInterval: say the total every that
+// many laps (values below 1 never match).
+Composition compose(const AnnouncedPassing &p, const Settings &s, int totalInterval, bool dayHasPassings);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// A run is rated like a heat: laps and total at the first passing whose total
+// passes the period length. Marks: "0" before, "1" on that passing, "2" after.
+struct PeriodDecision {
+    QString mark;
+    bool replacesStored = false; // this passing's result becomes the rider's period result
+};
+
+// storedTotal/storedLaps: the rider's period result so far (0 and 0 = none).
+// A result replaces the stored one when it has at least as many laps in no more time.
+PeriodDecision periodRule(int periodSeconds, qint64 totalMs, int laps, const QString &incomingMark, qint64 storedTotal,
+                          int storedLaps);
