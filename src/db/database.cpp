@@ -31,6 +31,8 @@ const IndexDef kIndexes[] = {
     {"ix_practice_pdate", "practice", "pdate"},
     {"ix_practice2_pdate", "practice2", "pdate"},
     {"ix_practice2_tpid_pdate", "practice2", "tpid, pdate"},
+    // Tells at start-up which passings never reached the archive.
+    {"ix_practice2_uc", "practice2", "uc"},
     {"ix_sanka_tpid", "sanka", "tpid"},
 };
 

@@ -31,3 +31,22 @@ QString sqlName(const QString &identifier)
     escaped.replace(u'"', QStringLiteral("\"\""));
     return u'"' + escaped + u'"';
 }
+
+QSqlQuery &PreparedStatements::exec(const QString &sql, const QVariantList &binds)
+{
+    auto it = m_queries.find(sql);
+    if (it == m_queries.end()) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + u']');
+        it = m_queries.insert(sql, q);
+    }
+    QSqlQuery &q = *it;
+    q.finish();
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + u']');
+    return q;
+}

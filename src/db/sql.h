@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -22,6 +23,19 @@ QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList
 
 // The first column of the first row, or an invalid QVariant when there is none.
 QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+
+// Statements prepared once and kept, for paths that run the same statements
+// over and over (every passing). A select must be finish()ed once read, so it
+// holds no lock on its tables.
+class PreparedStatements {
+public:
+    explicit PreparedStatements(QSqlDatabase db) : m_db(std::move(db)) {}
+    QSqlQuery &exec(const QString &sql, const QVariantList &binds = {}); // throws DbError
+
+private:
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_queries;
+};
 
 // Identifier quoted for the statement text; only for names the program itself
 // chooses (tables, columns), never for values.

@@ -26,21 +26,21 @@ struct PassingProcessor::Previous {
     int personalBest = 0;
     int sectionBest = 0;
     PreviousLaps laps;
-    std::array<QString, 4> bestRunText;   // sanka L2Time ... L5Time
-    std::array<int, 4> bestRunMs{};       // sanka L2Timev ... L5Timev
+    std::array<QString, 4> bestRunText; // sanka L2Time ... L5Time
+    std::array<int, 4> bestRunMs{};     // sanka L2Timev ... L5Timev
     qint64 periodTotal = 0;
     int periodLaps = 0;
 };
 
 namespace {
 
-const QString kPreviousColumns = QStringLiteral(
-    "select a.ptimev, a.ttimev, a.lap, a.sno, a.period, a.kbest, a.ksbest, a.ltimev, a.del,"
-    " a.l2timev, a.l3timev, a.l4timev,"
-    " c.l2time, c.l2timev, c.l3time, c.l3timev, c.l4time, c.l4timev, c.l5time, c.l5timev,"
-    " c.periodtv, c.lap"
-    " from practice a, puser b, sanka c"
-    " where a.pdate=? and a.tpid=? and a.tpid=b.tpid and a.tpid=c.tpid");
+const QString kPreviousColumns =
+    QStringLiteral("select a.ptimev, a.ttimev, a.lap, a.sno, a.period, a.kbest, a.ksbest, a.ltimev, a.del,"
+                   " a.l2timev, a.l3timev, a.l4timev,"
+                   " c.l2time, c.l2timev, c.l3time, c.l3timev, c.l4time, c.l4timev, c.l5time, c.l5timev,"
+                   " c.periodtv, c.lap"
+                   " from practice a, puser b, sanka c"
+                   " where a.pdate=? and a.tpid=? and a.tpid=b.tpid and a.tpid=c.tpid");
 const QString kOrderNewest = QStringLiteral(" order by a.uc desc limit 1");
 
 // Lap limits in ms; a text that is not a number keeps the default limit.
@@ -55,16 +55,16 @@ qint64 limitMs(const QString &seconds, double fallback)
 
 PassingProcessor::PassingProcessor(QSqlDatabase db, const Settings &settings, TimingState &state,
                                    AnnouncementQueue &queue)
-    : m_db(std::move(db)), m_settings(settings), m_state(state), m_queue(queue)
+    : m_db(db), m_sql(std::move(db)), m_settings(settings), m_state(state), m_queue(queue)
 {
 }
 
 bool PassingProcessor::lookUpPrevious(const QString &tpid, Previous &p) const
 {
     const bool membersOnly = m_settings.Pay == 0;
-    QSqlQuery q = execSql(m_db,
-                          kPreviousColumns + (membersOnly ? QStringLiteral(" and b.payd='Y'") : QString()) + kOrderNewest,
-                          {DateKey::stored(m_state.timingDay), tpid});
+    QSqlQuery &q =
+        m_sql.exec(kPreviousColumns + (membersOnly ? QStringLiteral(" and b.payd='Y'") : QString()) + kOrderNewest,
+                   {DateKey::stored(m_state.timingDay), tpid});
     if (!q.next())
         return false;
     p.passingMs = q.value(0).toLongLong();
@@ -84,13 +84,14 @@ bool PassingProcessor::lookUpPrevious(const QString &tpid, Previous &p) const
     }
     p.periodTotal = q.value(20).toLongLong();
     p.periodLaps = q.value(21).toInt();
+    q.finish();
     return true;
 }
 
 PassingResult PassingProcessor::unregistered(const QString &tpid)
 {
     Transaction tx(m_db);
-    execSql(m_db, QStringLiteral("insert into puser (tpid,kdp,ksound,syori,payd) values (?,'0','0','N','N')"), {tpid});
+    m_sql.exec(QStringLiteral("insert into puser (tpid,kdp,ksound,syori,payd) values (?,'0','0','N','N')"), {tpid});
     tx.commit();
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
@@ -102,8 +103,8 @@ PassingResult PassingProcessor::unregistered(const QString &tpid)
 
 PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
 {
-    QSqlQuery riderQuery = execSql(
-        m_db, QStringLiteral("select uname, unamek, tpno, clas, payd, syori, ksound, kdp from puser where tpid=?"), {tpid});
+    QSqlQuery &riderQuery = m_sql.exec(
+        QStringLiteral("select uname, unamek, tpno, clas, payd, syori, ksound, kdp from puser where tpid=?"), {tpid});
     if (!riderQuery.next())
         return unregistered(tpid);
     Rider rider;
@@ -193,20 +194,20 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
 
     Transaction tx(m_db);
     if (result.kind == PassingResult::Kind::First) {
-        execSql(m_db,
-                QStringLiteral("insert into sanka (tpid,uname,clas,ptimev,payd,periodt,periodtv,PERIPTIME,Lap,blap,"
-                               "blapt,blapv,blappt,kdp,l2lap,l2time,l2timev,l3lap,l3time,l3timev,l4lap,l4time,l4timev,"
-                               "l5lap,l5time,l5timev,kdisp) values (?,?,?,?,?,'',0,'',0,0,'0',0,'',?,'','0.000',0,'',"
-                               "'0.000',0,'0','0.000',0,'0','0.000',0,'0')"),
-                {tpid, rider.uname, rider.clas, passingMs, rider.payd, rider.kdp});
+        m_sql.exec(
+            QStringLiteral("insert into sanka (tpid,uname,clas,ptimev,payd,periodt,periodtv,PERIPTIME,Lap,blap,"
+                           "blapt,blapv,blappt,kdp,l2lap,l2time,l2timev,l3lap,l3time,l3timev,l4lap,l4time,l4timev,"
+                           "l5lap,l5time,l5timev,kdisp) values (?,?,?,?,?,'',0,'',0,0,'0',0,'',?,'','0.000',0,'',"
+                           "'0.000',0,'0','0.000',0,'0','0.000',0,'0')"),
+            {tpid, rider.uname, rider.clas, passingMs, rider.payd, rider.kdp});
     }
 
     const PeriodDecision period =
         periodRule(m_settings.PeriodTime, totalMs, a.lap, incomingMark, prev.periodTotal, prev.periodLaps);
     a.periodMark = period.mark;
     if (period.replacesStored) {
-        execSql(m_db, QStringLiteral("update sanka set periodt=?,periodtv=?,periptime=?,lap=? where tpid=?"),
-                {totalText, totalMs, clock, a.lap, tpid});
+        m_sql.exec(QStringLiteral("update sanka set periodt=?,periodtv=?,periptime=?,lap=? where tpid=?"),
+                   {totalText, totalMs, clock, a.lap, tpid});
     }
 
     // Run bests over the announced length.
@@ -225,13 +226,23 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
         a.overallRunTimeText = timeText(state.overallBestRun);
     }
 
-    execSql(m_db,
-            QStringLiteral("insert into practice (uc,pdate,tpid,ptime,ptimev,ltime,ltimev,lap,sno,tpno,uname,ttime,"
-                           "ttimev,clas,L2Time,L2Timev,L3Time,L3Timev,L4Time,L4Timev,L5Time,L5Timev,period,del,delpe,"
-                           "mukou,kbest,ksbest) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'0','0','0',?,?)"),
-            {uc, DateKey::stored(state.timingDay), tpid, clock, passingMs, a.lapText, lapMs, a.lap, a.run, rider.tpno,
-             rider.uname, totalText, totalMs, rider.clas, laps.text(0), laps.ms[0], laps.text(1), laps.ms[1],
-             laps.text(2), laps.ms[2], laps.text(3), laps.ms[3], a.periodMark, personalBest, sectionBest});
+    m_sql.exec(
+        QStringLiteral("insert into practice (uc,pdate,tpid,ptime,ptimev,ltime,ltimev,lap,sno,tpno,uname,ttime,"
+                       "ttimev,clas,L2Time,L2Timev,L3Time,L3Timev,L4Time,L4Timev,L5Time,L5Timev,period,del,delpe,"
+                       "mukou,kbest,ksbest) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'0','0','0',?,?)"),
+        {uc,           DateKey::stored(state.timingDay),
+         tpid,         clock,
+         passingMs,    a.lapText,
+         lapMs,        a.lap,
+         a.run,        rider.tpno,
+         rider.uname,  totalText,
+         totalMs,      rider.clas,
+         laps.text(0), laps.ms[0],
+         laps.text(1), laps.ms[1],
+         laps.text(2), laps.ms[2],
+         laps.text(3), laps.ms[3],
+         a.periodMark, personalBest,
+         sectionBest});
 
     if (a.lap > 1) {
         // Each length's best is kept whatever length is announced; a time that
@@ -249,14 +260,13 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
         }
         if (!sets.isEmpty()) {
             binds << tpid;
-            execSql(m_db, QStringLiteral("update sanka set ") + sets.join(u',') + QStringLiteral(" where tpid=?"),
-                    binds);
+            m_sql.exec(QStringLiteral("update sanka set ") + sets.join(u',') + QStringLiteral(" where tpid=?"), binds);
         }
     }
 
     if (a.personalBest || a.overallBest || result.kind == PassingResult::Kind::First) {
-        execSql(m_db, QStringLiteral("update sanka set blap=?,blapt=?,blapv=?,blappt=? where tpid=?"),
-                {a.lap, a.lapText, lapMs, clock, tpid});
+        m_sql.exec(QStringLiteral("update sanka set blap=?,blapt=?,blapv=?,blappt=? where tpid=?"),
+                   {a.lap, a.lapText, lapMs, clock, tpid});
     }
 
     const Composition c = compose(a, m_settings, state.totalInterval, state.dayHasPassings);

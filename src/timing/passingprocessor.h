@@ -1,6 +1,7 @@
 #pragma once
 
 #include "announce/composition.h"
+#include "db/sql.h"
 #include "timing/timingstate.h"
 
 #include <QSqlDatabase>
@@ -40,6 +41,7 @@ private:
     bool lookUpPrevious(const QString &tpid, Previous &out) const;
 
     QSqlDatabase m_db;
+    mutable PreparedStatements m_sql;
     const Settings &m_settings;
     TimingState &m_state;
     AnnouncementQueue &m_queue;
