@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Whole seconds subtracted from every decoder time. Empty until the first
+// decoded record sets it; cleared when the program sets the decoder's clock.
+class TimeBase {
+public:
+    bool isEmpty() const { return !m_seconds.has_value(); }
+    qint64 seconds() const { return m_seconds.value_or(0); }
+    void set(qint64 seconds) { m_seconds = seconds; }
+    void clear() { m_seconds.reset(); }
+
+private:
+    std::optional<qint64> m_seconds;
+};
+
+struct DecodedPassing {
+    QString tpid; // at most 7 characters
+    qint64 ms = 0; // passing time on the day's time base
+};
+
+// Takes one queued record apart. No value means the record is no passing
+// (a status line, a code shorter than 7 characters other than "9991", a
+// time that is not a number): the caller drops it and ends the tick.
+// The first record decoded with an empty base sets the base.
+std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base);

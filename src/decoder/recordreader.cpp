@@ -1,0 +1,64 @@
+#include "decoder/recordreader.h"
+
+namespace {
+constexpr char kCr = '\r';
+constexpr char kTab = '\t';
+} // namespace
+
+QByteArray RecordReader::nextLine(QByteArray &buffer)
+{
+    const qsizetype p = buffer.indexOf(kCr);
+    if (p < 0)
+        return {};
+    const QByteArray line = buffer.left(p);
+    // The byte after the CR goes whatever it is; it should be the LF. A CR at
+    // the very end leaves its LF to arrive in front of the next line's first
+    // field, which is never used.
+    buffer.remove(0, qMin(p + 2, buffer.size()));
+    return line;
+}
+
+QByteArray RecordReader::nextField(QByteArray &line)
+{
+    const qsizetype p = line.indexOf(kTab);
+    if (p < 0)
+        return {};
+    const QByteArray field = line.left(p);
+    line.remove(0, p + 1);
+    return field;
+}
+
+void RecordReader::receive(const QByteArray &bytes)
+{
+    m_receiving = false;
+    m_buffer.append(bytes);
+    // Empty lines are skipped rather than ending the event, so complete
+    // passings behind one never wait for the decoder's next line.
+    while (m_buffer.contains(kCr)) {
+        QByteArray line = nextLine(m_buffer);
+        if (line.isEmpty())
+            continue;
+        show(line);
+        nextField(line);
+        if (!line.isEmpty())
+            m_lastDecoderId = nextField(line);
+        m_records.append(line);
+    }
+    boundBuffer();
+    m_receiving = true;
+}
+
+void RecordReader::show(const QByteArray &line)
+{
+    m_monitor.append(line);
+    while (m_monitor.size() > kMonitorLines)
+        m_monitor.removeFirst();
+}
+
+void RecordReader::boundBuffer()
+{
+    if (m_buffer.size() <= kMaxLineBytes)
+        return;
+    show(m_buffer.left(m_buffer.size() - kMaxLineBytes));
+    m_buffer = m_buffer.right(kMaxLineBytes);
+}

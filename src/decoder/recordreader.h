@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// Received decoder lines minus their first two fields, oldest first. Only the
+// reader appends; only the passing processor removes the head.
+using RecordQueue = QList<QByteArray>;
+
+// `CommAMBReceive`: turns the bytes the port delivers into lines, shows them in
+// the raw monitor, remembers the decoder ID and queues each line as a record.
+// Bytes are handled as single bytes; nothing but TAB and CR is interpreted.
+class RecordReader {
+public:
+    static constexpr int kMonitorLines = 18;
+    // A line longer than this is noise on the wire: its head is cut off and
+    // shown in the raw monitor so the buffer cannot grow without end.
+    static constexpr qsizetype kMaxLineBytes = 1024;
+
+    // One receive event with the bytes read from the port, in order.
+    void receive(const QByteArray &bytes);
+
+    // False before the first receive event and while one is cutting lines;
+    // Timer1 only processes records while it is true.
+    bool isReceiving() const { return m_receiving; }
+
+    RecordQueue &records() { return m_records; }
+    const RecordQueue &records() const { return m_records; }
+
+    // `Memo1`: the last 18 raw lines as received.
+    const QList<QByteArray> &rawMonitor() const { return m_monitor; }
+
+    // Field 2 of the most recently received line.
+    const QByteArray &lastDecoderId() const { return m_lastDecoderId; }
+
+    // Bytes waiting for the end of their line.
+    const QByteArray &pending() const { return m_buffer; }
+
+    // Line splitter: takes the first complete line off `buffer`; an empty
+    // result means there is none (or the line itself was empty).
+    static QByteArray nextLine(QByteArray &buffer);
+    // Field cutter: takes the text up to the first TAB off `line`; without a
+    // TAB the field is empty and the line stays as it is.
+    static QByteArray nextField(QByteArray &line);
+
+private:
+    void show(const QByteArray &line);
+    void boundBuffer();
+
+    QByteArray m_buffer;
+    RecordQueue m_records;
+    QList<QByteArray> m_monitor;
+    QByteArray m_lastDecoderId;
+    bool m_receiving = false;
+};

@@ -1,0 +1,68 @@
+#include "decoder/recorddecode.h"
+
+#include <QTest>
+
+class TestRecordDecode : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<qint64>("baseIn"); // -1: empty
+        QTest::addColumn<bool>("passing");
+        QTest::addColumn<QString>("tpid");
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<qint64>("baseOut");
+
+        QTest::newRow("local clock sets base 0")
+            << QByteArray("5\t1234567\t27545.678\t12\t80\t") << -1LL << true << "1234567" << 27545678LL << 0LL;
+        QTest::newRow("absolute clock sets a day base")
+            << QByteArray("5\t1234567\t1324712345.5\t12\t80\t") << -1LL << true << "1234567" << 59945500LL
+            << 1324652400LL;
+        QTest::newRow("later time on that base")
+            << QByteArray("6\t1234567\t1324712346.25\t12\t80\t") << 1324652400LL << true << "1234567" << 59946250LL
+            << 1324652400LL;
+        QTest::newRow("whole seconds on that base")
+            << QByteArray("6\t1234567\t1324712346\t") << 1324652400LL << true << "1234567" << 59946000LL
+            << 1324652400LL;
+        QTest::newRow("fraction kept as sent") << QByteArray("5\t1234567\t27545.678\t") << 27000LL << true
+                                               << "1234567" << 545678LL << 27000LL;
+        QTest::newRow("time without a TAB after it is 0")
+            << QByteArray("5\t1234567\t27545.678") << -1LL << true << "1234567" << 0LL << 0LL;
+        QTest::newRow("truncated to whole ms") << QByteArray("5\t1234567\t12.3456\t") << -1LL << true << "1234567"
+                                               << 12345LL << 0LL;
+        QTest::newRow("15 digits before truncating")
+            << QByteArray("5\t1234567\t0.29\t") << -1LL << true << "1234567" << 290LL << 0LL;
+        QTest::newRow("9991 counts") << QByteArray("5\t9991\t10.5\t") << -1LL << true << "9991" << 10500LL << 0LL;
+        QTest::newRow("long code cut to 7")
+            << QByteArray("5\t12345678\t10.5\t") << -1LL << true << "1234567" << 10500LL << 0LL;
+        QTest::newRow("short code dropped") << QByteArray("5\t1234\t10.5\t") << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("status line dropped") << QByteArray("#status") << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("letters in the time") << QByteArray("5\t1234567\t12a.5\t") << -1LL << false << "" << 0LL
+                                             << -1LL;
+        QTest::newRow("two points") << QByteArray("5\t1234567\t1.2.3\t") << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("signed time") << QByteArray("5\t1234567\t-5\t") << -1LL << false << "" << 0LL << -1LL;
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(qint64, baseIn);
+        QFETCH(bool, passing);
+        QFETCH(QString, tpid);
+        QFETCH(qint64, ms);
+        QFETCH(qint64, baseOut);
+        TimeBase base;
+        if (baseIn >= 0)
+            base.set(baseIn);
+        const std::optional<DecodedPassing> p = decodeRecord(record, base);
+        QCOMPARE(p.has_value(), passing);
+        if (passing) {
+            QCOMPARE(p->tpid, tpid);
+            QCOMPARE(p->ms, ms);
+        }
+        QCOMPARE(base.isEmpty() ? -1 : base.seconds(), baseOut);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRecordDecode)
+#include "tst_recorddecode.moc"

@@ -1,0 +1,117 @@
+#include "decoder/recordreader.h"
+
+#include <QTest>
+
+namespace {
+const QByteArray kLine = "x\t101\t5\t1234567\t27545.678\t12\t80\t\r\n";
+const QByteArray kRecord = "5\t1234567\t27545.678\t12\t80\t";
+} // namespace
+
+class TestRecordReader : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lineInTwoChunks_data()
+    {
+        QTest::addColumn<int>("split");
+        for (int i = 0; i <= kLine.size(); ++i)
+            QTest::addRow("split at %d", i) << i;
+    }
+    // Wherever the port cuts the line, exactly one record comes out.
+    void lineInTwoChunks()
+    {
+        QFETCH(int, split);
+        RecordReader r;
+        r.receive(kLine.left(split));
+        r.receive(kLine.mid(split));
+        QCOMPARE(r.records(), RecordQueue{kRecord});
+        QCOMPARE(r.lastDecoderId(), QByteArray("101"));
+        QCOMPARE(r.rawMonitor(), QList<QByteArray>{kLine.left(kLine.size() - 2)});
+        // Split between CR and LF, the LF waits in front of the next line.
+        QCOMPARE(r.pending(), split == kLine.size() - 1 ? QByteArray("\n") : QByteArray());
+        QVERIFY(r.isReceiving());
+    }
+
+    // A CR ending a chunk: its LF lands in the next line's first field, which
+    // is never used, so the next record is unharmed.
+    void crAtEndOfChunk()
+    {
+        RecordReader r;
+        r.receive(kLine.left(kLine.size() - 1));
+        r.receive("\n" + kLine);
+        QCOMPARE(r.records(), (RecordQueue{kRecord, kRecord}));
+    }
+
+    void decoderId_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("full line") << QByteArray("x\t202\trest\t") << QByteArray("202") << QByteArray("rest\t");
+        QTest::newRow("ends after the first TAB: unchanged") << QByteArray("x\t") << QByteArray("101")
+                                                             << QByteArray();
+        QTest::newRow("no second TAB: emptied") << QByteArray("x\t9") << QByteArray() << QByteArray("9");
+        QTest::newRow("no TAB at all: queued whole") << QByteArray("#status") << QByteArray()
+                                                     << QByteArray("#status");
+        QTest::newRow("ends after the second TAB") << QByteArray("x\t303\t") << QByteArray("303") << QByteArray();
+    }
+    void decoderId()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, id);
+        QFETCH(QByteArray, record);
+        RecordReader r;
+        r.receive(kLine);
+        r.receive(line + "\r\n");
+        QCOMPARE(r.lastDecoderId(), id);
+        QCOMPARE(r.records().size(), 2);
+        QCOMPARE(r.records().last(), record);
+    }
+
+    void monitorKeepsLast18Lines()
+    {
+        RecordReader r;
+        QByteArray burst;
+        for (int i = 0; i < 25; ++i)
+            burst += "x\t" + QByteArray::number(i) + "\t5\t1234567\t1.0\t\r\n";
+        r.receive(burst);
+        QCOMPARE(r.rawMonitor().size(), RecordReader::kMonitorLines);
+        QCOMPARE(r.rawMonitor().first(), QByteArray("x\t7\t5\t1234567\t1.0\t"));
+        QCOMPARE(r.records().size(), 25);
+    }
+
+    // An empty line must not hold back the complete passings behind it.
+    void emptyLineDoesNotDelayTheRest()
+    {
+        RecordReader r;
+        r.receive(kLine + "\r\n" + kLine);
+        QCOMPARE(r.records().size(), 2);
+        QVERIFY(r.pending().isEmpty());
+    }
+
+    void notReceivingBeforeTheFirstEvent()
+    {
+        RecordReader r;
+        QVERIFY(!r.isReceiving());
+        r.receive("partial");
+        QVERIFY(r.isReceiving());
+        QVERIFY(r.records().isEmpty());
+    }
+
+    // Noise that never ends a line must not grow the buffer for ever; the
+    // cut-off head shows in the monitor and the line after it is read.
+    void endlessLineIsBounded()
+    {
+        RecordReader r;
+        const QByteArray noise(5000, 'z');
+        r.receive(noise);
+        QCOMPARE(r.pending().size(), RecordReader::kMaxLineBytes);
+        QCOMPARE(r.rawMonitor().size(), 1);
+        QCOMPARE(r.rawMonitor().first().size(), 5000 - RecordReader::kMaxLineBytes);
+        r.receive("\r\n" + kLine);
+        QCOMPARE(r.records().last(), kRecord);
+        QCOMPARE(r.lastDecoderId(), QByteArray("101"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRecordReader)
+#include "tst_recordreader.moc"
