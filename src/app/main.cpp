@@ -1,4 +1,6 @@
 #include "app/datadir.h"
+#include "app/replay.h"
+#include "common/clock.h"
 #include "app/fonts.h"
 #include "app/settings.h"
 #include "app/tfprmain.h"
@@ -9,6 +11,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QSplashScreen>
+#include <QTextStream>
 
 #include <cstdio>
 
@@ -27,29 +30,75 @@ QPixmap splashPicture()
     return pm;
 }
 
+// The commands that run without a window.
+bool headless(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--replay" || a.startsWith("--replay="))
+            return true;
+    }
+    return false;
+}
+
+struct Options {
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("Folder of Lapdesk.ini and Lapdesk.db."),
+                               QStringLiteral("DIR")};
+    QCommandLineOption replay{QStringLiteral("replay"),
+                              QStringLiteral("Time a recorded decoder capture without a window, then archive."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption announceTo{QStringLiteral("announce-to"),
+                                  QStringLiteral("With --replay: write every announcement to FILE, one per line."),
+                                  QStringLiteral("FILE")};
+};
+
+// Parses the command line into `parser`; returns the data folder, created if
+// needed, or an empty string after telling why it cannot be used.
+QString prepare(QCoreApplication &app, QCommandLineParser &parser, const Options &o)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("kyte-practice"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
+    parser.setApplicationDescription(QStringLiteral("Kyte Practice: lap timing for RC car practice"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({o.dataDir, o.replay, o.announceTo});
+    parser.process(app);
+
+    const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
+    if (!QDir().mkpath(dataDir)) {
+        std::fprintf(stderr, "kyte-practice: cannot create the data folder %s\n", qPrintable(dataDir));
+        return {};
+    }
+    return dataDir;
+}
+
+int runHeadless(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const Options o;
+    const QString dataDir = prepare(app, parser, o);
+    if (dataDir.isEmpty())
+        return 1;
+    QTextStream err(stderr);
+    SystemClock clock;
+    return runReplay(dataDir, parser.value(o.replay), parser.value(o.announceTo), clock, err);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (headless(argc, argv))
+        return runHeadless(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kyte-practice"));
-    QApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
     installFontSubstitutes();
-
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Kyte Practice: lap timing for RC car practice"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDirOption(QStringLiteral("data-dir"),
-                                           QStringLiteral("Folder of Lapdesk.ini and Lapdesk.db."), QStringLiteral("DIR"));
-    parser.addOption(dataDirOption);
-    parser.process(app);
-
-    const QString dataDir = DataDir::resolve(parser.value(dataDirOption), qEnvironmentVariable("KYTE_DATA_DIR"));
-    if (!QDir().mkpath(dataDir)) {
-        std::fprintf(stderr, "kyte-practice: cannot create the data folder %s\n", qPrintable(dataDir));
+    const Options o;
+    const QString dataDir = prepare(app, parser, o);
+    if (dataDir.isEmpty())
         return 1;
-    }
 
     QSplashScreen splash(splashPicture());
     splash.show();

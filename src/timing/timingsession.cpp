@@ -5,6 +5,8 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
+#include "decoder/recorddecode.h"
+#include "decoder/recordreader.h"
 #include "timing/consecutivelaps.h"
 #include "timing/standings.h"
 
@@ -33,4 +35,36 @@ void TimingSession::start(const QDate &today)
     m_announcements = AnnouncementQueue();
 }
 
+bool TimingSession::isStored(const QString &tpid, qint64 ms) const
+{
+    return selectValue(m_db, QStringLiteral("select 1 from practice where tpid=? and ptimev>=? limit 1"), {tpid, ms})
+        .isValid();
+}
+
 void TimingSession::close() { DayArchive::archive(m_db); }
+
+int TimingSession::ambdataset(RecordReader &reader, TimeBase &timeBase)
+{
+    if (!reader.isReceiving())
+        return 0;
+    RecordQueue &records = reader.records();
+    int processed = 0;
+    while (!records.isEmpty()) {
+        const std::optional<DecodedPassing> passing = decodeRecord(records.first(), timeBase);
+        if (!passing) {
+            records.removeFirst();
+            break;
+        }
+        if (m_skipStored && isStored(passing->tpid, passing->ms)) {
+            records.removeFirst();
+            ++m_skipped;
+            continue;
+        }
+        const PassingResult result = m_processor.process(passing->tpid, passing->ms);
+        records.removeFirst();
+        ++processed;
+        if (onPassing)
+            onPassing(result);
+    }
+    return processed;
+}

@@ -7,6 +7,10 @@
 #include <QDate>
 #include <QSqlDatabase>
 
+#include <functional>
+
+class RecordReader;
+class TimeBase;
 struct Settings;
 
 // The day's timing without a window: what the timing window owns between its
@@ -20,6 +24,24 @@ public:
     // overall best run time. Throws DbError.
     void start(const QDate &today);
 
+    // `ambdataset`: one tick of Timer1. Drains the record queue oldest first;
+    // a record that is no passing (a status line, a short code) is dropped and
+    // ends the tick, so the rest waits for the next one. A passing whose rows
+    // cannot be written stays at the head of the queue and the DbError is
+    // passed on: nothing is lost, and the next tick tries it again.
+    // Does nothing while the reader is cutting lines. Returns the number of
+    // passings processed.
+    int ambdataset(RecordReader &reader, TimeBase &timeBase);
+
+    // Replaying a capture into a day that already holds some of it (a
+    // session recovered after a crash): passings no later than the rider's
+    // newest stored passing are skipped, so nothing is stored twice.
+    void setSkipStored(bool on) { m_skipStored = on; }
+    int skipped() const { return m_skipped; }
+
+    // Called after each processed record, for the screens to refresh.
+    std::function<void(const PassingResult &)> onPassing;
+
     // Archives the day's rows (the close of the timing window). Throws DbError.
     void close();
 
@@ -29,9 +51,13 @@ public:
     QSqlDatabase db() const { return m_db; }
 
 private:
+    bool isStored(const QString &tpid, qint64 ms) const;
+
     QSqlDatabase m_db;
     const Settings &m_settings;
     TimingState m_state;
     AnnouncementQueue m_announcements;
     PassingProcessor m_processor;
+    bool m_skipStored = false;
+    int m_skipped = 0;
 };

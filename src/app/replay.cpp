@@ -1,0 +1,89 @@
+#include "app/replay.h"
+
+#include "app/datadir.h"
+#include "app/settings.h"
+#include "common/clock.h"
+#include "db/database.h"
+#include "db/sql.h"
+#include "decoder/recorddecode.h"
+#include "decoder/recordreader.h"
+#include "timing/timingsession.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+// Bytes handed over per receive event: what the port delivers in a burst.
+constexpr qint64 kChunk = 4096;
+// A line of progress every so many passings: a sign of life for whoever waits.
+constexpr int kProgressEvery = 200;
+
+} // namespace
+
+int runReplay(const QString &dataDir, const QString &capture, const QString &announceTo, const Clock &clock,
+              QTextStream &err)
+{
+    QFile in(capture);
+    if (!in.open(QIODevice::ReadOnly)) {
+        err << "kyte-practice: cannot read the capture " << capture << ": " << in.errorString() << Qt::endl;
+        return 2;
+    }
+    QFile out(announceTo);
+    if (!announceTo.isEmpty() && !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        err << "kyte-practice: cannot write " << announceTo << ": " << out.errorString() << Qt::endl;
+        return 2;
+    }
+
+    const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
+    int passings = 0;
+    int skipped = 0;
+    try {
+        QSqlDatabase db = Database::open(dataDir);
+        TimingSession session(db, settings);
+        session.start(clock.today());
+        session.setSkipStored(true);
+        RecordReader reader;
+        TimeBase timeBase; // no port, so no clock command: the first record sets it
+        AnnouncementQueue &queue = session.announcements();
+
+        const auto speakAll = [&] {
+            while (!queue.isEmpty()) {
+                const QString text = queue.takeFirst();
+                if (out.isOpen()) {
+                    out.write(text.toUtf8() + '\n');
+                    out.flush();
+                }
+            }
+            queue.clearSoundRequests();
+        };
+        const auto drain = [&] {
+            // Each tick ends at a dropped record; tick until the queue is empty.
+            while (!reader.records().isEmpty()) {
+                const int n = session.ambdataset(reader, timeBase);
+                speakAll();
+                for (int i = 0; i < n; ++i) {
+                    if (++passings % kProgressEvery == 0)
+                        err << "replay: " << passings << " passings" << Qt::endl;
+                }
+            }
+        };
+        while (!in.atEnd()) {
+            reader.receive(in.read(kChunk));
+            drain();
+        }
+        skipped = session.skipped();
+        session.close();
+    } catch (const DbError &e) {
+        err << "kyte-practice: the replay stopped after " << passings << " passings: " << e.message() << Qt::endl;
+        Database::close();
+        return 1;
+    }
+    Database::close();
+    err << "replay: " << passings << " passings";
+    if (skipped > 0)
+        err << ", " << skipped << " already stored";
+    err << ", day archived" << Qt::endl;
+    return 0;
+}

@@ -1,0 +1,281 @@
+// The `--replay` command run as staff run it: the program's binary on a data
+// folder, a decoder capture, and the announcement file.
+#include "app/settings.h"
+#include "db/database.h"
+#include "db/sql.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kUnregistered = QStringLiteral("未登録のトランスポンダーです。");
+
+struct Rider {
+    QString tpid, name, reading, number, payd;
+};
+
+// Riders registered in `dir`, announced, with a Lapdesk.ini that says name,
+// lap count and lap time.
+void prepare(const QString &dir, const QList<Rider> &riders)
+{
+    {
+        QSqlDatabase db = Database::open(dir);
+        for (const Rider &r : riders)
+            execSql(db,
+                    QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori) values (?,?,?,?,?,'Y')"),
+                    {r.tpid, r.name, r.reading, r.number, r.payd});
+    }
+    Database::close();
+    Settings s;
+    s.Name = 1;
+    s.Syuu = 1;
+    s.ALap = 1;
+    s.Start = 0;
+    QVERIFY(SettingsFile::save(s, dir + QStringLiteral("/Lapdesk.ini")).isEmpty());
+}
+
+// Rows of a query on the data folder's database, each row's values joined.
+QStringList rows(const QString &dir, const QString &sql)
+{
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verify"));
+        db.setDatabaseName(dir + QStringLiteral("/Lapdesk.db"));
+        if (!db.open())
+            return {QStringLiteral("cannot open")};
+        QSqlQuery q = execSql(db, sql);
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << q.value(i).toString();
+            out << v.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("verify"));
+    return out;
+}
+
+QStringList replayArgs(const QString &dir, const QString &capture, const QString &announceTo = {})
+{
+    QStringList a{QStringLiteral("--data-dir"), dir, QStringLiteral("--replay"), capture};
+    if (!announceTo.isEmpty())
+        a << QStringLiteral("--announce-to") << announceTo;
+    return a;
+}
+
+int run(const QStringList &args, QByteArray *err = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(KYTE_BIN), args);
+    if (!p.waitForFinished(120000))
+        return -1;
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QByteArray decoderLine(int n, const QString &tpid, double seconds)
+{
+    return "\x01@\t101\t" + QByteArray::number(n) + '\t' + tpid.toLatin1() + '\t' +
+           QByteArray::number(seconds, 'f', 3) + "\t12\t80\t\r\n";
+}
+
+// A long practice: `riders` cars lapping 12 to 18 s, in passing order.
+QByteArray longCapture(int riders, int laps)
+{
+    QList<QPair<double, QString>> passings;
+    QRandomGenerator rng(7);
+    for (int r = 0; r < riders; ++r) {
+        double t = 36000 + rng.bounded(5.0);
+        for (int l = 0; l <= laps; ++l) {
+            passings.append({t, QStringLiteral("20%1").arg(r, 5, 10, QLatin1Char('0'))});
+            t += 12 + rng.bounded(6.0);
+        }
+    }
+    std::sort(passings.begin(), passings.end());
+    QByteArray out;
+    for (int i = 0; i < passings.size(); ++i)
+        out += decoderLine(i + 1, passings[i].second, passings[i].first);
+    return out;
+}
+
+const QString kRowColumns = QStringLiteral(
+    "select uc,tpid,ptimev,ltimev,lap,sno,ttimev,L2Timev,L3Timev,L4Timev,L5Timev,period,kbest,ksbest from ");
+
+} // namespace
+
+class TestReplay : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A capture of three riders (one not a paying member) and a transponder
+    // nobody owns: rows for the members, the texts in speaking order.
+    void storesRowsAndAnnouncements()
+    {
+        QTemporaryDir dir;
+        prepare(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"},
+                             {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"},
+                             {"1000003", "佐藤", "ｻﾄｳ", "3", "N"}});
+        const QString out = dir.filePath(QStringLiteral("said.txt"));
+        QByteArray err;
+        QCOMPARE(run(replayArgs(dir.path(), QStringLiteral(TEST_DATA_DIR "/replay-capture.txt"), out), &err), 0);
+        QVERIFY2(err.contains("160 passings, day archived"), err.constData());
+
+        // Members only: the rider who has not paid is not timed.
+        QCOMPARE(rows(dir.path(), QStringLiteral("select tpid,count(*) from practice2 group by tpid")),
+                 (QStringList{"1000001|40", "1000002|40"}));
+        QCOMPARE(rows(dir.path(), QStringLiteral("select count(*) from practice2 where uc not in "
+                                                 "(select uc from practice)")),
+                 QStringList{"0"});
+
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList said = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        // Registered on its first passing, then a non-member: said once.
+        QCOMPARE(said.count(kUnregistered), 1);
+        // Every stored passing is said once, in the order it was stored.
+        const QStringList stored =
+            rows(dir.path(), QStringLiteral("select unamek, lap from practice2 join puser using (tpid) order by uc"));
+        QStringList riderTexts = said;
+        riderTexts.removeAll(kUnregistered);
+        QCOMPARE(riderTexts.size(), stored.size());
+        for (int i = 0; i < stored.size(); ++i) {
+            const QStringList v = stored[i].split(u'|');
+            const QString start = v[0] + QStringLiteral("選手,");
+            if (v[1] == u'0')
+                QCOMPARE(riderTexts[i], start + QStringLiteral("計測開始"));
+            else
+                QVERIFY2(riderTexts[i].startsWith(start + v[1] + QStringLiteral("周目,")) &&
+                             riderTexts[i].contains(u'秒'),
+                         qPrintable(riderTexts[i]));
+        }
+    }
+
+    // Staff replay a capture to recover a day; doing it twice stores nothing twice.
+    void replayingAgainStoresNothingTwice()
+    {
+        QTemporaryDir dir;
+        prepare(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"}, {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"}});
+        const QString capture = QStringLiteral(TEST_DATA_DIR "/replay-capture.txt");
+        QCOMPARE(run(replayArgs(dir.path(), capture)), 0);
+        const QStringList once = rows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc"));
+        QByteArray err;
+        QCOMPARE(run(replayArgs(dir.path(), capture), &err), 0);
+        QVERIFY2(err.contains("0 passings, 80 already stored"), err.constData());
+        QCOMPARE(rows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QByteArray>("database"); // bytes of Lapdesk.db, empty: none
+        QTest::addColumn<QString>("capture");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
+                                         << QByteArray("cannot read the capture");
+        QTest::newRow("not a database") << QByteArray(8192, 'x')
+                                        << QStringLiteral(TEST_DATA_DIR "/replay-capture.txt")
+                                        << QByteArray("the replay stopped");
+    }
+    // A clear message, a failing status, and the data folder as it was.
+    void errors()
+    {
+        QFETCH(QByteArray, database);
+        QFETCH(QString, capture);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        QFile db(dir.filePath(QStringLiteral("Lapdesk.db")));
+        if (!database.isEmpty()) {
+            QVERIFY(db.open(QIODevice::WriteOnly));
+            db.write(database);
+            db.close();
+        }
+        QByteArray err;
+        const int status = run(replayArgs(dir.path(), capture), &err);
+        QVERIFY(status > 0);
+        QVERIFY2(err.contains(message), err.constData());
+        if (database.isEmpty()) {
+            QVERIFY(!db.exists());
+        } else {
+            QVERIFY(db.open(QIODevice::ReadOnly));
+            QCOMPARE(db.readAll(), database);
+        }
+    }
+
+    // Killed at many points mid-stream and started again until it finishes:
+    // the database stays sound, nothing committed goes missing or doubles,
+    // and the day ends exactly as one uninterrupted replay.
+    void killedAndResumed()
+    {
+        QList<Rider> riders;
+        for (int r = 0; r < 30; ++r)
+            riders.append({QStringLiteral("20%1").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("R%1").arg(r),
+                           QStringLiteral("ｱ"), QString::number(r + 1), QStringLiteral("Y")});
+        QTemporaryDir work;
+        const QString capture = work.filePath(QStringLiteral("long.txt"));
+        {
+            QFile f(capture);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(longCapture(30, 100));
+        }
+        QTemporaryDir clean, killed;
+        prepare(clean.path(), riders);
+        prepare(killed.path(), riders);
+        QCOMPARE(run(replayArgs(clean.path(), capture)), 0);
+
+        int kills = 0;
+        QStringList committed;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            QProcess p;
+            p.setReadChannel(QProcess::StandardError);
+            p.start(QStringLiteral(KYTE_BIN), replayArgs(killed.path(), capture));
+            QVERIFY(p.waitForStarted());
+            // Wait for a sign that it is mid-stream, then kill at once.
+            const int wanted = 1 + attempt % 3;
+            int seen = 0;
+            QByteArray err;
+            while (seen < wanted && p.waitForReadyRead(60000)) {
+                err += p.readAll();
+                seen = err.count("00 passings\n");
+                if (err.contains("archived"))
+                    break;
+            }
+            if (err.contains("archived") || !p.waitForFinished(0)) {
+                if (!err.contains("archived")) {
+                    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+                    ++kills;
+                }
+            }
+            p.waitForFinished(60000);
+            if (p.exitStatus() == QProcess::NormalExit) {
+                QCOMPARE(p.exitCode(), 0);
+                break;
+            }
+            QCOMPARE(rows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+            const QStringList now =
+                rows(killed.path(), QStringLiteral("select tpid, ptimev from practice union all "
+                                                   "select tpid, ptimev from practice2 where uc not in "
+                                                   "(select uc from practice) order by 1, 2"));
+            for (const QString &row : std::as_const(committed))
+                QVERIFY2(now.count(row) == 1, qPrintable(row));
+            committed = now;
+        }
+        qInfo("killed %d times", kills);
+        QVERIFY2(kills >= 3, qPrintable(QString::number(kills)));
+        QCOMPARE(rows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        QCOMPARE(rows(killed.path(), QStringLiteral("select count(*) from (select tpid, ptimev from practice2 "
+                                                    "group by tpid, ptimev having count(*) > 1)")),
+                 QStringList{"0"});
+        QCOMPARE(rows(killed.path(), kRowColumns + QStringLiteral("practice2 order by uc")),
+                 rows(clean.path(), kRowColumns + QStringLiteral("practice2 order by uc")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplay)
+#include "tst_replay.moc"
