@@ -105,7 +105,8 @@ int main(int argc, char *argv[])
     app.processEvents();
 
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
-    TFprmain launcher(settings, dataDir);
+    SystemClock clock;
+    TFprmain launcher(settings, dataDir, clock);
     launcher.show();
     splash.finish(&launcher);
     return app.exec();

@@ -1,17 +1,54 @@
 #include "app/tfprac.h"
 
+#include "app/timingcontroller.h"
+#include "common/clock.h"
 #include "db/database.h"
 #include "db/sql.h"
-#include "db/tableupdate.h"
+#include "screens/measurementscreen.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
-TFprac::TFprac(Settings &settings, QString dataDir, QWidget *parent)
-    : QDialog(parent), m_settings(settings), m_dataDir(std::move(dataDir))
+namespace {
+
+struct PageInfo {
+    TFprac::Page page;
+    const char *caption;
+};
+
+// Pages in the order of the tab sheets; captions as the menu shows them.
+constexpr PageInfo kPages[] = {
+    {TFprac::Start, ""},         {TFprac::Measurement, "計測"},   {TFprac::Setup, "設定"},
+    {TFprac::Print, "印刷"},     {TFprac::Admin1, "管理１"},      {TFprac::Results, "計測データ"},
+    {TFprac::Admin2, "管理２"},  {TFprac::Riders, "ﾕｰｻﾞｰ登録"}, {TFprac::PrintRuns, "印刷連続Lap"},
+};
+
+QWidget *placeholderPage(int number, const QString &caption)
+{
+    auto *page = new QLabel(caption);
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(number));
+    page->setAlignment(Qt::AlignCenter);
+    return page;
+}
+
+QWidget *startPage()
+{
+    auto *start = new QLabel(QStringLiteral("Kyte Practice"));
+    start->setObjectName(QStringLiteral("TabSheet1"));
+    start->setAlignment(Qt::AlignCenter);
+    start->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 28, QFont::Bold));
+    return start;
+}
+
+} // namespace
+
+TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent)
+    : QDialog(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock)
 {
     setObjectName(QStringLiteral("TFprac"));
     setWindowTitle(QStringLiteral("Morvane - Kyte Practice"));
@@ -19,45 +56,145 @@ TFprac::TFprac(Settings &settings, QString dataDir, QWidget *parent)
     resize(1000, 724);
 
     auto *menu = new QMenuBar(this);
+    buildMenu(menu);
+
+    m_speechStop = new QCheckBox(QStringLiteral("音声ストップ"), this);
+    m_speechStop->setObjectName(QStringLiteral("CBoxstop"));
+    m_speechStop->hide();
+
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("LBproblem"));
+    m_problem->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; padding: 4px; }"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    for (const PageInfo &p : kPages)
+        m_pages->addWidget(p.page == Start ? startPage() : placeholderPage(p.page, QString::fromUtf8(p.caption)));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 4);
+    layout->setMenuBar(menu);
+    layout->addWidget(m_speechStop);
+    layout->addWidget(m_problem);
+    layout->addWidget(m_pages, 1);
+}
+
+TFprac::~TFprac() = default;
+
+void TFprac::buildMenu(QMenuBar *menu)
+{
+    const auto entry = [this](QMenu *m, const QString &text, const char *name, Page page) {
+        QAction *a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, page] { showPage(page); });
+    };
     QMenu *file = menu->addMenu(QStringLiteral("ファイル"));
     QAction *close = file->addAction(QStringLiteral("閉じる"));
     close->setObjectName(QStringLiteral("MNclose"));
     connect(close, &QAction::triggered, this, &TFprac::closeTiming);
+
+    QMenu *timing = menu->addMenu(QStringLiteral("計測"));
+    entry(timing, QStringLiteral("データ取込み画面"), "MNmeasure", Measurement);
+    entry(timing, QStringLiteral("計測データ表示画面"), "MNresults", Results);
+    QMenu *print = menu->addMenu(QStringLiteral("印刷"));
+    entry(print, QStringLiteral("ラップタイム"), "MNprintlap", Print);
+    entry(print, QStringLiteral("連続ラップ計測"), "MNprintrun", PrintRuns);
+    QAction *setup = menu->addAction(QStringLiteral("設定"));
+    setup->setObjectName(QStringLiteral("MNsetup"));
+    connect(setup, &QAction::triggered, this, [this] { showPage(Setup); });
+    QMenu *admin = menu->addMenu(QStringLiteral("管理"));
+    entry(admin, QStringLiteral("管理１"), "MNadmin1", Admin1);
+    entry(admin, QStringLiteral("管理２"), "MNadmin2", Admin2);
+    QAction *riders = menu->addAction(QStringLiteral("ユーザー登録"));
+    riders->setObjectName(QStringLiteral("MNriders"));
+    connect(riders, &QAction::triggered, this, [this] { showPage(Riders); });
     QMenu *about = menu->addMenu(QStringLiteral("Kyte"));
     about->addAction(QStringLiteral("バージョン %1").arg(QStringLiteral(KYTE_VERSION)))->setEnabled(false);
-
-    auto *start = new QLabel(QStringLiteral("Kyte Practice"), this);
-    start->setObjectName(QStringLiteral("TabSheet1"));
-    start->setAlignment(Qt::AlignCenter);
-    start->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 28, QFont::Bold));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
-    layout->addWidget(start);
 }
+
+void TFprac::showPage(Page page)
+{
+    if (page == Measurement && m_measurement && m_controller) {
+        m_speechStop->show();
+        try {
+            m_measurement->enter(m_controller->today());
+        } catch (const DbError &e) {
+            showStorageProblem(e.message());
+        }
+    }
+    m_pages->setCurrentIndex(page - 1);
+}
+
+TFprac::Page TFprac::currentPage() const { return static_cast<Page>(m_pages->currentIndex() + 1); }
 
 void TFprac::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_prepared) {
-        m_prepared = true;
-        prepareTables();
+    if (!m_started) {
+        m_started = true;
+        startDay();
     }
 }
 
-void TFprac::prepareTables()
+void TFprac::startDay()
 {
     try {
-        tableupdate(Database::open(m_dataDir));
+        m_db = Database::open(m_dataDir);
+        m_controller = std::make_unique<TimingController>(m_settings, m_db, m_clock);
+        m_controller->start();
     } catch (const DbError &e) {
+        m_controller.reset();
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("データベースを準備できませんでした。\n%1").arg(e.message()));
+        return;
     }
+    TimingController *c = m_controller.get();
+    m_measurement = new MeasurementScreen(m_settings, c->qtime(), c->qtop(), c->qmi());
+    QWidget *old = m_pages->widget(Measurement - 1);
+    m_pages->insertWidget(Measurement - 1, m_measurement);
+    m_pages->removeWidget(old);
+    old->deleteLater();
+    connect(c, &TimingController::rawMonitorChanged, m_measurement, &MeasurementScreen::showRawMonitor);
+    connect(c, &TimingController::unregisteredAdded, m_measurement, &MeasurementScreen::showUnregistered);
+    connect(c, &TimingController::storageFailed, this, &TFprac::showStorageProblem);
+    connect(c, &TimingController::storageRecovered, m_problem, &QWidget::hide);
+    connect(c, &TimingController::dayChanged, this, [this] {
+        if (currentPage() == Measurement)
+            showPage(Measurement);
+    });
+    m_pages->setCurrentIndex(Start - 1);
 }
 
-void TFprac::closeTiming()
+void TFprac::showStorageProblem(const QString &message)
 {
+    m_problem->setText(QStringLiteral("計測データを保存できません。通過記録は保持され、自動的に再試行します。\n%1")
+                           .arg(message));
+    m_problem->show();
+}
+
+void TFprac::closeTiming() { finish(); }
+
+void TFprac::shutDown() { finish(); }
+
+void TFprac::finish()
+{
+    if (m_closing)
+        return;
     m_closing = true;
+    if (m_controller) {
+        try {
+            m_controller->close();
+        } catch (const DbError &e) {
+            QMessageBox::critical(this, windowTitle(),
+                                  QStringLiteral("当日のデータを保存できませんでした。\n%1").arg(e.message()));
+        }
+    }
+    delete m_measurement; // its grids show the controller's queries
+    m_measurement = nullptr;
+    m_controller.reset();
+    m_db = QSqlDatabase();
     Database::close();
     accept();
 }

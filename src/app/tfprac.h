@@ -3,16 +3,38 @@
 #include "app/settings.h"
 
 #include <QDialog>
+#include <QSqlDatabase>
+
+#include <memory>
+
+class Clock;
+class MeasurementScreen;
+class QCheckBox;
+class QLabel;
+class QStackedWidget;
+class TimingController;
 
 // The timing window. Shown modally by the launcher; only its menu "閉じる"
-// closes it, never the window frame.
+// (or a system shutdown) closes it, never the window frame.
 class TFprac : public QDialog {
     Q_OBJECT
 public:
-    TFprac(Settings &settings, QString dataDir, QWidget *parent = nullptr);
+    // The pages, numbered as the menu knows them.
+    enum Page { Start = 1, Measurement, Setup, Print, Admin1, Results, Admin2, Riders, PrintRuns };
+
+    TFprac(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent = nullptr);
+    ~TFprac() override;
 
     // The menu "閉じる".
     void closeTiming();
+    // A system shutdown: close and archive whatever the exit lock says.
+    void shutDown();
+
+    void showPage(Page page);
+    Page currentPage() const;
+
+    // Null until the window was shown and the day started.
+    TimingController *controller() { return m_controller.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -20,10 +42,20 @@ protected:
     void reject() override;
 
 private:
-    void prepareTables();
+    void buildMenu(class QMenuBar *menu);
+    void startDay();
+    void finish();
+    void showStorageProblem(const QString &message);
 
     Settings &m_settings;
     QString m_dataDir;
-    bool m_prepared = false;
+    const Clock &m_clock;
+    QSqlDatabase m_db;
+    std::unique_ptr<TimingController> m_controller;
+    QStackedWidget *m_pages = nullptr;
+    MeasurementScreen *m_measurement = nullptr;
+    QCheckBox *m_speechStop = nullptr;
+    QLabel *m_problem = nullptr;
+    bool m_started = false;
     bool m_closing = false;
 };

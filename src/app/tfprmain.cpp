@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFprmain::TFprmain(Settings &settings, QString dataDir, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir))
+TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock)
 {
     setObjectName(QStringLiteral("TFprmain"));
     setWindowTitle(QStringLiteral("Kyte Practice"));
@@ -43,9 +43,12 @@ TFprmain::TFprmain(Settings &settings, QString dataDir, QWidget *parent)
     });
 }
 
+TFprac *TFprmain::timingWindow() const { return m_timing.data(); }
+
 void TFprmain::run()
 {
-    TFprac timing(m_settings, m_dataDir, this);
+    TFprac timing(m_settings, m_dataDir, m_clock, this);
+    m_timing = &timing;
     timing.exec();
 }
 

@@ -2,21 +2,29 @@
 
 #include "app/settings.h"
 
+#include <QPointer>
 #include <QWidget>
 
+class Clock;
 class QPushButton;
+class TFprac;
 
 // The launcher: "実行" opens the timing window, "ＣＬＯＳＥ" saves the settings
 // and ends the program. Closing it with the window frame does not save.
 class TFprmain : public QWidget {
     Q_OBJECT
 public:
-    TFprmain(Settings &settings, QString dataDir, QWidget *parent = nullptr);
+    TFprmain(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent = nullptr);
 
     void run();      // "実行"
     bool closeAndSave(); // "ＣＬＯＳＥ"; false when the operator chose to stay
 
+    // The timing window while it is open.
+    TFprac *timingWindow() const;
+
 private:
     Settings &m_settings;
     QString m_dataDir;
+    const Clock &m_clock;
+    QPointer<TFprac> m_timing;
 };

@@ -95,6 +95,7 @@ PassingResult PassingProcessor::unregistered(const QString &tpid)
     tx.commit();
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
+    r.tpid = tpid;
     r.text = m_settings.Mitouroku;
     r.queued = true;
     m_queue.append(r.text);

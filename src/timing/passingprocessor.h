@@ -14,6 +14,7 @@ struct Settings;
 struct PassingResult {
     enum class Kind { NotCounted, Unregistered, First, Lap, Restart };
     Kind kind = Kind::NotCounted;
+    QString tpid;
     int uc = 0;           // of the stored row, 0 when nothing was stored
     bool queued = false;  // a text went to the announcement queue
     QString text;         // the composed text, queued or not

@@ -1,0 +1,105 @@
+#include "app/timingcontroller.h"
+
+#include "app/settings.h"
+#include "common/clock.h"
+#include "db/sql.h"
+
+namespace {
+constexpr int kRecordInterval = 200;
+constexpr int kMinute = 60000;
+} // namespace
+
+TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent)
+    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings), m_qtime(db),
+      m_qtop(db), m_qmi(db), m_qpuser(db)
+{
+    m_timer1.setInterval(kRecordInterval);
+    connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
+    connect(&m_timer3, &QTimer::timeout, this, &TimingController::checkDay);
+}
+
+TimingController::~TimingController() = default;
+
+QDate TimingController::today() const { return m_clock.today(); }
+
+void TimingController::start()
+{
+    const QDateTime opened = m_clock.now();
+    m_session.start(opened.date());
+    m_qmi.setText(MeasurementQueries::unregistered());
+    m_qmi.open();
+    m_qpuser.setText(MeasurementQueries::riders());
+    m_qpuser.open();
+    m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
+    m_timer1.start();
+    m_timer3.start(qMax(1, m_settings.DayCheck) * kMinute);
+}
+
+void TimingController::close()
+{
+    m_timer1.stop();
+    m_timer3.stop();
+    m_session.close();
+}
+
+void TimingController::receive(const QByteArray &bytes)
+{
+    m_reader.receive(bytes);
+    Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
+}
+
+void TimingController::processRecords()
+{
+    bool unregistered = false;
+    QString newTpid;
+    m_session.onPassing = [&](const PassingResult &r) {
+        if (r.kind == PassingResult::Kind::Unregistered) {
+            unregistered = true;
+            newTpid = r.tpid;
+        }
+    };
+    int n = 0;
+    try {
+        n = m_session.ambdataset(m_reader, m_timeBase);
+        if (m_failing) {
+            m_failing = false;
+            Q_EMIT storageRecovered();
+        }
+    } catch (const DbError &e) {
+        if (!m_failing) {
+            m_failing = true;
+            Q_EMIT storageFailed(e.message());
+        }
+    }
+    m_session.onPassing = nullptr;
+    if (n > 0) {
+        refresh(unregistered, newTpid);
+        Q_EMIT passingsProcessed(n);
+    }
+}
+
+void TimingController::refresh(bool unregistered, const QString &tpid)
+{
+    try {
+        if (!m_invalidationMode && !m_displayPaused && !m_qtop.text().sql.isEmpty())
+            m_qtop.open();
+        if (!m_displayPaused && !m_qtime.text().sql.isEmpty())
+            m_qtime.open();
+        if (unregistered) {
+            m_qmi.open();
+            Q_EMIT unregisteredAdded(tpid);
+        }
+    } catch (const DbError &) {
+        // The grids keep what they showed; the next passing tries again.
+    }
+}
+
+void TimingController::checkDay()
+{
+    try {
+        if (m_dayCheck && m_dayCheck->tick(m_db, m_session.state(), m_clock.now()))
+            Q_EMIT dayChanged();
+    } catch (const DbError &e) {
+        Q_EMIT storageFailed(e.message());
+    }
+}

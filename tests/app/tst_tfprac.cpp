@@ -1,0 +1,98 @@
+// The timing window offscreen on a data folder of its own.
+#include "app/settings.h"
+#include "app/tfprac.h"
+#include "app/timingcontroller.h"
+#include "common/clock.h"
+#include "db/database.h"
+#include "db/sql.h"
+#include "db/tableupdate.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray decoderLine(const char *tpid, double seconds)
+{
+    return "\x01@\t101\t1\t" + QByteArray(tpid) + '\t' + QByteArray::number(seconds, 'f', 3) + "\t12\t80\t\r\n";
+}
+
+void addRider(const QString &dir, const QString &tpid, const QString &name, const QString &payd, const QString &kdp)
+{
+    {
+        QSqlDatabase db = Database::open(dir);
+        tableupdate(db);
+        execSql(db, QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) values (?,?,'ｱ',1,?,'Y',?)"),
+                {tpid, name, payd, kdp});
+    }
+    Database::close();
+}
+
+QStringList column(QTableView *grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, col).data().toString().trimmed();
+    return out;
+}
+
+} // namespace
+
+class TestTFprac : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void passingsReachTheGridsAndTheArchive()
+    {
+        QTemporaryDir dir;
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"), QStringLiteral("0"));
+        addRider(dir.path(), QStringLiteral("1000002"), QStringLiteral("隠す"), QStringLiteral("Y"), QStringLiteral("1"));
+        Settings settings;
+        settings.Pay = 0;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        {
+            TFprac w(settings, dir.path(), clock);
+            w.show();
+            QVERIFY(w.controller());
+            w.showPage(TFprac::Measurement);
+            TimingController *c = w.controller();
+            c->receive(decoderLine("1000001", 36000) + decoderLine("1000002", 36001) + decoderLine("1000001", 36010.5) +
+                       decoderLine("7777777", 36011));
+            c->processRecords();
+            auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            auto *fast = w.findChild<QTableView *>(QStringLiteral("DBGrid5"));
+            auto *unknown = w.findChild<QTableView *>(QStringLiteral("DBGrid2"));
+            QVERIFY(grid && fast && unknown);
+            // Newest on top; the hidden rider never shows.
+            QCOMPARE(column(grid, 1), (QStringList{"1000001", "1000001"}));
+            QCOMPARE(column(grid, 5), (QStringList{"1", "0"}));
+            QCOMPARE(column(grid, 4), (QStringList{"10.500", "0.000"}));
+            // Run start in yellow on dark blue, a lap white.
+            QCOMPARE(grid->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(242, 254, 22));
+            QCOMPARE(grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(56, 54, 120));
+            QCOMPARE(grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(253, 253, 253));
+            QCOMPARE(column(fast, 4), QStringList{"10.500"});
+            QCOMPARE(column(unknown, 0), QStringList{"7777777"});
+            w.closeTiming();
+        }
+        QSqlDatabase db = Database::open(dir.path());
+        QCOMPARE(selectValue(db, QStringLiteral("select count(*) from practice2")).toInt(), 3);
+        db = QSqlDatabase();
+        Database::close();
+
+        // A second start the same day shows the same passings and goes on counting.
+        TFprac again(settings, dir.path(), clock);
+        again.show();
+        again.showPage(TFprac::Measurement);
+        again.controller()->receive(decoderLine("1000001", 36025));
+        again.controller()->processRecords();
+        auto *grid = again.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(column(grid, 0), (QStringList{"4", "3", "1"}));
+        QCOMPARE(column(grid, 5), (QStringList{"2", "1", "0"}));
+        again.closeTiming();
+    }
+};
+
+QTEST_MAIN(TestTFprac)
+#include "tst_tfprac.moc"
