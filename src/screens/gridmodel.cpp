@@ -56,8 +56,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || !m_source)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return sourceValue(index.row(), m_sourceColumns.value(index.column(), -1));
+    case Qt::DisplayRole: {
+        // Time texts are padded to a fixed width; the cell aligns them.
+        const QVariant v = sourceValue(index.row(), m_sourceColumns.value(index.column(), -1));
+        return v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_columns[index.column()].align | Qt::AlignVCenter);
     case Qt::BackgroundRole:

@@ -18,6 +18,9 @@ struct GridColumn {
     QString field;
     int width = 64;
     Qt::Alignment align = Qt::AlignLeft;
+    // The widest value the column must show in full; widens the column when
+    // the font needs more room than the designed width.
+    QString sample;
 };
 
 // A grid's view of a query: the listed fields in the listed order, and the

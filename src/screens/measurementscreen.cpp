@@ -5,6 +5,8 @@
 #include "screens/gridmodel.h"
 #include "screens/rowcolours.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,30 +24,69 @@ QFont gridFont()
     return f;
 }
 
+const QString kUc = QStringLiteral("888888");
+const QString kTpid = QStringLiteral("8888888");
+const QString kNo = QStringLiteral("888");
+const QString kLap = QStringLiteral("8:88.888");
+const QString kTotal = QStringLiteral("88:88.888");
+const QString kClock = QStringLiteral("88:88:88.888");
+
 const QList<GridColumn> kPassingColumns{
-    {QStringLiteral("UC"), QStringLiteral("uc"), 38},
-    {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter},
-    {QStringLiteral("NO"), QStringLiteral("tpno"), 28},
+    {QStringLiteral("UC"), QStringLiteral("uc"), 38, Qt::AlignLeft, kUc},
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
+    {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
     {QStringLiteral("氏名"), QStringLiteral("uname"), 78},
-    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight},
-    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight},
-    {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 60, Qt::AlignRight},
+    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
+    {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 60, Qt::AlignRight, kTotal},
     {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 110},
-    {QStringLiteral("通過時刻"), QStringLiteral("ptime"), 70, Qt::AlignRight},
+    {QStringLiteral("通過時刻"), QStringLiteral("ptime"), 70, Qt::AlignRight, kClock},
 };
 
 const QList<GridColumn> kFastLapColumns{
-    {QStringLiteral("UC"), QStringLiteral("uc"), 34},
-    {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter},
-    {QStringLiteral("NO"), QStringLiteral("tpno"), 28},
+    {QStringLiteral("UC"), QStringLiteral("uc"), 34, Qt::AlignLeft, kUc},
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
+    {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
     {QStringLiteral("氏名"), QStringLiteral("uname"), 78},
-    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight},
-    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight},
+    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
 };
 
 const QList<GridColumn> kUnregisteredColumns{
-    {QStringLiteral("TPID"), QStringLiteral("tpid"), 70},
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 70, Qt::AlignLeft, kTpid},
     {QStringLiteral("氏名"), QStringLiteral("uname"), 100},
+};
+
+// Columns keep their designed widths at the designed size and share out
+// whatever room a larger window gives.
+class ProportionalColumns : public QObject {
+public:
+    ProportionalColumns(QTableView *view, QList<int> widths) : QObject(view), m_view(view), m_widths(std::move(widths))
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            spread();
+        return false;
+    }
+
+private:
+    void spread()
+    {
+        int designed = 0;
+        for (int w : std::as_const(m_widths))
+            designed += w;
+        const double scale = qMax(1.0, double(m_view->viewport()->width()) / qMax(1, designed));
+        for (int c = 0; c < m_widths.size(); ++c)
+            m_view->setColumnWidth(c, int(m_widths[c] * scale));
+    }
+
+    QTableView *m_view;
+    QList<int> m_widths;
 };
 
 } // namespace
@@ -60,11 +101,14 @@ QTableView *makeGrid(const QString &objectName, GridModel *model, QWidget *paren
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->verticalHeader()->setDefaultSectionSize(17);
-    v->verticalHeader()->setFixedWidth(12);
+    v->verticalHeader()->hide();
     v->horizontalHeader()->setFont(gridFont());
-    for (int c = 0; c < model->columns().size(); ++c)
-        v->setColumnWidth(c, model->columns()[c].width);
-    v->horizontalHeader()->setStretchLastSection(true);
+    QList<int> widths;
+    const QFontMetrics fm(v->font());
+    for (const GridColumn &c : model->columns())
+        widths << qMax(c.width, fm.horizontalAdvance(c.sample) + 8);
+    new ProportionalColumns(v, widths);
+    v->setStyleSheet(QStringLiteral("QTableView::item { padding: 0px 1px; }"));
     return v;
 }
 
@@ -89,7 +133,7 @@ MeasurementScreen::MeasurementScreen(const Settings &settings, DisplayQuery &qti
     QFont small = gridFont();
     small.setPixelSize(10);
     m_monitor->setFont(small);
-    m_monitor->setTabStopDistance(QFontMetricsF(small).horizontalAdvance(u' ') * 4);
+    m_monitor->setTabStopDistance(QFontMetricsF(small).horizontalAdvance(u' ') * 8);
     m_monitor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: navy; color: white; }"));
 
     auto *side = new QVBoxLayout;

@@ -1,4 +1,5 @@
 // The timing window offscreen on a data folder of its own.
+#include "app/fonts.h"
 #include "app/settings.h"
 #include "app/tfprac.h"
 #include "app/timingcontroller.h"
@@ -43,6 +44,8 @@ QStringList column(QTableView *grid, int col)
 class TestTFprac : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+
     void passingsReachTheGridsAndTheArchive()
     {
         QTemporaryDir dir;
