@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "app/fonts.h"
 #include "app/settings.h"
+#include "app/signalwatcher.h"
 #include "app/tfprmain.h"
 
 #include <QApplication>
@@ -107,6 +108,12 @@ int main(int argc, char *argv[])
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
     SystemClock clock;
     TFprmain launcher(settings, dataDir, clock);
+    // A shutdown while timing must not lose the day: archive, save, leave.
+    SignalWatcher signals;
+    QObject::connect(&signals, &SignalWatcher::terminationRequested, &launcher, [&launcher] {
+        launcher.shutDown();
+        QCoreApplication::exit(0);
+    });
     launcher.show();
     splash.finish(&launcher);
     return app.exec();

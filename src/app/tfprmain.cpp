@@ -45,6 +45,15 @@ TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, QWid
 
 TFprac *TFprmain::timingWindow() const { return m_timing.data(); }
 
+void TFprmain::shutDown()
+{
+    if (m_timing)
+        m_timing->shutDown();
+    const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir));
+    if (!error.isEmpty())
+        qWarning("kyte-practice: settings not saved: %s", qPrintable(error));
+}
+
 void TFprmain::run()
 {
     TFprac timing(m_settings, m_dataDir, m_clock, this);

@@ -19,6 +19,10 @@ public:
     void run();      // "実行"
     bool closeAndSave(); // "ＣＬＯＳＥ"; false when the operator chose to stay
 
+    // A system shutdown: the timing window closes and archives, whatever the
+    // exit lock says, and the settings are saved.
+    void shutDown();
+
     // The timing window while it is open.
     TFprac *timingWindow() const;
 
