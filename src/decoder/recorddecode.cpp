@@ -13,6 +13,7 @@ constexpr qint64 kSecondsPerDay = 86400;
 // the local one, nine hours ahead.
 constexpr qint64 kLocalOffset = 32400;
 constexpr long double kAbsoluteClockAbove = 100000;
+constexpr long double kMaxMs = 9.0e18L;
 
 // Digits with an optional decimal point and fraction; empty counts as 0.
 bool isTimeText(const QByteArray &t)
@@ -55,7 +56,9 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
     QByteArray time = RecordReader::nextField(record);
     if (code.size() < kCodeLength && code != "9991")
         return std::nullopt;
-    if (!isTimeText(time))
+    // Garbage long enough to overflow a whole number of milliseconds must
+    // not reach the time base either.
+    if (!isTimeText(time) || number(time) >= kMaxMs / 1000)
         return std::nullopt;
 
     if (!base.isEmpty()) {
@@ -79,5 +82,7 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
         }
     }
     const long double ms = std::trunc(number(text15(number(time) * 1000)));
+    if (!std::isfinite(ms) || std::fabs(ms) >= kMaxMs)
+        return std::nullopt;
     return DecodedPassing{QString::fromLatin1(code.left(kCodeLength)), static_cast<qint64>(ms)};
 }

@@ -41,6 +41,8 @@ private Q_SLOTS:
         QTest::newRow("letters in the time") << QByteArray("5\t1234567\t12a.5\t") << -1LL << false << "" << 0LL
                                              << -1LL;
         QTest::newRow("two points") << QByteArray("5\t1234567\t1.2.3\t") << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("time beyond 64-bit ms")
+            << (QByteArray("5\t1234567\t") + QByteArray(40, '9') + "\t") << -1LL << false << "" << 0LL << -1LL;
         QTest::newRow("signed time") << QByteArray("5\t1234567\t-5\t") << -1LL << false << "" << 0LL << -1LL;
     }
     void decode()
