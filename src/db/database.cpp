@@ -51,8 +51,17 @@ QSqlDatabase open(const QString &dataDir)
     if (db.isOpen())
         db.close();
     db.setDatabaseName(QDir(dataDir).filePath(QLatin1String(kFileName)));
+    const QString unusable = QStringLiteral("データベースファイル %1 を開けません。壊れているか、データベースではありません。"
+                                            "ファイルはそのまま残してあります。\n%2");
     if (!db.open())
-        throw DbError(db.lastError().text() + QStringLiteral(" [") + db.databaseName() + u']');
+        throw DbError(unusable.arg(db.databaseName(), db.lastError().text()));
+    try {
+        // SQLite reads the file only at the first statement.
+        selectValue(db, QStringLiteral("select count(*) from sqlite_master"));
+    } catch (const DbError &e) {
+        db.close();
+        throw DbError(unusable.arg(db.databaseName(), e.message()));
+    }
 
     execSql(db, QStringLiteral("pragma journal_mode=WAL"));
     execSql(db, QStringLiteral("pragma synchronous=FULL"));

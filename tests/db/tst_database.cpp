@@ -7,6 +7,9 @@
 #include "testdb.h"
 
 #include <QSqlQuery>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDatabase : public QObject {
@@ -137,6 +140,35 @@ private Q_SLOTS:
         TestDb t;
         tableupdate(t.db());
         execSql(t.db(), sql);
+    }
+
+    void unusableFileIsNamedAndKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("Lapdesk\r\nnot a database\r\n").repeated(200);
+        QTest::newRow("damaged header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff');
+    }
+    // A clear message naming the file, and the file left as it was.
+    void unusableFileIsNamedAndKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Lapdesk.db"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        try {
+            Database::open(dir.path());
+            QFAIL("opened");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(path) && e.message().contains(QStringLiteral("開けません")),
+                     qPrintable(e.message()));
+        }
+        Database::close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")) || QFileInfo(path + QStringLiteral("-wal")).size() == 0);
     }
 
     void openingTwiceKeepsTheData()
