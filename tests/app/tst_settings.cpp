@@ -110,6 +110,9 @@ private Q_SLOTS:
         QTest::newRow("number too large") << "[Env]\nSpeed=99999999999\n" << "5" << "15" << 5 << 3;
         QTest::newRow("key in the wrong section") << "[Dppl]\nSpeed=1\n" << "5" << "15" << 5 << 3;
         QTest::newRow("LF line ends") << "[Env]\nSpeed=2" << "5" << "15" << 2 << 3;
+        QTest::newRow("garbage lines around the keys")
+            << "\x01\x02junk\n[Env\n=7\n[Env]\nno equals sign\n\xff\xfe\xfd\nSpeed=6\n]]]\nMint=4\n"
+            << "4" << "15" << 6 << 3;
     }
     void values()
     {
