@@ -36,7 +36,7 @@ OpenJTalkEngine::~OpenJTalkEngine()
     if (!m_worker)
         return;
     m_generation->fetch_add(1);
-    QMetaObject::invokeMethod(m_worker, &SpeechWorker::stopAll, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_worker, &SpeechWorker::shutdown, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
     delete m_worker;

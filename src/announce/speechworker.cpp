@@ -2,7 +2,6 @@
 
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QTimer>
 
 #include <utility>
@@ -10,8 +9,9 @@
 namespace {
 
 constexpr int kSynthesisTimeoutMs = 20000;
-// Time the sound system may take beyond the audio itself before we move on.
-constexpr int kPlaybackMarginMs = 1500;
+constexpr int kFeedIntervalMs = 20;
+// A sound system that takes nothing for this long is given up on.
+constexpr int kStalledMs = 5000;
 constexpr qint64 kCacheLimitBytes = 48 * 1024 * 1024;
 
 QString cacheKey(const SpeechJob &job) { return job.arguments.join(QChar(0x1f)) + QChar(0x1e) + job.prepared; }
@@ -20,27 +20,21 @@ QString cacheKey(const SpeechJob &job) { return job.arguments.join(QChar(0x1f)) 
 
 SpeechWorker::SpeechWorker(OpenJTalkSetup setup, std::shared_ptr<std::atomic<quint64>> generation)
     : m_setup(std::move(setup)), m_generation(std::move(generation)), m_process(new QProcess(this)),
-      m_processGuard(new QTimer(this)), m_buffer(new QBuffer(this)), m_playGuard(new QTimer(this))
+      m_processGuard(new QTimer(this)), m_feed(new QTimer(this))
 {
     m_processGuard->setSingleShot(true);
-    m_playGuard->setSingleShot(true);
+    m_feed->setInterval(kFeedIntervalMs);
+
     connect(m_process, &QProcess::finished, this, &SpeechWorker::processDone);
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart && m_busy)
             fail(QStringLiteral("音声合成を始められません: %1").arg(m_process->errorString()));
     });
     connect(m_processGuard, &QTimer::timeout, m_process, &QProcess::kill);
-    connect(m_playGuard, &QTimer::timeout, this, &SpeechWorker::playbackDone);
+    connect(m_feed, &QTimer::timeout, this, &SpeechWorker::feed);
 }
 
-SpeechWorker::~SpeechWorker()
-{
-    m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(2000);
-    }
-}
+SpeechWorker::~SpeechWorker() = default;
 
 bool SpeechWorker::current(const SpeechJob &job) const { return job.generation == m_generation->load(); }
 
@@ -56,13 +50,9 @@ void SpeechWorker::stopAll()
     m_toPlay.clear();
     if (m_busy)
         m_process->kill(); // its result is dropped when it ends
-    if (m_sink) {
-        m_playGuard->stop();
-        QAudioSink *sink = std::exchange(m_sink, nullptr);
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater();
-    }
+    m_current.reset();
+    m_feed->stop();
+    dropSink(); // what the sound system still holds goes too
 }
 
 void SpeechWorker::clearCache()
@@ -147,8 +137,8 @@ void SpeechWorker::audioMade(const SpeechJob &job, std::shared_ptr<const WavAudi
 
 void SpeechWorker::playNext()
 {
-    while (!m_sink && !m_toPlay.isEmpty()) {
-        const Ready next = m_toPlay.takeFirst();
+    while (!m_current && !m_toPlay.isEmpty()) {
+        Ready next = m_toPlay.takeFirst();
         if (!current(next.job))
             continue;
         if (!next.audio || next.job.device.isNull()) {
@@ -159,42 +149,85 @@ void SpeechWorker::playNext()
         format.setSampleRate(next.audio->sampleRate);
         format.setChannelCount(next.audio->channels);
         format.setSampleFormat(QAudioFormat::Int16);
-        m_buffer->close();
-        m_buffer->setData(next.audio->pcm);
-        m_buffer->open(QIODevice::ReadOnly);
-        m_playing = next.job.text;
-        m_sink = new QAudioSink(next.job.device, format, this);
-        const qint64 audioMs = next.audio->durationMs();
-        connect(m_sink, &QAudioSink::stateChanged, this, [this, audioMs](QAudio::State state) {
-            if (state == QAudio::StoppedState) {
-                playbackDone();
-            } else if (state == QAudio::IdleState) {
-                // All data handed over; the device may still be sounding the end of it.
-                const qint64 left = audioMs - m_playClock.elapsed();
-                if (left > 20)
-                    m_playGuard->start(int(left));
-                else
-                    playbackDone();
+        if (m_sink && (m_sinkDevice != next.job.device || m_sink->format() != format))
+            dropSink();
+        if (!m_sink) {
+            m_sink = new QAudioSink(next.job.device, format, this);
+            m_sinkDevice = next.job.device;
+            m_out = m_sink->start();
+            if (!m_out) {
+                dropSink();
+                Q_EMIT failed(next.job.text, QStringLiteral("音声を再生できません。"));
+                Q_EMIT finished(next.job.text);
+                continue;
             }
-        });
-        // A sink that never reports the end must not hold up the next text.
-        m_playGuard->start(int(audioMs + kPlaybackMarginMs));
-        m_playClock.start();
-        m_sink->start(m_buffer);
+        }
+        m_current = std::move(next);
+        m_written = 0;
+        m_sinceTaken.start();
+        feed();
+        if (m_current)
+            m_feed->start();
     }
 }
 
-void SpeechWorker::playbackDone()
+void SpeechWorker::feed()
+{
+    if (!m_current || !m_sink) {
+        m_feed->stop();
+        return;
+    }
+    const QByteArray &pcm = m_current->audio->pcm;
+    const int frameBytes = m_current->audio->channels * 2;
+    qsizetype n = qMin<qsizetype>(m_sink->bytesFree(), pcm.size() - m_written);
+    n -= n % frameBytes;
+    if (n > 0) {
+        const qint64 w = m_out->write(pcm.constData() + m_written, n);
+        if (w < 0) {
+            dropSink();
+            currentDone();
+            return;
+        }
+        m_written += w;
+        if (w > 0)
+            m_sinceTaken.restart();
+    }
+    if (m_written >= pcm.size()) {
+        currentDone();
+    } else if (m_sinceTaken.elapsed() > kStalledMs) {
+        // A sink that takes nothing must not hold up the texts behind it.
+        dropSink();
+        currentDone();
+    }
+}
+
+void SpeechWorker::currentDone()
+{
+    const QString text = m_current->job.text;
+    m_current.reset();
+    m_feed->stop();
+    Q_EMIT finished(text);
+    playNext();
+}
+
+void SpeechWorker::dropSink()
 {
     if (!m_sink)
         return;
-    m_playGuard->stop();
     QAudioSink *sink = std::exchange(m_sink, nullptr);
-    sink->disconnect(this);
+    m_out = nullptr;
     sink->stop();
-    sink->deleteLater();
-    Q_EMIT finished(m_playing);
-    playNext();
+    delete sink;
+}
+
+void SpeechWorker::shutdown()
+{
+    stopAll();
+    m_process->disconnect(this);
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
 }
 
 void SpeechWorker::remember(const QString &key, const std::shared_ptr<const WavAudio> &audio)

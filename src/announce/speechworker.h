@@ -13,9 +13,9 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QAudioSink;
-class QBuffer;
 class QTimer;
 
 // One text on its way: what to synthesise, with which options, where to play.
@@ -39,6 +39,8 @@ public:
     // Stops the process and the sound; drops everything waiting.
     void stopAll();
     void clearCache();
+    // Last call on the worker's own thread: nothing of it may outlive the thread.
+    void shutdown();
 
 Q_SIGNALS:
     void audioReady(const QString &text, qint64 audioMs, bool fromCache);
@@ -57,7 +59,9 @@ private:
     void fail(const QString &reason);
     void audioMade(const SpeechJob &job, std::shared_ptr<const WavAudio> audio, bool fromCache);
     void playNext();
-    void playbackDone();
+    void feed();
+    void currentDone();
+    void dropSink();
     void remember(const QString &key, const std::shared_ptr<const WavAudio> &audio);
 
     OpenJTalkSetup m_setup;
@@ -70,11 +74,15 @@ private:
     SpeechJob m_making;
     bool m_busy = false;
 
+    // One output stream for every text: each text's samples follow the last
+    // one's, so two texts never sound at once and no ending is cut short.
     QAudioSink *m_sink = nullptr;
-    QBuffer *m_buffer = nullptr;
-    QTimer *m_playGuard = nullptr;
-    QString m_playing;
-    QElapsedTimer m_playClock;
+    QIODevice *m_out = nullptr;
+    QAudioDevice m_sinkDevice;
+    QTimer *m_feed = nullptr;
+    std::optional<Ready> m_current;
+    qsizetype m_written = 0;
+    QElapsedTimer m_sinceTaken;
 
     // Least recently used at the front.
     QHash<QString, std::shared_ptr<const WavAudio>> m_cache;

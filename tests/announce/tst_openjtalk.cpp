@@ -282,6 +282,21 @@ private Q_SLOTS:
         QCOMPARE(notices, 1);
     }
 
+    // Only where a sound device exists (not on CI): texts go out one after another.
+    void with_audio_device_texts_play_in_order()
+    {
+        if (QMediaDevices::audioOutputs().isEmpty())
+            QSKIP("no audio output here");
+        OpenJTalkEngine engine;
+        QSignalSpy done(&engine, &OpenJTalkEngine::finished);
+        const QStringList texts{kExample, QStringLiteral("計測開始"), QString(), QStringLiteral("計測開始")};
+        for (const QString &t : texts)
+            QVERIFY(engine.speak(t));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 4, 30000);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(done.at(i).at(0).toString(), texts.at(i));
+    }
+
     void speak_command_writes_the_voice_of_the_data_folder()
     {
         QTemporaryDir dir;
