@@ -53,8 +53,11 @@ QString prepareText(const QString &text)
 {
     static const QRegularExpression leadingZeros(QStringLiteral("(?<![0-9０-９])[0０]+(?=[0-9０-９]+(時間|分|秒))"));
     static const QRegularExpression leadingPauses(QStringLiteral("^[\\s,，、。.．]+"));
+    // A time said straight after a word ("ベスト01分…", "ｻﾝ2分…") runs into it.
+    static const QRegularExpression wordThenNumber(QStringLiteral("(?<=[ァ-ヶーｦ-ﾟ])(?=[0-9０-９])"));
     QString t = text;
     t.replace(leadingZeros, QString());
+    t.replace(wordThenNumber, QStringLiteral("、"));
     t.remove(leadingPauses);
     // One utterance per text: line breaks would end it early.
     t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));

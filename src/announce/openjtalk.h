@@ -19,8 +19,9 @@ struct OpenJTalkSetup {
 namespace OpenJTalk {
 
 // The text as the voice should get it. The voice reads a leading zero
-// ("1分05秒" as "いっぷんぜろごびょう"), so counted numbers lose theirs; leading
-// pauses are dropped. The announcement texts themselves stay as composed.
+// ("1分05秒" as "いっぷんぜろごびょう"), so counted numbers lose theirs; a
+// number right after a katakana word gets a pause before it; leading pauses
+// are dropped. The announcement texts themselves stay as composed.
 QString prepareText(const QString &text);
 
 // Synthesis options for a voice: speed -r, volume -g, pitch -fm, intonation

@@ -51,6 +51,7 @@ void OpenJTalkEngine::ensureWorker()
     connect(m_worker, &SpeechWorker::audioReady, this, &OpenJTalkEngine::audioReady);
     connect(m_worker, &SpeechWorker::finished, this, &OpenJTalkEngine::finished);
     connect(m_worker, &SpeechWorker::failed, this, &OpenJTalkEngine::failed);
+    connect(m_worker, &SpeechWorker::failed, this, [](const QString &, const QString &reason) { warnProblemOnce(reason); });
     m_thread.start();
 }
 

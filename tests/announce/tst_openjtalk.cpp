@@ -103,6 +103,10 @@ private Q_SLOTS:
         QTest::newRow("total after best") << ",,ﾄｰﾀﾙ,2分05秒ﾛｸﾅﾅﾊﾁ" << "ﾄｰﾀﾙ,2分5秒ﾛｸﾅﾅﾊﾁ";
         QTest::newRow("speech test text") << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ" << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ";
         QTest::newRow("only pauses") << ",,、" << "";
+        QTest::newRow("run best word then time") << ",連続ラップ個人ベスト01分05秒ｲﾁﾆｨｻﾝ"
+                                                 << "連続ラップ個人ベスト、1分5秒ｲﾁﾆｨｻﾝ";
+        QTest::newRow("total right after decimals") << "58秒ｻﾝﾖﾝｺﾞｰ2分05秒ﾛｸﾅﾅﾊﾁ" << "58秒ｻﾝﾖﾝｺﾞｰ、2分5秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("half-width word then time") << ",ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ12秒ｻﾝ" << "ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ、12秒ｻﾝ";
     }
 
     void text_help()
