@@ -38,6 +38,19 @@ void resumeTimer(QTimer *t)
 
 } // namespace
 
+QString applyDelayText(const QString &text, Settings &settings)
+{
+    bool ok = false;
+    const int ms = text.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("遅延タイムには数値以外は入力できません。");
+    // A negative wait cannot be waited.
+    if (ms < 0)
+        return QStringLiteral("遅延タイムには0以上の数値を入力してください。");
+    settings.DelayTime = ms;
+    return {};
+}
+
 SpeechOutput::SpeechOutput(AnnouncementQueue &queue, SpeechEngine &engine, SoundPlayers &players,
                            const Settings &settings, QTimer *timer1, QTimer *timer2, QObject *parent)
     : QObject(parent), m_queue(queue), m_engine(engine), m_players(players), m_settings(settings), m_timer1(timer1),

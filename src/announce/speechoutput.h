@@ -10,6 +10,11 @@ class SoundPlayers;
 class SpeechEngine;
 struct Settings;
 
+// The playback delay typed into its field: a whole number of milliseconds,
+// 0 or more. Returns an empty string when taken, else the message to show;
+// the delay in force then stays as it was.
+QString applyDelayText(const QString &text, Settings &settings);
+
 // Everything that makes a noise, driven by Timer2: each tick hands the queued
 // texts to the speech engine and plays the requested sounds after the first of
 // them. Nothing here waits: the playback delay runs on a timer, so the window

@@ -187,6 +187,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("delay");
         QTest::newRow("no delay") << 0;
         QTest::newRow("delay 40 ms") << 40;
+        QTest::newRow("negative delay from the settings file") << -100;
     }
 
     void five_sounds_in_table_order()
@@ -201,7 +202,7 @@ private Q_SLOTS:
         for (int i = 0; i < kSoundRequestCount; ++i)
             QVERIFY(!rig.queue.isRaised(static_cast<SoundRequest>(i)));
         const Log sounds{"play:MP1", "play:MP2", "play:MP3", "play:MPclap", "play:MPclapz"};
-        if (delay == 0) {
+        if (delay <= 0) {
             // Played at once, before the next text.
             QCOMPARE(rig.log, Log{"speak:A"} + sounds + Log{"speak:B"});
         } else {
@@ -356,6 +357,30 @@ private Q_SLOTS:
         QCOMPARE(engine.resets(), 1);
         QVERIFY(engine.voice().SymbolRangeSpace);
         QCOMPARE(engine.voice().NumRead, 2);
+    }
+
+    void delay_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number") << "250" << 250 << "";
+        QTest::newRow("zero") << "0" << 0 << "";
+        QTest::newRow("spaces around") << " 120 " << 120 << "";
+        QTest::newRow("letters keep the old delay") << "1.5秒" << 300 << "遅延タイムには数値以外は入力できません。";
+        QTest::newRow("empty keeps the old delay") << "" << 300 << "遅延タイムには数値以外は入力できません。";
+        QTest::newRow("negative keeps the old delay") << "-5" << 300 << "遅延タイムには0以上の数値を入力してください。";
+    }
+
+    void delay_text()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, delay);
+        QFETCH(QString, message);
+        Settings s;
+        s.DelayTime = 300;
+        QCOMPARE(applyDelayText(text, s), message);
+        QCOMPARE(s.DelayTime, delay);
     }
 
     void choosing_a_sound_file()
