@@ -14,8 +14,8 @@
 namespace {
 
 struct Sample {
-    double readyMs = 0;  // speak() to audio ready
-    double callMs = 0;   // time spent inside speak() itself
+    double readyMs = 0; // speak() to audio ready
+    double callMs = 0;  // time spent inside speak() itself
     qint64 audioMs = 0;
     bool cached = false;
 };
@@ -49,9 +49,10 @@ void report(const char *what, std::vector<Sample> v)
     double call = 0;
     for (const Sample &s : v)
         call = std::max(call, s.callMs);
-    std::printf("%-28s n=%2zu  ready median %7.1f ms  min %7.1f  max %7.1f  | speak() call max %5.2f ms | audio %5.2f s\n",
-                what, v.size(), v[v.size() / 2].readyMs, v.front().readyMs, v.back().readyMs, call,
-                v[v.size() / 2].audioMs / 1000.0);
+    std::printf(
+        "%-28s n=%2zu  ready median %7.1f ms  min %7.1f  max %7.1f  | speak() call max %5.2f ms | audio %5.2f s\n",
+        what, v.size(), v[v.size() / 2].readyMs, v.front().readyMs, v.back().readyMs, call,
+        v[v.size() / 2].audioMs / 1000.0);
 }
 
 } // namespace

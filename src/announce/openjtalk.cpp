@@ -43,9 +43,15 @@ constexpr std::array<Preset, 5> kPresets{{
 constexpr std::array<double, 10> kRates{0.60, 0.70, 0.80, 0.90, 1.00, 1.10, 1.20, 1.35, 1.50, 1.70};
 constexpr std::array<double, 6> kIntonation{0.40, 0.55, 0.70, 0.85, 1.00, 1.30};
 
-int clampTo(int v, int lo, int hi) { return qBound(lo, v, hi); }
+int clampTo(int v, int lo, int hi)
+{
+    return qBound(lo, v, hi);
+}
 
-QString num(double v) { return QString::number(v, 'f', 3); }
+QString num(double v)
+{
+    return QString::number(v, 'f', 3);
+}
 
 } // namespace
 
@@ -118,8 +124,9 @@ Result synthesize(const OpenJTalkSetup &setup, const VoiceProperties &voice, con
     }
     const QByteArray wav = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !WavAudio::parse(wav))
-        return {{}, QStringLiteral("音声合成に失敗しました: %1")
-                        .arg(QString::fromUtf8(process.readAllStandardError()).trimmed())};
+        return {{},
+                QStringLiteral("音声合成に失敗しました: %1")
+                    .arg(QString::fromUtf8(process.readAllStandardError()).trimmed())};
     return {wav, {}};
 }
 

@@ -51,7 +51,8 @@ void OpenJTalkEngine::ensureWorker()
     connect(m_worker, &SpeechWorker::audioReady, this, &OpenJTalkEngine::audioReady);
     connect(m_worker, &SpeechWorker::finished, this, &OpenJTalkEngine::finished);
     connect(m_worker, &SpeechWorker::failed, this, &OpenJTalkEngine::failed);
-    connect(m_worker, &SpeechWorker::failed, this, [](const QString &, const QString &reason) { warnProblemOnce(reason); });
+    connect(m_worker, &SpeechWorker::failed, this,
+            [](const QString &, const QString &reason) { warnProblemOnce(reason); });
     m_thread.start();
 }
 
@@ -76,7 +77,8 @@ bool OpenJTalkEngine::speak(const QString &text)
             warnNoDeviceOnce();
     }
     ensureWorker();
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, job] { w->enqueue(job); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, job] { w->enqueue(job); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -19,7 +19,8 @@ bool RecordingEngine::speak(const QString &text)
     line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray bytes = line.toUtf8() + '\n';
     if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
-        m_lastError = QStringLiteral("アナウンスを記録できません: %1 (%2)").arg(m_file.fileName(), m_file.errorString());
+        m_lastError =
+            QStringLiteral("アナウンスを記録できません: %1 (%2)").arg(m_file.fileName(), m_file.errorString());
         m_file.unsetError();
         return false;
     }

@@ -17,13 +17,19 @@ QString SoundPlayers::playerName(SoundRequest r)
 namespace {
 
 QString Settings::*const kFileSettings[] = {&Settings::Sound1, &Settings::Sound2, &Settings::Sound3,
-                                           &Settings::Soundclap, &Settings::Soundclapz};
+                                            &Settings::Soundclap, &Settings::Soundclapz};
 
 } // namespace
 
-QString SoundPlayers::fileSetting(const Settings &settings, SoundRequest r) { return settings.*kFileSettings[index(r)]; }
+QString SoundPlayers::fileSetting(const Settings &settings, SoundRequest r)
+{
+    return settings.*kFileSettings[index(r)];
+}
 
-QString &SoundPlayers::fileSetting(Settings &settings, SoundRequest r) { return settings.*kFileSettings[index(r)]; }
+QString &SoundPlayers::fileSetting(Settings &settings, SoundRequest r)
+{
+    return settings.*kFileSettings[index(r)];
+}
 
 void SoundPlayers::openFromSettings(const Settings &settings)
 {

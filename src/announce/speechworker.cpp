@@ -14,7 +14,10 @@ constexpr int kFeedIntervalMs = 20;
 constexpr int kStalledMs = 5000;
 constexpr qint64 kCacheLimitBytes = 48 * 1024 * 1024;
 
-QString cacheKey(const SpeechJob &job) { return job.arguments.join(QChar(0x1f)) + QChar(0x1e) + job.prepared; }
+QString cacheKey(const SpeechJob &job)
+{
+    return job.arguments.join(QChar(0x1f)) + QChar(0x1e) + job.prepared;
+}
 
 } // namespace
 
@@ -36,7 +39,10 @@ SpeechWorker::SpeechWorker(OpenJTalkSetup setup, std::shared_ptr<std::atomic<qui
 
 SpeechWorker::~SpeechWorker() = default;
 
-bool SpeechWorker::current(const SpeechJob &job) const { return job.generation == m_generation->load(); }
+bool SpeechWorker::current(const SpeechJob &job) const
+{
+    return job.generation == m_generation->load();
+}
 
 void SpeechWorker::enqueue(const SpeechJob &job)
 {
@@ -108,7 +114,8 @@ void SpeechWorker::processDone()
             remember(cacheKey(job), shared);
             audioMade(job, shared, false);
         } else {
-            Q_EMIT failed(job.text, QStringLiteral("音声合成に失敗しました: %1").arg(QString::fromUtf8(errors).trimmed()));
+            Q_EMIT failed(job.text,
+                          QStringLiteral("音声合成に失敗しました: %1").arg(QString::fromUtf8(errors).trimmed()));
             m_toPlay.append({job, nullptr});
             playNext();
         }

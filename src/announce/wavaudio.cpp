@@ -4,8 +4,14 @@
 
 namespace {
 
-quint32 u32(const char *p) { return qFromLittleEndian<quint32>(p); }
-quint16 u16(const char *p) { return qFromLittleEndian<quint16>(p); }
+quint32 u32(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+quint16 u16(const char *p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
 
 void put32(QByteArray &b, quint32 v)
 {
@@ -29,7 +35,10 @@ qint64 WavAudio::frames() const
     return frameBytes > 0 ? pcm.size() / frameBytes : 0;
 }
 
-qint64 WavAudio::durationMs() const { return sampleRate > 0 ? frames() * 1000 / sampleRate : 0; }
+qint64 WavAudio::durationMs() const
+{
+    return sampleRate > 0 ? frames() * 1000 / sampleRate : 0;
+}
 
 QByteArray WavAudio::toWav() const
 {

@@ -96,17 +96,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("voiced");
         QTest::newRow("lap example") << kExample << "ﾀﾅｶ選手,12ﾊﾞﾝ、5周目,,1分5秒ｲﾁﾆｨｻﾝ";
-        QTest::newRow("zero seconds") << ",1分00秒ｺﾞｰｾﾞﾛｾﾞﾛ" << "1分0秒ｺﾞｰｾﾞﾛｾﾞﾛ";
-        QTest::newRow("run best with hours") << "01時間23分45秒ﾛｸﾅﾅﾊﾁ" << "1時間23分45秒ﾛｸﾅﾅﾊﾁ";
-        QTest::newRow("ten and one hundred five stay") << "10秒 105秒 20分" << "10秒 105秒 20分";
-        QTest::newRow("numbers without counter stay") << "05ﾊﾞﾝ、" << "05ﾊﾞﾝ、";
-        QTest::newRow("total after best") << ",,ﾄｰﾀﾙ,2分05秒ﾛｸﾅﾅﾊﾁ" << "ﾄｰﾀﾙ,2分5秒ﾛｸﾅﾅﾊﾁ";
-        QTest::newRow("speech test text") << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ" << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ";
-        QTest::newRow("only pauses") << ",,、" << "";
+        QTest::newRow("zero seconds") << ",1分00秒ｺﾞｰｾﾞﾛｾﾞﾛ"
+                                      << "1分0秒ｺﾞｰｾﾞﾛｾﾞﾛ";
+        QTest::newRow("run best with hours") << "01時間23分45秒ﾛｸﾅﾅﾊﾁ"
+                                             << "1時間23分45秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("ten and one hundred five stay") << "10秒 105秒 20分"
+                                                       << "10秒 105秒 20分";
+        QTest::newRow("numbers without counter stay") << "05ﾊﾞﾝ、"
+                                                      << "05ﾊﾞﾝ、";
+        QTest::newRow("total after best") << ",,ﾄｰﾀﾙ,2分05秒ﾛｸﾅﾅﾊﾁ"
+                                          << "ﾄｰﾀﾙ,2分5秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("speech test text") << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ"
+                                          << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ";
+        QTest::newRow("only pauses") << ",,、"
+                                     << "";
         QTest::newRow("run best word then time") << ",連続ラップ個人ベスト01分05秒ｲﾁﾆｨｻﾝ"
                                                  << "連続ラップ個人ベスト、1分5秒ｲﾁﾆｨｻﾝ";
-        QTest::newRow("total right after decimals") << "58秒ｻﾝﾖﾝｺﾞｰ2分05秒ﾛｸﾅﾅﾊﾁ" << "58秒ｻﾝﾖﾝｺﾞｰ、2分5秒ﾛｸﾅﾅﾊﾁ";
-        QTest::newRow("half-width word then time") << ",ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ12秒ｻﾝ" << "ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ、12秒ｻﾝ";
+        QTest::newRow("total right after decimals") << "58秒ｻﾝﾖﾝｺﾞｰ2分05秒ﾛｸﾅﾅﾊﾁ"
+                                                    << "58秒ｻﾝﾖﾝｺﾞｰ、2分5秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("half-width word then time") << ",ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ12秒ｻﾝ"
+                                                   << "ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ、12秒ｻﾝ";
     }
 
     void text_help()
@@ -125,8 +134,9 @@ private Q_SLOTS:
                                << with([](VoiceProperties &v) { v.Speed = 10; });
         QTest::newRow("Volume") << with([](VoiceProperties &v) { v.Volume = 1; })
                                 << with([](VoiceProperties &v) { v.Volume = 10; });
-        QTest::newRow("PitchForMan, male voice") << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 1; })
-                                                 << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 10; });
+        QTest::newRow("PitchForMan, male voice")
+            << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 1; })
+            << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 10; });
         QTest::newRow("PitchForWoman, female voice")
             << with([](VoiceProperties &v) { v.SpeakerName = 3, v.PitchForWoman = 1; })
             << with([](VoiceProperties &v) { v.SpeakerName = 3, v.PitchForWoman = 10; });
@@ -155,6 +165,12 @@ private Q_SLOTS:
         mid.Voicechanger = (low.Voicechanger + high.Voicechanger) / 2;
         QVERIFY(OpenJTalk::voiceOptions(mid) != OpenJTalk::voiceOptions(low));
         QVERIFY(OpenJTalk::voiceOptions(mid) != OpenJTalk::voiceOptions(high));
+        // And the synthesiser takes the options: the audio itself differs.
+        const QString text = QStringLiteral("計測開始");
+        const OpenJTalk::Result a = OpenJTalk::synthesize(OpenJTalkSetup{}, low, text);
+        const OpenJTalk::Result b = OpenJTalk::synthesize(OpenJTalkSetup{}, high, text);
+        QVERIFY2(a.error.isEmpty() && b.error.isEmpty(), qPrintable(a.error + b.error));
+        QVERIFY(a.wav != b.wav);
     }
 
     void five_distinct_speakers_and_safe_ranges()
@@ -204,7 +220,8 @@ private Q_SLOTS:
         loud.Volume = 10;
         const Heard s = synth(kExample, slow);
         const Heard f = synth(kExample, fast);
-        QVERIFY2(f.seconds < 0.6 * s.seconds, qPrintable(QStringLiteral("%1 s against %2 s").arg(f.seconds).arg(s.seconds)));
+        QVERIFY2(f.seconds < 0.6 * s.seconds,
+                 qPrintable(QStringLiteral("%1 s against %2 s").arg(f.seconds).arg(s.seconds)));
         const Heard q = synth(kExample, quiet);
         const Heard l = synth(kExample, loud);
         QVERIFY(l.rms > 3 * q.rms);
@@ -273,10 +290,11 @@ private Q_SLOTS:
         int notices = 0;
         static int *counter = nullptr;
         counter = &notices;
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
-            if (type == QtWarningMsg && m.contains(QLatin1String("no audio output")))
-                ++*counter;
-        });
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+                if (type == QtWarningMsg && m.contains(QLatin1String("no audio output")))
+                    ++*counter;
+            });
         OpenJTalkEngine engine;
         QSignalSpy done(&engine, &OpenJTalkEngine::finished);
         for (int i = 0; i < 3; ++i)
