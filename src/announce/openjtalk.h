@@ -1,0 +1,46 @@
+#pragma once
+
+#include "announce/speechengine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Where the synthesiser, its dictionary and its voice live.
+struct OpenJTalkSetup {
+    QString program = QStringLiteral("open_jtalk");
+    QString dictionary = QStringLiteral("/var/lib/mecab/dic/open-jtalk/naist-jdic");
+    QString voice = QStringLiteral("/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice");
+
+    // Empty when everything is in place, else what is missing, in Japanese.
+    QString problem() const;
+};
+
+namespace OpenJTalk {
+
+// The text as the voice should get it. The voice reads a leading zero
+// ("1分05秒" as "いっぷんぜろごびょう"), so counted numbers lose theirs; a
+// number right after a katakana word gets a pause before it; leading pauses
+// are dropped. The announcement texts themselves stay as composed.
+QString prepareText(const QString &text);
+
+// Synthesis options for a voice: speed -r, volume -g, pitch -fm, intonation
+// -jf, voice quality -a and -b. Each of the five speaker items is its own
+// pitch and quality preset on the one installed voice.
+QStringList voiceOptions(const VoiceProperties &voice);
+
+// The whole command line; the WAV goes to standard output, the text comes on
+// standard input.
+QStringList arguments(const OpenJTalkSetup &setup, const VoiceProperties &voice);
+
+struct Result {
+    QByteArray wav;
+    QString error; // empty on success
+};
+
+// Blocks until the audio is made: for the command line and for tests. An
+// empty prepared text is an error.
+Result synthesize(const OpenJTalkSetup &setup, const VoiceProperties &voice, const QString &text,
+                  int timeoutMs = 30000);
+
+} // namespace OpenJTalk

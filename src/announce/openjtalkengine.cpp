@@ -1,0 +1,101 @@
+#include "announce/openjtalkengine.h"
+
+#include "announce/speechworker.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMetaObject>
+
+namespace {
+
+// Once per run: a PC without speakers must not nag on every passing.
+void warnNoDeviceOnce()
+{
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true))
+        qWarning("kyte-practice: no audio output device; announcements are synthesised but not played");
+}
+
+void warnProblemOnce(const QString &problem)
+{
+    static std::atomic<bool> warned{false};
+    if (!warned.exchange(true))
+        qWarning("kyte-practice: %s", qUtf8Printable(problem));
+}
+
+} // namespace
+
+OpenJTalkEngine::OpenJTalkEngine(const OpenJTalkSetup &setup, QObject *parent)
+    : QObject(parent), m_setup(setup), m_generation(std::make_shared<std::atomic<quint64>>(0))
+{
+    m_thread.setObjectName(QStringLiteral("speech"));
+}
+
+OpenJTalkEngine::~OpenJTalkEngine()
+{
+    if (!m_worker)
+        return;
+    m_generation->fetch_add(1);
+    QMetaObject::invokeMethod(m_worker, &SpeechWorker::shutdown, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_worker;
+}
+
+void OpenJTalkEngine::ensureWorker()
+{
+    if (m_worker)
+        return;
+    m_worker = new SpeechWorker(m_setup, m_generation);
+    m_worker->moveToThread(&m_thread);
+    connect(m_worker, &SpeechWorker::audioReady, this, &OpenJTalkEngine::audioReady);
+    connect(m_worker, &SpeechWorker::finished, this, &OpenJTalkEngine::finished);
+    connect(m_worker, &SpeechWorker::failed, this, &OpenJTalkEngine::failed);
+    connect(m_worker, &SpeechWorker::failed, this,
+            [](const QString &, const QString &reason) { warnProblemOnce(reason); });
+    m_thread.start();
+}
+
+bool OpenJTalkEngine::speak(const QString &text)
+{
+    if (!m_checked) {
+        m_problem = m_setup.problem();
+        m_checked = true;
+    }
+    if (!m_problem.isEmpty()) {
+        warnProblemOnce(m_problem);
+        return false;
+    }
+    SpeechJob job;
+    job.generation = m_generation->load();
+    job.text = text;
+    job.prepared = OpenJTalk::prepareText(text);
+    job.arguments = OpenJTalk::arguments(m_setup, voice());
+    if (m_playback) {
+        job.device = QMediaDevices::defaultAudioOutput();
+        if (job.device.isNull())
+            warnNoDeviceOnce();
+    }
+    ensureWorker();
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, job] { w->enqueue(job); }, Qt::QueuedConnection);
+    return true;
+}
+
+void OpenJTalkEngine::stopAndClear()
+{
+    m_generation->fetch_add(1);
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, &SpeechWorker::stopAll, Qt::QueuedConnection);
+}
+
+void OpenJTalkEngine::reset()
+{
+    if (m_worker)
+        QMetaObject::invokeMethod(m_worker, &SpeechWorker::clearCache, Qt::QueuedConnection);
+}
+
+OpenJTalk::Result OpenJTalkEngine::renderWav(const QString &text) const
+{
+    return OpenJTalk::synthesize(m_setup, voice(), text);
+}

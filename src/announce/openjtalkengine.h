@@ -1,0 +1,54 @@
+#pragma once
+
+#include "announce/openjtalk.h"
+#include "announce/speechengine.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class SpeechWorker;
+
+// Japanese speech through Open JTalk. speak() returns at once: synthesis and
+// playback run on a thread of their own, one text after another, and audio
+// made once is kept for texts that come again with the same voice.
+// Without an audio output the audio is made and dropped, with one warning.
+class OpenJTalkEngine : public QObject, public SpeechEngine {
+    Q_OBJECT
+public:
+    explicit OpenJTalkEngine(const OpenJTalkSetup &setup = {}, QObject *parent = nullptr);
+    ~OpenJTalkEngine() override;
+
+    bool speak(const QString &text) override;
+    void stopAndClear() override;
+    void reset() override;
+
+    // Off: audio is made but never played (benches, machines that must stay
+    // quiet). On by default.
+    void setPlaybackEnabled(bool on) { m_playback = on; }
+
+    // The WAV this engine makes for a text with its current voice; blocks.
+    OpenJTalk::Result renderWav(const QString &text) const;
+
+    const OpenJTalkSetup &setup() const { return m_setup; }
+
+Q_SIGNALS:
+    // The audio of a text is ready to be played (fromCache: made earlier).
+    void audioReady(const QString &text, qint64 audioMs, bool fromCache);
+    // A text is done with: played, dropped or failed.
+    void finished(const QString &text);
+    void failed(const QString &text, const QString &reason);
+
+private:
+    void ensureWorker();
+
+    OpenJTalkSetup m_setup;
+    bool m_playback = true;
+    bool m_checked = false;
+    QString m_problem;
+    std::shared_ptr<std::atomic<quint64>> m_generation;
+    QThread m_thread;
+    SpeechWorker *m_worker = nullptr;
+};
