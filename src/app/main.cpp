@@ -1,4 +1,5 @@
 #include "app/datadir.h"
+#include "announce/speakcommand.h"
 #include "app/replay.h"
 #include "common/clock.h"
 #include "app/fonts.h"
@@ -36,7 +37,7 @@ bool headless(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--replay" || a.startsWith("--replay="))
+        if (a == "--replay" || a.startsWith("--replay=") || a == "--speak" || a.startsWith("--speak="))
             return true;
     }
     return false;
@@ -51,6 +52,14 @@ struct Options {
     QCommandLineOption announceTo{QStringLiteral("announce-to"),
                                   QStringLiteral("With --replay: write every announcement to FILE, one per line."),
                                   QStringLiteral("FILE")};
+    QCommandLineOption speak{QStringLiteral("speak"),
+                             QStringLiteral("Say TEXT with the voice settings of the data folder into --wav, then end."),
+                             QStringLiteral("TEXT")};
+    QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("With --speak: the WAV file to write."),
+                           QStringLiteral("OUT")};
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("The decoder's serial device, instead of the port number of the settings."),
+                            QStringLiteral("DEVICE")};
 };
 
 // Parses the command line into `parser`; returns the data folder, created if
@@ -62,7 +71,7 @@ QString prepare(QCoreApplication &app, QCommandLineParser &parser, const Options
     parser.setApplicationDescription(QStringLiteral("Kyte Practice: lap timing for RC car practice"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({o.dataDir, o.replay, o.announceTo});
+    parser.addOptions({o.dataDir, o.replay, o.announceTo, o.speak, o.wav, o.port});
     parser.process(app);
 
     const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
@@ -82,6 +91,8 @@ int runHeadless(int argc, char *argv[])
     if (dataDir.isEmpty())
         return 1;
     QTextStream err(stderr);
+    if (parser.isSet(o.speak))
+        return runSpeak(dataDir, parser.value(o.speak), parser.value(o.wav), err);
     SystemClock clock;
     return runReplay(dataDir, parser.value(o.replay), parser.value(o.announceTo), clock, err);
 }
@@ -107,7 +118,9 @@ int main(int argc, char *argv[])
 
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
     SystemClock clock;
-    TFprmain launcher(settings, dataDir, clock);
+    TimingOptions timing;
+    timing.portDevice = parser.value(o.port);
+    TFprmain launcher(settings, dataDir, clock, timing);
     // A shutdown while timing must not lose the day: archive, save, leave.
     SignalWatcher signals;
     QObject::connect(&signals, &SignalWatcher::terminationRequested, &launcher, [&launcher] {

@@ -1,6 +1,7 @@
 #include "app/replay.h"
 
 #include "app/datadir.h"
+#include "announce/recordingengine.h"
 #include "app/settings.h"
 #include "common/clock.h"
 #include "db/database.h"
@@ -30,10 +31,19 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         err << "kyte-practice: cannot read the capture " << capture << ": " << in.errorString() << Qt::endl;
         return 2;
     }
-    QFile out(announceTo);
-    if (!announceTo.isEmpty() && !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        err << "kyte-practice: cannot write " << announceTo << ": " << out.errorString() << Qt::endl;
-        return 2;
+    RecordingEngine said;
+    if (!announceTo.isEmpty()) {
+        QFile out(announceTo);
+        QString why;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            why = out.errorString();
+        out.close();
+        if (why.isEmpty())
+            why = said.appendTo(announceTo);
+        if (!why.isEmpty()) {
+            err << "kyte-practice: cannot write " << announceTo << ": " << why << Qt::endl;
+            return 2;
+        }
     }
 
     const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
@@ -50,11 +60,8 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
 
         const auto speakAll = [&] {
             while (!queue.isEmpty()) {
-                const QString text = queue.takeFirst();
-                if (out.isOpen()) {
-                    out.write(text.toUtf8() + '\n');
-                    out.flush();
-                }
+                if (!said.speak(queue.takeFirst()))
+                    throw std::runtime_error(("cannot write the announcements: " + said.lastError()).toStdString());
             }
             queue.clearSoundRequests();
         };
@@ -75,8 +82,8 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         }
         skipped = session.skipped();
         session.close();
-    } catch (const DbError &e) {
-        err << "kyte-practice: the replay stopped after " << passings << " passings: " << e.message() << Qt::endl;
+    } catch (const std::runtime_error &e) { // DbError too
+        err << "kyte-practice: the replay stopped after " << passings << " passings: " << QString::fromUtf8(e.what()) << Qt::endl;
         Database::close();
         return 1;
     }

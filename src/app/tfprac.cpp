@@ -1,5 +1,9 @@
 #include "app/tfprac.h"
 
+#include "announce/mediasoundplayer.h"
+#include "announce/openjtalkengine.h"
+#include "announce/soundplayer.h"
+#include "announce/speechoutput.h"
 #include "app/timingcontroller.h"
 #include "common/clock.h"
 #include "db/database.h"
@@ -12,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,10 +50,13 @@ QWidget *startPage()
     return start;
 }
 
+constexpr int kSpeechInterval = 250;
+
 } // namespace
 
-TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent)
-    : QDialog(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock)
+TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QWidget *parent)
+    : QDialog(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
+      m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TFprac"));
     setWindowTitle(QStringLiteral("Morvane - Kyte Practice"));
@@ -61,6 +69,13 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, QWidget 
     m_speechStop = new QCheckBox(QStringLiteral("音声ストップ"), this);
     m_speechStop->setObjectName(QStringLiteral("CBoxstop"));
     m_speechStop->hide();
+    connect(m_speechStop, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_speech)
+            m_speech->setSpeechStop(on);
+    });
+    m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setInterval(kSpeechInterval);
 
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("LBproblem"));
@@ -150,6 +165,7 @@ void TFprac::startDay()
                               QStringLiteral("データベースを準備できませんでした。\n%1").arg(e.message()));
         return;
     }
+    startSpeech();
     TimingController *c = m_controller.get();
     m_measurement = new MeasurementScreen(m_settings, c->qtime(), c->qtop(), c->qmi());
     QWidget *old = m_pages->widget(Measurement - 1);
@@ -165,6 +181,15 @@ void TFprac::startDay()
             showPage(Measurement);
     });
     m_pages->setCurrentIndex(Start - 1);
+}
+
+void TFprac::startSpeech()
+{
+    m_engine = m_options.makeEngine ? m_options.makeEngine() : std::make_unique<OpenJTalkEngine>();
+    m_players = std::make_unique<SoundPlayers>([] { return std::make_unique<MediaSoundPlayer>(); });
+    m_speech = std::make_unique<SpeechOutput>(m_controller->announcements(), *m_engine, *m_players, m_settings,
+                                              &m_controller->timer1(), m_timer2);
+    m_speech->start();
 }
 
 void TFprac::showStorageProblem(const QString &message)
@@ -183,6 +208,9 @@ void TFprac::finish()
     if (m_closing)
         return;
     m_closing = true;
+    m_timer2->stop();
+    if (m_engine)
+        m_engine->stopAndClear();
     if (m_controller) {
         try {
             m_controller->close();
@@ -193,6 +221,9 @@ void TFprac::finish()
     }
     delete m_measurement; // its grids show the controller's queries
     m_measurement = nullptr;
+    m_speech.reset();
+    m_players.reset();
+    m_engine.reset();
     m_controller.reset();
     m_db = QSqlDatabase();
     Database::close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "app/timingoptions.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -8,10 +9,13 @@
 #include <memory>
 
 class Clock;
+class SoundPlayers;
+class SpeechOutput;
 class MeasurementScreen;
 class QCheckBox;
 class QLabel;
 class QStackedWidget;
+class QTimer;
 class TimingController;
 
 // The timing window. Shown modally by the launcher; only its menu "閉じる"
@@ -22,7 +26,8 @@ public:
     // The pages, numbered as the menu knows them.
     enum Page { Start = 1, Measurement, Setup, Print, Admin1, Results, Admin2, Riders, PrintRuns };
 
-    TFprac(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent = nullptr);
+    TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options = {},
+           QWidget *parent = nullptr);
     ~TFprac() override;
 
     // The menu "閉じる".
@@ -35,6 +40,7 @@ public:
 
     // Null until the window was shown and the day started.
     TimingController *controller() { return m_controller.get(); }
+    SpeechEngine *speechEngine() { return m_engine.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,6 +50,7 @@ protected:
 private:
     void buildMenu(class QMenuBar *menu);
     void startDay();
+    void startSpeech();
     void finish();
     void showStorageProblem(const QString &message);
 
@@ -51,7 +58,12 @@ private:
     QString m_dataDir;
     const Clock &m_clock;
     QSqlDatabase m_db;
+    TimingOptions m_options;
     std::unique_ptr<TimingController> m_controller;
+    std::unique_ptr<SpeechEngine> m_engine;
+    std::unique_ptr<SoundPlayers> m_players;
+    std::unique_ptr<SpeechOutput> m_speech;
+    QTimer *m_timer2 = nullptr;
     QStackedWidget *m_pages = nullptr;
     MeasurementScreen *m_measurement = nullptr;
     QCheckBox *m_speechStop = nullptr;

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock)
+TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock), m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TFprmain"));
     setWindowTitle(QStringLiteral("Kyte Practice"));
@@ -56,7 +56,7 @@ void TFprmain::shutDown()
 
 void TFprmain::run()
 {
-    TFprac timing(m_settings, m_dataDir, m_clock, this);
+    TFprac timing(m_settings, m_dataDir, m_clock, m_options, this);
     m_timing = &timing;
     timing.exec();
 }

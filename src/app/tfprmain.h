@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "app/timingoptions.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,8 @@ class TFprac;
 class TFprmain : public QWidget {
     Q_OBJECT
 public:
-    TFprmain(Settings &settings, QString dataDir, const Clock &clock, QWidget *parent = nullptr);
+    TFprmain(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options = {},
+             QWidget *parent = nullptr);
 
     void run();      // "実行"
     bool closeAndSave(); // "ＣＬＯＳＥ"; false when the operator chose to stay
@@ -30,5 +32,6 @@ private:
     Settings &m_settings;
     QString m_dataDir;
     const Clock &m_clock;
+    TimingOptions m_options;
     QPointer<TFprac> m_timing;
 };

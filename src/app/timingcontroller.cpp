@@ -31,7 +31,7 @@ void TimingController::start()
     m_qpuser.setText(MeasurementQueries::riders());
     m_qpuser.open();
     m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
-    m_timer1.start();
+    // Timer1 runs once the speech output starts: it owns both timers' switching.
     m_timer3.start(qMax(1, m_settings.DayCheck) * kMinute);
 }
 

@@ -1,4 +1,5 @@
 // The timing window offscreen on a data folder of its own.
+#include "announce/recordingengine.h"
 #include "app/fonts.h"
 #include "app/settings.h"
 #include "app/tfprac.h"
@@ -31,6 +32,13 @@ void addRider(const QString &dir, const QString &tpid, const QString &name, cons
     Database::close();
 }
 
+TimingOptions quiet()
+{
+    TimingOptions o;
+    o.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
+    return o;
+}
+
 QStringList column(QTableView *grid, int col)
 {
     QStringList out;
@@ -53,9 +61,10 @@ private Q_SLOTS:
         addRider(dir.path(), QStringLiteral("1000002"), QStringLiteral("隠す"), QStringLiteral("Y"), QStringLiteral("1"));
         Settings settings;
         settings.Pay = 0;
+        settings.Name = 1;
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
         {
-            TFprac w(settings, dir.path(), clock);
+            TFprac w(settings, dir.path(), clock, quiet());
             w.show();
             QVERIFY(w.controller());
             w.showPage(TFprac::Measurement);
@@ -77,6 +86,9 @@ private Q_SLOTS:
             QCOMPARE(grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(253, 253, 253));
             QCOMPARE(column(fast, 4), QStringList{"10.500"});
             QCOMPARE(column(unknown, 0), QStringList{"7777777"});
+            // Timer2 hands the texts to the voice in order, the hidden rider's too.
+            auto *said = static_cast<RecordingEngine *>(w.speechEngine());
+            QTRY_COMPARE(said->texts(), (QStringList{"ｱ選手,", "ｱ選手,", "ｱ選手,", "未登録のトランスポンダーです。"}));
             w.closeTiming();
         }
         QSqlDatabase db = Database::open(dir.path());
@@ -85,7 +97,7 @@ private Q_SLOTS:
         Database::close();
 
         // A second start the same day shows the same passings and goes on counting.
-        TFprac again(settings, dir.path(), clock);
+        TFprac again(settings, dir.path(), clock, quiet());
         again.show();
         again.showPage(TFprac::Measurement);
         again.controller()->receive(decoderLine("1000001", 36025));

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "announce/speechengine.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// How the timing window meets the outside world, chosen on the command line.
+struct TimingOptions {
+    // --port: the decoder's device; empty: the port number of the settings.
+    QString portDevice;
+    // The voice; null: Open JTalk. Tests give a recording engine.
+    std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
+};
