@@ -84,8 +84,10 @@ int main()
     }
     // Everything in one receive event, as after the program was busy and a
     // long burst waited in the port.
-    for (const int lines : {1000, 10000, 50000}) {
-        const QByteArray part = bytes.left(static_cast<qsizetype>(lines * bytesPerRecord));
+    for (const int wanted : {1000, 10000, 50000}) {
+        QByteArray part = bytes.left(static_cast<qsizetype>(wanted * bytesPerRecord));
+        part.truncate(part.lastIndexOf('\n') + 1);
+        const auto lines = static_cast<int>(part.count('\n'));
         int decoded = 0;
         const double s = pass(part, part.size(), &decoded);
         const double rate = lines / s;

@@ -187,6 +187,37 @@ private Q_SLOTS:
         QCOMPARE(decodeAll(second).size(), sent.passings.size());
     }
 
+    // The program's --replay and --speed: a capture with its pauses, shortened.
+    void replayThroughTheProgram()
+    {
+        QByteArray capture;
+        for (int i = 0; i < 6; ++i)
+            capture += DecoderWire::passing("202", i + 1, "1000001", DecoderWire::secondsText(10000 + i * 1500), 9,
+                                            90);
+        capture += "\x01#\t202\t7\t0\t\r";    // a CR without its LF
+        capture += "\x01@\t202\t8\t12"; // cut off mid-line when the capture ended
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("capture.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(capture);
+        file.close();
+
+        QProcess sim;
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(QStringLiteral(KYTE_DECODER_SIM), {"--replay", file.fileName(), "--speed", "10"});
+        QVERIFY(sim.waitForReadyRead(10000));
+        PtyEnd port(QString::fromLocal8Bit(sim.readLine().trimmed()));
+        QVERIFY(port.isOpen());
+        QByteArray received;
+        bool gone = false;
+        QDeadlineTimer deadline(20000);
+        while (!gone && !deadline.hasExpired() && received.size() < capture.size())
+            received += port.read(50, &gone);
+        QVERIFY(sim.waitForFinished(10000));
+        QCOMPARE(sim.exitCode(), 0);
+        QCOMPARE(received, capture);
+    }
+
     void replayPacing()
     {
         const QByteArray capture = QByteArray("\x01@\t101\t1\t1000001\t10.000\t5\t90\t\r\n") +
