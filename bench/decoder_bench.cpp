@@ -91,8 +91,8 @@ int main()
         int decoded = 0;
         const double s = pass(part, part.size(), &decoded);
         const double rate = lines / s;
-        std::printf("%-28s %14.0f %12.0f %d\n", qPrintable(QStringLiteral("one event of %1 lines").arg(lines)),
-                    rate, rate / lineRecords, decoded);
+        std::printf("%-28s %14.0f %12.0f %d\n", qPrintable(QStringLiteral("one event of %1 lines").arg(lines)), rate,
+                    rate / lineRecords, decoded);
     }
     return 0;
 }

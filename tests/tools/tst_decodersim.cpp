@@ -101,9 +101,8 @@ private Q_SLOTS:
         const QString logPath = dir.filePath(QStringLiteral("sent.log"));
         QProcess sim;
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(QStringLiteral(KYTE_DECODER_SIM),
-                  args + QStringList{"--seed", "11", "--speed", "20", "--duration", "60", "--status-every", "10",
-                                     "--log", logPath});
+        sim.start(QStringLiteral(KYTE_DECODER_SIM), args + QStringList{"--seed", "11", "--speed", "20", "--duration",
+                                                                       "60", "--status-every", "10", "--log", logPath});
         QVERIFY(sim.waitForReadyRead(10000));
         const QString path = QString::fromLocal8Bit(sim.readLine().trimmed());
         QVERIFY2(path.startsWith(QLatin1String("/dev/pts/")), qPrintable(path));
@@ -192,10 +191,9 @@ private Q_SLOTS:
     {
         QByteArray capture;
         for (int i = 0; i < 6; ++i)
-            capture += DecoderWire::passing("202", i + 1, "1000001", DecoderWire::secondsText(10000 + i * 1500), 9,
-                                            90);
-        capture += "\x01#\t202\t7\t0\t\r";    // a CR without its LF
-        capture += "\x01@\t202\t8\t12"; // cut off mid-line when the capture ended
+            capture += DecoderWire::passing("202", i + 1, "1000001", DecoderWire::secondsText(10000 + i * 1500), 9, 90);
+        capture += "\x01#\t202\t7\t0\t\r"; // a CR without its LF
+        capture += "\x01@\t202\t8\t12";    // cut off mid-line when the capture ended
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("capture.bin")));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -224,7 +222,7 @@ private Q_SLOTS:
                                    "\x01#\t101\t2\t0\t\r\n" + // no time: right after the one before
                                    "\x01@\t101\t3\t1000002\t12.500\t5\t90\t\r\n" +
                                    "\x01@\t101\t4\t1000003\t36000.250\t5\t90\t\r\n" + // clock set: jump
-                                   "\x01@\t101\t5\t1000001\t11.000\t5\t90\t\r\n" +  // backwards: no wait
+                                   "\x01@\t101\t5\t1000001\t11.000\t5\t90\t\r\n" +    // backwards: no wait
                                    "\x01@\t101\t6\t1000002\t13.000\t5\t90\t\r\n" + "tail";
         const QList<QPair<qint64, QByteArray>> s = replaySchedule(capture);
         QList<qint64> at;

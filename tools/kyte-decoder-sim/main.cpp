@@ -56,37 +56,38 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("kyte-decoder-sim"));
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "疑似端末 (pty) 上で動くトランスポンダー・デコーダーのシミュレーター。\n"
-        "開いたデバイスのパスを標準出力の1行目に書き、そこへ通過レコードを送る:\n"
-        "  SOH \"@\" TAB デコーダーID TAB レコード番号 TAB トランスポンダー TAB 秒(小数3桁) TAB\n"
-        "  ヒット数 TAB 強度 TAB CR LF\n"
-        "ときどき状態行 (SOH \"#\", 短いコード) と未登録のトランスポンダーも送る。\n"
-        "時刻は電源投入からの秒。時刻設定コマンド (SOH \"?,\" ID \",0,9,\" 秒 \",\" CR LF) を\n"
-        "受け取ると、以後はその日の秒を送る。--gps ではエポックからの秒を送り、時刻設定は無視する。"));
+    p.setApplicationDescription(
+        QStringLiteral("疑似端末 (pty) 上で動くトランスポンダー・デコーダーのシミュレーター。\n"
+                       "開いたデバイスのパスを標準出力の1行目に書き、そこへ通過レコードを送る:\n"
+                       "  SOH \"@\" TAB デコーダーID TAB レコード番号 TAB トランスポンダー TAB 秒(小数3桁) TAB\n"
+                       "  ヒット数 TAB 強度 TAB CR LF\n"
+                       "ときどき状態行 (SOH \"#\", 短いコード) と未登録のトランスポンダーも送る。\n"
+                       "時刻は電源投入からの秒。時刻設定コマンド (SOH \"?,\" ID \",0,9,\" 秒 \",\" CR LF) を\n"
+                       "受け取ると、以後はその日の秒を送る。--gps ではエポックからの秒を送り、時刻設定は無視する。"));
     p.addHelpOption();
     p.addOptions({
-        {QStringLiteral("seed"), QStringLiteral("乱数の種。同じ種なら同じ走行になる (省略時は毎回変わり、標準エラーに出す)。"),
+        {QStringLiteral("seed"),
+         QStringLiteral("乱数の種。同じ種なら同じ走行になる (省略時は毎回変わり、標準エラーに出す)。"),
          QStringLiteral("N")},
         {QStringLiteral("speed"), QStringLiteral("実時間の X 倍で進める (既定 1)。"), QStringLiteral("X")},
         {QStringLiteral("duration"), QStringLiteral("S 秒 (シミュレーション時間) で終了する (既定: 止めるまで)。"),
          QStringLiteral("S")},
         {QStringLiteral("fast"), QStringLiteral("待たずにできるだけ速く送る。")},
         {QStringLiteral("gps"), QStringLiteral("GPS モード: エポックからの秒を送る。")},
-        {QStringLiteral("gps-start"),
-         QStringLiteral("GPS モードで電源投入時のエポック秒 (既定: 現在時刻)。"), QStringLiteral("EPOCH")},
+        {QStringLiteral("gps-start"), QStringLiteral("GPS モードで電源投入時のエポック秒 (既定: 現在時刻)。"),
+         QStringLiteral("EPOCH")},
         {QStringLiteral("decoder-id"), QStringLiteral("デコーダーID (既定 101)。"), QStringLiteral("ID")},
         {QStringLiteral("transponders"),
          QStringLiteral("走る車のトランスポンダー (7桁、カンマ区切り。既定 1000001〜1000005)。"),
          QStringLiteral("LIST")},
-        {QStringLiteral("unregistered"),
-         QStringLiteral("未登録の車のトランスポンダー (既定 7777777、空で無し)。"), QStringLiteral("CODE")},
+        {QStringLiteral("unregistered"), QStringLiteral("未登録の車のトランスポンダー (既定 7777777、空で無し)。"),
+         QStringLiteral("CODE")},
         {QStringLiteral("lap-min"), QStringLiteral("ラップタイムの下限秒 (既定 12)。"), QStringLiteral("S")},
         {QStringLiteral("lap-max"), QStringLiteral("ラップタイムの上限秒 (既定 20)。"), QStringLiteral("S")},
         {QStringLiteral("restart-chance"),
          QStringLiteral("1周ごとにピットで止まる確率 (既定 0.05)。止まるのは 20〜90 秒。"), QStringLiteral("P")},
-        {QStringLiteral("status-every"),
-         QStringLiteral("状態行の平均間隔秒 (既定 30、0 で送らない)。"), QStringLiteral("S")},
+        {QStringLiteral("status-every"), QStringLiteral("状態行の平均間隔秒 (既定 30、0 で送らない)。"),
+         QStringLiteral("S")},
         {QStringLiteral("log"),
          QStringLiteral("送ったものの記録: 1行に1件、TAB区切り。\"passing\" 時刻ms トランスポンダー 秒 / "
                         "\"status\" 時刻ms 秒 / \"command\" 時刻ms 受信行 / \"line\" 時刻ms 再生行。"),

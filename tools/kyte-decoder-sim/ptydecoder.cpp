@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -254,14 +255,15 @@ void PtyDecoder::readCommands()
     }
     m_commands.receive(QByteArray(buf, n));
     while (const std::optional<DecoderCommand> c = m_commands.next()) {
-        writeLog("command\t" + QByteArray::number(simNowMs() == std::numeric_limits<qint64>::max() ? m_lastSentMs
-                                                                                                  : simNowMs()) +
-                 '\t' + c->line);
+        // Without pauses there is no clock to read: the command lands after
+        // the last line sent.
+        const qint64 at = m_options.fast ? m_lastSentMs : simNowMs();
+        writeLog("command\t" + QByteArray::number(at) + '\t' + c->line);
         // A clock command names the decoder it is for, or nobody (before the
         // program has heard a line); other decoders' commands are not ours.
         if (c->kind == DecoderCommand::Clock && !m_clock.isGps() &&
             (c->decoderId.isEmpty() || c->decoderId == m_options.decoderId)) {
-            m_clockSetMs = m_options.fast ? m_lastSentMs : simNowMs();
+            m_clockSetMs = at;
             m_clock.setTimeOfDay(m_clockSetMs, c->seconds);
         }
         Q_EMIT commandReceived(*c);

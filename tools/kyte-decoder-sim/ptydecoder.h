@@ -14,9 +14,9 @@ class QTimer;
 struct SimOptions {
     TrackOptions track;
     QByteArray decoderId = "101";
-    double speed = 1.0;     // simulated seconds per real second
-    qint64 durationMs = 0;  // 0: until stopped
-    bool fast = false;      // no pauses at all
+    double speed = 1.0;    // simulated seconds per real second
+    qint64 durationMs = 0; // 0: until stopped
+    bool fast = false;     // no pauses at all
     bool gps = false;
     qint64 gpsEpochMs = -1; // GPS clock at power-on; -1: now
 };
@@ -52,8 +52,8 @@ Q_SIGNALS:
 private:
     struct Pending {
         qint64 atMs = 0;
-        QByteArray raw;        // replay: the bytes as recorded
-        TrackEvent event;      // generated session
+        QByteArray raw;   // replay: the bytes as recorded
+        TrackEvent event; // generated session
     };
 
     qint64 simNowMs() const;

@@ -1,6 +1,7 @@
 #include "tracksim.h"
 
 #include <algorithm>
+#include <limits>
 
 TrackModel::TrackModel(const TrackOptions &options) : m_options(options), m_random(options.seed)
 {
@@ -40,8 +41,8 @@ qint64 TrackModel::lapMs(const Car &car)
 
 TrackEvent TrackModel::next()
 {
-    auto car = std::min_element(m_cars.begin(), m_cars.end(),
-                                [](const Car &a, const Car &b) { return a.nextMs < b.nextMs; });
+    auto car =
+        std::min_element(m_cars.begin(), m_cars.end(), [](const Car &a, const Car &b) { return a.nextMs < b.nextMs; });
     TrackEvent e;
     if (m_nextStatusMs >= 0 && (car == m_cars.end() || m_nextStatusMs < car->nextMs)) {
         e.atMs = m_nextStatusMs;
