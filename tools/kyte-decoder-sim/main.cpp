@@ -110,7 +110,6 @@ int main(int argc, char **argv)
             fail(QStringLiteral("--seed には0以上の整数を指定してください: %1").arg(p.value(QStringLiteral("seed"))));
     } else {
         o.track.seed = QRandomGenerator::system()->generate();
-        std::fprintf(stderr, "kyte-decoder-sim: --seed %u\n", o.track.seed);
     }
     o.speed = positive(p, QStringLiteral("speed"), 1.0);
     o.durationMs = static_cast<qint64>(positive(p, QStringLiteral("duration"), 0, true) * 1000);
@@ -147,6 +146,9 @@ int main(int argc, char **argv)
         fail(QStringLiteral("--restart-chance は 0 から 1 の間で指定してください: %1")
                  .arg(p.value(QStringLiteral("restart-chance"))));
     o.track.statusEveryMs = static_cast<qint64>(positive(p, QStringLiteral("status-every"), 30, true) * 1000);
+
+    if (!p.isSet(QStringLiteral("seed"))) // so this run can be repeated
+        std::fprintf(stderr, "kyte-decoder-sim: --seed %u\n", o.track.seed);
 
     PtyDecoder sim(o);
     if (p.isSet(QStringLiteral("replay"))) {
