@@ -5,7 +5,10 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
+
+#include <optional>
 
 class QIODevice;
 class QSocketNotifier;
