@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <functional>
+
 namespace {
 
 struct Passing {
@@ -186,6 +188,50 @@ private Q_SLOTS:
         QCOMPARE(decodeAll(second).size(), sent.passings.size());
     }
 
+    void clockCommand_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<bool>("gps");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("start-up form, no ID yet") << QByteArray("\x01?,,0,9,46800,\r\n") << false << true;
+        QTest::newRow("our decoder ID") << QByteArray("\x01?,101,0,9,46800,\r\n") << false << true;
+        QTest::newRow("another decoder's ID") << QByteArray("\x01?,202,0,9,46800,\r\n") << false << false;
+        QTest::newRow("protocol command") << QByteArray("\x01?,101,0,37,0,\r\n") << false << false;
+        QTest::newRow("gps keeps its own clock") << QByteArray("\x01?,101,0,9,46800,\r\n") << true << false;
+    }
+    // The command goes in after the first line; the passings after it are on
+    // the time of day it set, or still on the decoder's own clock.
+    void clockCommand()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(bool, gps);
+        QFETCH(bool, taken);
+        SimOptions o;
+        o.track.seed = 9;
+        o.speed = 100;
+        o.durationMs = 90000;
+        o.gps = gps;
+        o.gpsEpochMs = 1324712345000;
+        PtyDecoder sim(o);
+        QBuffer log;
+        log.open(QIODevice::WriteOnly);
+        sim.setLog(&log);
+        RecordReader reader;
+        bool sent = false;
+        QVERIFY(run(sim, reader, [&](PtyEnd &port) {
+            if (!sent && !reader.records().isEmpty())
+                sent = port.write(command);
+        }));
+        QVERIFY(sent);
+        const Log l = parseLog(log.data());
+        QCOMPARE(l.commands, 1);
+        const qint64 last = textMs(l.passings.last().second);
+        const qint64 ownClock = gps ? 1324712345000 + 90000 : 90000;
+        QVERIFY2(taken ? last >= 46800000 && last <= 46800000 + 90000 : last <= ownClock,
+                 qPrintable(l.passings.last().second));
+        QCOMPARE(decodeAll(reader).size(), l.passings.size());
+    }
+
     // The program's --replay and --speed: a capture with its pauses, shortened.
     void replayThroughTheProgram()
     {
@@ -237,7 +283,7 @@ private Q_SLOTS:
 
 private:
     // Reads the simulator's device until it says it is done.
-    bool run(PtyDecoder &sim, RecordReader &reader)
+    bool run(PtyDecoder &sim, RecordReader &reader, const std::function<void(PtyEnd &)> &afterRead = {})
     {
         QString error;
         if (!sim.open(&error))
@@ -254,6 +300,8 @@ private:
             const QByteArray bytes = port.read(5);
             if (!bytes.isEmpty())
                 reader.receive(bytes);
+            if (afterRead)
+                afterRead(port);
         }
         return finished && port.read(50).isEmpty();
     }
