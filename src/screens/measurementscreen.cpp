@@ -35,11 +35,11 @@ const QList<GridColumn> kPassingColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 38, Qt::AlignLeft, kUc},
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
     {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 78},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
     {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
     {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
     {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 60, Qt::AlignRight, kTotal},
-    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 110},
+    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 110, Qt::AlignLeft, {}},
     {QStringLiteral("通過時刻"), QStringLiteral("ptime"), 70, Qt::AlignRight, kClock},
 };
 
@@ -47,14 +47,14 @@ const QList<GridColumn> kFastLapColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 34, Qt::AlignLeft, kUc},
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
     {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 78},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
     {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
     {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
 };
 
 const QList<GridColumn> kUnregisteredColumns{
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 70, Qt::AlignLeft, kTpid},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 100},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
 };
 
 // Columns keep their designed widths at the designed size and share out
