@@ -25,11 +25,16 @@ QString PortDevice::stableName(const QString &device, const QString &byIdDir)
 
 QString PortDevice::resolve(const QString &configured)
 {
-    // The adapter found last time wins over whatever now sits at the old
-    // kernel name, which may be another adapter.
-    if (configured == m_configured && !m_stable.isEmpty() && QFileInfo::exists(m_stable))
+    if (configured != m_configured) {
+        m_configured = configured;
+        m_stable.clear();
+    }
+    // The adapter found first wins over whatever now sits at its old kernel
+    // name, which may be another adapter; it is remembered while it is away.
+    if (!m_stable.isEmpty() && QFileInfo::exists(m_stable))
         return m_stable;
-    m_configured = configured;
-    m_stable = stableName(configured, m_byIdDir);
-    return m_stable.isEmpty() ? configured : m_stable;
+    const QString found = stableName(configured, m_byIdDir);
+    if (m_stable.isEmpty())
+        m_stable = found;
+    return found.isEmpty() ? configured : found;
 }
