@@ -405,13 +405,18 @@ private Q_SLOTS:
         comm.SetTimeOutTrans(60000);
         openOn(comm, pty);
         QCOMPARE(::tcflow(pty.slave, TCOOFF), 0);
+        QSignalSpy sent(&comm, &TCommX::OnTrans);
         QVERIFY(comm.SendText(pattern(5000)));
+        QTest::qWait(50); // the send thread is now stuck on its first block
         comm.DiscardOutput();
         QCOMPARE(comm.PendingBlocks(), 0);
         QCOMPARE(::tcflow(pty.slave, TCOON), 0);
         QVERIFY(comm.SendText("after"));
         QCOMPARE(pty.receive(5), QByteArray("after"));
         QCOMPARE(pty.receive(1, 50), QByteArray());
+        // Only what really went out is reported sent.
+        QTRY_COMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().first().toInt(), 5);
     }
 };
 
