@@ -34,7 +34,6 @@ namespace LineEvent {
 inline constexpr int Cts = 0x0008;
 inline constexpr int Dsr = 0x0010;
 inline constexpr int Carrier = 0x0020;
-inline constexpr int Break = 0x0040;
 inline constexpr int Ring = 0x0100;
 } // namespace LineEvent
 

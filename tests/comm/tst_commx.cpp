@@ -216,6 +216,48 @@ private Q_SLOTS:
         QCOMPARE(comm.InCount(), 0);
     }
 
+    // A handler may run the event loop (a Read that waits, a message box);
+    // bytes arriving meanwhile are announced after it returns, never inside.
+    void receiveHandlerNotReentered()
+    {
+        Pty pty;
+        TCommX comm;
+        openOn(comm, pty);
+        int depth = 0;
+        int deepest = 0;
+        QByteArray got;
+        connect(&comm, &TCommX::OnReceive, this, [&](int size) {
+            deepest = std::max(deepest, ++depth);
+            QByteArray buf(size, 0);
+            QCOMPARE(comm.Read(buf.data(), size), size);
+            got += buf;
+            if (got == "hello") {
+                QVERIFY(pty.send("world"));
+                QTest::qWait(100);
+            }
+            --depth;
+        });
+        QVERIFY(pty.send("hello"));
+        QTRY_COMPARE(got, QByteArray("helloworld"));
+        QCOMPARE(deepest, 1);
+    }
+
+    // Read waits for the rest, the event loop running meanwhile.
+    void readWaitsForTheRest()
+    {
+        Pty pty;
+        TCommX comm;
+        openOn(comm, pty);
+        QVERIFY(pty.send("hel"));
+        QTimer::singleShot(50, this, [&] { pty.send("lo!"); });
+        char buf[5];
+        QCOMPARE(comm.Read(buf, 5), 5);
+        QCOMPARE(QByteArray(buf, 5), QByteArray("hello"));
+        QCOMPARE(comm.ReadChar(), int('!'));
+        comm.SetTimeOutReceive(50);
+        QCOMPARE(comm.Read(buf, 5), 0);
+    }
+
     // The adapter is pulled while the port is reading: the owner hears of it
     // once, the threads are gone and the port opens again on a new device.
     void unpluggedAdapter()
