@@ -29,6 +29,13 @@ constexpr int kBurstLeadMs = 100;
 constexpr int kBurstSwitchMs = 10;
 constexpr int kBurstTailMs = 20;
 
+// A time-out of 0 means none, as it always has for this port; Close still
+// ends the wait.
+QDeadlineTimer writeDeadline(int ms)
+{
+    return ms > 0 ? QDeadlineTimer(ms) : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
 int makeEvent()
 {
     return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -241,7 +248,7 @@ void PortSession::sendLoop()
 
 qsizetype PortSession::writeBlock(const QByteArray &block, quint64 generation)
 {
-    const QDeadlineTimer deadline(m_timeOutTrans.load());
+    const QDeadlineTimer deadline = writeDeadline(m_timeOutTrans);
     qsizetype done = 0;
     while (done < block.size() && !m_stopping && m_discardGeneration == generation) {
         ssize_t n;
@@ -261,9 +268,9 @@ qsizetype PortSession::writeBlock(const QByteArray &block, quint64 generation)
                 m_events.lost();
             break;
         }
-        const qint64 left = deadline.remainingTime();
+        const qint64 left = deadline.remainingTime(); // -1: no time-out
         if (left == 0)
-            break; // the line did not move within TimeOutTrans
+            break; // the line did not move within TimeOutTrans; the rest is dropped
         pollfd fds[3] = {{m_fd, POLLOUT, 0}, {m_stopFd, POLLIN, 0}, {m_sendWakeFd, POLLIN, 0}};
         if (::poll(fds, 3, int(left)) > 0 && (fds[2].revents & POLLIN))
             drainEvent(m_sendWakeFd); // new blocks are picked up later; a discard shows in the generation
@@ -282,7 +289,7 @@ void PortSession::endBurst(TCommFlowCtrls flow)
 {
     // write() returns once the bytes are in the kernel; the send line must
     // stay until the UART has shifted the last of them out.
-    const QDeadlineTimer deadline(m_timeOutTrans.load());
+    const QDeadlineTimer deadline = writeDeadline(m_timeOutTrans);
     int queued = 0;
     while (::ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0 && !deadline.hasExpired() && pause(2)) {
     }

@@ -138,6 +138,7 @@ enum class Refusal { NoDevice, NotATerminal, HeldByOther, BitRate, CharSize, Par
 } // namespace
 
 Q_DECLARE_METATYPE(Refusal)
+Q_DECLARE_METATYPE(TCommFlowCtrls)
 
 class TestCommX : public QObject {
     Q_OBJECT
@@ -166,19 +167,23 @@ private Q_SLOTS:
     void sendsInBlocks_data()
     {
         QTest::addColumn<int>("size");
+        QTest::addColumn<TCommFlowCtrls>("flow");
         QTest::addColumn<QList<int>>("blocks");
-        QTest::newRow("5000 bytes") << 5000 << QList<int>{2048, 2048, 904};
-        QTest::newRow("exactly one block") << 2048 << QList<int>{2048};
-        QTest::newRow("one byte") << 1 << QList<int>{1};
-        QTest::newRow("empty text") << 0 << QList<int>{};
+        QTest::newRow("5000 bytes") << 5000 << cfcNone << QList<int>{2048, 2048, 904};
+        QTest::newRow("5000 bytes, half duplex") << 5000 << cfcHalfHigh << QList<int>{2048, 2048, 904};
+        QTest::newRow("exactly one block") << 2048 << cfcNone << QList<int>{2048};
+        QTest::newRow("one byte") << 1 << cfcNone << QList<int>{1};
+        QTest::newRow("empty text") << 0 << cfcNone << QList<int>{};
     }
     void sendsInBlocks()
     {
         QFETCH(int, size);
+        QFETCH(TCommFlowCtrls, flow);
         QFETCH(QList<int>, blocks);
         Pty pty;
         TCommX comm;
         openOn(comm, pty);
+        comm.SetFlowCtrl(flow);
         QList<int> sent;
         bool offThread = false;
         connect(&comm, &TCommX::OnTrans, this, [&](int n) {
@@ -438,6 +443,25 @@ private Q_SLOTS:
         QCOMPARE(threadCount(), threadsBefore);
         QTest::qWait(50);
         QCOMPARE(sent.count(), 0);
+    }
+
+    // A line that does not move within TimeOutTrans drops the block; the
+    // port goes on with the next one once the line moves again.
+    void writeTimesOut()
+    {
+        Pty pty;
+        TCommX comm;
+        comm.SetTimeOutTrans(100);
+        openOn(comm, pty);
+        QSignalSpy sent(&comm, &TCommX::OnTrans);
+        QCOMPARE(::tcflow(pty.slave, TCOOFF), 0);
+        QVERIFY(comm.SendText("stuck"));
+        QTRY_COMPARE(comm.PendingBlocks(), 0);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(::tcflow(pty.slave, TCOON), 0);
+        QVERIFY(comm.SendText("next"));
+        QCOMPARE(pty.receive(4), QByteArray("next"));
+        QTRY_COMPARE(sent.count(), 1);
     }
 
     void discardOutput()
