@@ -162,7 +162,6 @@ void PortSession::enqueue(QByteArray block)
 {
     {
         std::lock_guard lock(m_sendMutex);
-        m_pendingBytes += block.size();
         ++m_pendingBlocks;
         m_blocks.push_back(std::move(block));
     }
@@ -175,12 +174,11 @@ void PortSession::waitForRoom(std::chrono::milliseconds wait)
     m_roomChanged.wait_for(lock, wait, [this] { return m_pendingBlocks < kMaxPendingBlocks || m_stopping; });
 }
 
-void PortSession::finishBlock(qsizetype size)
+void PortSession::finishBlock()
 {
     {
         std::lock_guard lock(m_sendMutex);
         m_pendingBlocks = std::max(0, m_pendingBlocks - 1);
-        m_pendingBytes = std::max<qsizetype>(0, m_pendingBytes - size);
     }
     m_roomChanged.notify_all();
 }
@@ -189,10 +187,7 @@ void PortSession::discardOutput()
 {
     {
         std::lock_guard lock(m_sendMutex);
-        for (const QByteArray &b : m_blocks) {
-            --m_pendingBlocks;
-            m_pendingBytes -= b.size();
-        }
+        m_pendingBlocks -= int(m_blocks.size());
         m_blocks.clear();
         ++m_discardGeneration;
     }
@@ -242,7 +237,7 @@ void PortSession::sendLoop()
         // Only bytes that really left count as sent.
         if (written > 0)
             m_events.transmitted(int(written));
-        finishBlock(block->size());
+        finishBlock();
     }
 }
 

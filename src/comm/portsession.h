@@ -67,7 +67,7 @@ private:
     qsizetype writeBlock(const QByteArray &block, quint64 generation);
     void beginBurst(TCommFlowCtrls flow);
     void endBurst(TCommFlowCtrls flow);
-    void finishBlock(qsizetype size);
+    void finishBlock();
 
     void receiveLoop();
     void append(const char *data, qsizetype size);
@@ -90,8 +90,7 @@ private:
     mutable std::mutex m_sendMutex;
     std::condition_variable m_roomChanged;
     std::deque<QByteArray> m_blocks;
-    int m_pendingBlocks = 0;
-    qsizetype m_pendingBytes = 0;
+    int m_pendingBlocks = 0; // queued plus the one being written
     std::atomic<quint64> m_discardGeneration{0};
     std::mutex m_writeMutex;
 

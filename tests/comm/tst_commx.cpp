@@ -342,14 +342,23 @@ private Q_SLOTS:
         openOn(sound, pty);
     }
 
-    void openTwice()
+    // Open on an open port is refused; naming another device moves the port.
+    void openWhileOpen()
     {
-        Pty pty;
+        Pty first;
+        Pty second;
         TCommX comm;
-        openOn(comm, pty);
+        openOn(comm, first);
         QCOMPARE(openError(comm), QString::fromUtf8(CommMessage::AlreadyOpen));
         QVERIFY(comm.SendText("still open"));
-        QCOMPARE(pty.receive(10), QByteArray("still open"));
+        QCOMPARE(first.receive(10), QByteArray("still open"));
+
+        comm.SetDevice(second.path);
+        QVERIFY(comm.IsOpen());
+        QCOMPARE(comm.OpenedDevice(), second.path);
+        QVERIFY(comm.SendText("moved"));
+        QCOMPARE(second.receive(5), QByteArray("moved"));
+        QCOMPARE(first.receive(1, 50), QByteArray());
     }
 
     // Line settings reach the device at once while open, at Open otherwise;
