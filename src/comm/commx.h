@@ -58,6 +58,9 @@ public:
     void SetTimeOutTrans(int ms);
     int TimeOutReceive() const { return m_timeOutReceive; }
     void SetTimeOutReceive(int ms);
+    // Linux tty drivers have no settable buffer sizes: BufLenTrans is the
+    // largest block handed to the send thread; BufLenReceive, above 64 KiB,
+    // raises how much the receive queue takes before the thread stops reading.
     int BufLenTrans() const { return m_bufLenTrans; }
     void SetBufLenTrans(int bytes);
     int BufLenReceive() const { return m_bufLenReceive; }

@@ -15,8 +15,8 @@ QString PortDevice::stableName(const QString &device, const QString &byIdDir)
     const QString target = QFileInfo(device).canonicalFilePath();
     if (target.isEmpty())
         return {};
-    const QFileInfoList links = QDir(byIdDir).entryInfoList(
-        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList links =
+        QDir(byIdDir).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &link : links)
         if (link.isSymLink() && link.canonicalFilePath() == target)
             return link.absoluteFilePath();

@@ -340,9 +340,8 @@ qsizetype PortSession::take(char *to, qsizetype max)
 void PortSession::waitForData(std::chrono::milliseconds wait)
 {
     std::unique_lock lock(m_receiveMutex);
-    m_dataArrived.wait_for(lock, wait, [this] {
-        return m_received.size() > m_readPos || m_stopping || m_receiveEnded;
-    });
+    m_dataArrived.wait_for(lock, wait,
+                           [this] { return m_received.size() > m_readPos || m_stopping || m_receiveEnded; });
 }
 
 void PortSession::discardInput()
@@ -385,9 +384,7 @@ void PortSession::receiveLoop()
         const qsizetype room = receiveRoom();
         // With no room left the descriptor is still watched for a hang-up,
         // which poll reports whatever was asked for.
-        pollfd fds[3] = {{m_fd, short(room > 0 ? POLLIN : 0), 0},
-                         {m_stopFd, POLLIN, 0},
-                         {m_receiveWakeFd, POLLIN, 0}};
+        pollfd fds[3] = {{m_fd, short(room > 0 ? POLLIN : 0), 0}, {m_stopFd, POLLIN, 0}, {m_receiveWakeFd, POLLIN, 0}};
         const int r = ::poll(fds, 3, sampling ? kLineSampleMs : -1);
         if (r < 0) {
             gone = errno != EINTR;

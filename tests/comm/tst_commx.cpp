@@ -310,8 +310,8 @@ private Q_SLOTS:
         // A pseudo-terminal only does 8 bits without parity, as some adapters do.
         QTest::newRow("7 data bits") << Refusal::CharSize << QString::fromUtf8(CommMessage::CharSize);
         QTest::newRow("even parity") << Refusal::Parity << QString::fromUtf8(CommMessage::Parity);
-        QTest::newRow("1.5 stop bits with 8 data bits") << Refusal::StopBits
-                                                        << QString::fromUtf8(CommMessage::StopBits);
+        QTest::newRow("1.5 stop bits with 8 data bits")
+            << Refusal::StopBits << QString::fromUtf8(CommMessage::StopBits);
     }
     // A refused Open leaves nothing behind: no descriptor, no thread, no lock.
     void openRefused()
@@ -323,13 +323,27 @@ private Q_SLOTS:
         TCommX comm;
         comm.SetDevice(pty.path);
         switch (refusal) {
-        case Refusal::NoDevice: comm.SetDevice(QStringLiteral("/dev/ttyKyteMissing")); break;
-        case Refusal::NotATerminal: comm.SetDevice(QStringLiteral("/dev/null")); break;
-        case Refusal::HeldByOther: openOn(other, pty); break;
-        case Refusal::BitRate: comm.SetBitRate(12345); break;
-        case Refusal::CharSize: comm.SetCharSize(7); break;
-        case Refusal::Parity: comm.SetParityBit(cpbEven); break;
-        case Refusal::StopBits: comm.SetStopBit(csb1p5); break;
+        case Refusal::NoDevice:
+            comm.SetDevice(QStringLiteral("/dev/ttyKyteMissing"));
+            break;
+        case Refusal::NotATerminal:
+            comm.SetDevice(QStringLiteral("/dev/null"));
+            break;
+        case Refusal::HeldByOther:
+            openOn(other, pty);
+            break;
+        case Refusal::BitRate:
+            comm.SetBitRate(12345);
+            break;
+        case Refusal::CharSize:
+            comm.SetCharSize(7);
+            break;
+        case Refusal::Parity:
+            comm.SetParityBit(cpbEven);
+            break;
+        case Refusal::StopBits:
+            comm.SetStopBit(csb1p5);
+            break;
         }
         const int fds = fdCount();
         const int threads = threadCount();
