@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Which device file a port opens. A USB adapter plugged in again may come back
+// under another /dev/ttyUSB number, but its /dev/serial/by-id name stays; so
+// once a device was found under a stable name, that name is used again.
+class PortDevice {
+public:
+    static constexpr const char *kByIdDir = "/dev/serial/by-id";
+
+    explicit PortDevice(QString byIdDir = QString::fromLatin1(kByIdDir));
+
+    // Port number n is the n-th USB serial adapter.
+    static QString forPortNo(int portNo);
+
+    // The file to open for the device the owner configured.
+    QString resolve(const QString &configured);
+
+    // The by-id link that leads to `device`, or empty.
+    static QString stableName(const QString &device, const QString &byIdDir);
+
+private:
+    QString m_byIdDir;
+    QString m_configured;
+    QString m_stable;
+};
