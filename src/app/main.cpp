@@ -5,6 +5,8 @@
 #include "app/fonts.h"
 #include "app/settings.h"
 #include "app/signalwatcher.h"
+#include "app/simulation.h"
+#include "ptydecoder.h"
 #include "app/tfprmain.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QSplashScreen>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -57,6 +60,10 @@ struct Options {
                              QStringLiteral("TEXT")};
     QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("With --speak: the WAV file to write."),
                            QStringLiteral("OUT")};
+    QCommandLineOption simulate{QStringLiteral("simulate"),
+                                QStringLiteral("Time a simulated decoder on a pseudo-terminal (implies --start).")};
+    QCommandLineOption start{QStringLiteral("start"),
+                             QStringLiteral("Open the timing window at once, as if 実行 had been pressed.")};
     QCommandLineOption port{QStringLiteral("port"),
                             QStringLiteral("The decoder's serial device, instead of the port number of the settings."),
                             QStringLiteral("DEVICE")};
@@ -71,7 +78,7 @@ QString prepare(QCoreApplication &app, QCommandLineParser &parser, const Options
     parser.setApplicationDescription(QStringLiteral("Kyte Practice: lap timing for RC car practice"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({o.dataDir, o.replay, o.announceTo, o.speak, o.wav, o.port});
+    parser.addOptions({o.dataDir, o.replay, o.announceTo, o.speak, o.wav, o.port, o.simulate, o.start});
     parser.process(app);
 
     const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
@@ -120,6 +127,17 @@ int main(int argc, char *argv[])
     SystemClock clock;
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);
+    std::unique_ptr<PtyDecoder> simulator;
+    if (parser.isSet(o.simulate)) {
+        QString why;
+        simulator = startSimulation(dataDir, &why);
+        if (!simulator) {
+            std::fprintf(stderr, "kyte-practice: the simulated decoder could not start: %s\n", qPrintable(why));
+            return 1;
+        }
+        timing.portDevice = simulator->devicePath();
+        std::fprintf(stderr, "kyte-practice: simulated decoder on %s\n", qPrintable(timing.portDevice));
+    }
     TFprmain launcher(settings, dataDir, clock, timing);
     // A shutdown while timing must not lose the day: archive, save, leave.
     SignalWatcher signals;
@@ -129,5 +147,7 @@ int main(int argc, char *argv[])
     });
     launcher.show();
     splash.finish(&launcher);
+    if (parser.isSet(o.start) || simulator)
+        QTimer::singleShot(0, &launcher, &TFprmain::run);
     return app.exec();
 }

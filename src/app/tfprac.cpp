@@ -4,6 +4,7 @@
 #include "announce/openjtalkengine.h"
 #include "announce/soundplayer.h"
 #include "announce/speechoutput.h"
+#include "app/decoderlink.h"
 #include "app/timingcontroller.h"
 #include "common/clock.h"
 #include "db/database.h"
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,6 +85,9 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     m_problem->setWordWrap(true);
     m_problem->hide();
 
+    m_portState = new QLabel(this);
+    m_portState->setObjectName(QStringLiteral("LBport"));
+
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     for (const PageInfo &p : kPages)
@@ -91,7 +96,11 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
     layout->setMenuBar(menu);
-    layout->addWidget(m_speechStop);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_speechStop);
+    top->addStretch(1);
+    top->addWidget(m_portState);
+    layout->addLayout(top);
     layout->addWidget(m_problem);
     layout->addWidget(m_pages, 1);
 }
@@ -106,6 +115,9 @@ void TFprac::buildMenu(QMenuBar *menu)
         connect(a, &QAction::triggered, this, [this, page] { showPage(page); });
     };
     QMenu *file = menu->addMenu(QStringLiteral("ファイル"));
+    QAction *reopen = file->addAction(QStringLiteral("ポート再接続"));
+    reopen->setObjectName(QStringLiteral("MNreopen"));
+    connect(reopen, &QAction::triggered, this, &TFprac::reopenPort);
     QAction *close = file->addAction(QStringLiteral("閉じる"));
     close->setObjectName(QStringLiteral("MNclose"));
     connect(close, &QAction::triggered, this, &TFprac::closeTiming);
@@ -158,6 +170,7 @@ void TFprac::startDay()
     try {
         m_db = Database::open(m_dataDir);
         m_controller = std::make_unique<TimingController>(m_settings, m_db, m_clock);
+        openPort();
         m_controller->start();
     } catch (const DbError &e) {
         m_controller.reset();
@@ -181,6 +194,49 @@ void TFprac::startDay()
             showPage(Measurement);
     });
     m_pages->setCurrentIndex(Start - 1);
+}
+
+void TFprac::openPort()
+{
+    m_link = std::make_unique<DecoderLink>(m_settings, *m_controller, m_clock, m_options.portDevice);
+    connect(m_link.get(), &DecoderLink::portLost, this, &TFprac::showPortState);
+    connect(m_link.get(), &DecoderLink::portReopened, this, &TFprac::showPortState);
+    if (m_link->open()) {
+        m_link->sendStartupCommands();
+    } else {
+        // Timing goes on without the port; the message must not hold up the start.
+        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                    QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。"),
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("MBport"));
+        box->setDetailedText(m_link->deviceName() + QStringLiteral("\n") + m_link->lastError());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    showPortState();
+}
+
+void TFprac::reopenPort()
+{
+    if (!m_link)
+        return;
+    if (m_link->reopen())
+        m_link->sendStartupCommands();
+    else
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。\n%1\n%2")
+                                 .arg(m_link->deviceName(), m_link->lastError()));
+    showPortState();
+}
+
+void TFprac::showPortState()
+{
+    if (!m_link)
+        return;
+    const bool open = m_link->isOpen();
+    m_portState->setText(open ? QStringLiteral("デコーダー: %1").arg(m_link->deviceName())
+                              : QStringLiteral("デコーダー未接続: %1（ファイル → ポート再接続）").arg(m_link->deviceName()));
+    m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
 }
 
 void TFprac::startSpeech()
@@ -208,6 +264,8 @@ void TFprac::finish()
     if (m_closing)
         return;
     m_closing = true;
+    if (m_link)
+        m_link->close();
     m_timer2->stop();
     if (m_engine)
         m_engine->stopAndClear();
@@ -222,6 +280,7 @@ void TFprac::finish()
     delete m_measurement; // its grids show the controller's queries
     m_measurement = nullptr;
     m_speech.reset();
+    m_link.reset();
     m_players.reset();
     m_engine.reset();
     m_controller.reset();

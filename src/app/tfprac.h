@@ -9,6 +9,7 @@
 #include <memory>
 
 class Clock;
+class DecoderLink;
 class SoundPlayers;
 class SpeechOutput;
 class MeasurementScreen;
@@ -41,6 +42,7 @@ public:
     // Null until the window was shown and the day started.
     TimingController *controller() { return m_controller.get(); }
     SpeechEngine *speechEngine() { return m_engine.get(); }
+    DecoderLink *decoderLink() { return m_link.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,6 +53,9 @@ private:
     void buildMenu(class QMenuBar *menu);
     void startDay();
     void startSpeech();
+    void openPort();
+    void reopenPort();
+    void showPortState();
     void finish();
     void showStorageProblem(const QString &message);
 
@@ -60,6 +65,7 @@ private:
     QSqlDatabase m_db;
     TimingOptions m_options;
     std::unique_ptr<TimingController> m_controller;
+    std::unique_ptr<DecoderLink> m_link;
     std::unique_ptr<SpeechEngine> m_engine;
     std::unique_ptr<SoundPlayers> m_players;
     std::unique_ptr<SpeechOutput> m_speech;
@@ -68,6 +74,7 @@ private:
     MeasurementScreen *m_measurement = nullptr;
     QCheckBox *m_speechStop = nullptr;
     QLabel *m_problem = nullptr;
+    QLabel *m_portState = nullptr;
     bool m_started = false;
     bool m_closing = false;
 };

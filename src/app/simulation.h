@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class PtyDecoder;
+
+// `--simulate`: a decoder on a pseudo-terminal inside the program, so the
+// timing can be seen working without hardware. Its cars are registered as
+// riders in the data folder when they are not there yet (nothing else is
+// touched). Returns null and the reason when the terminal cannot be opened.
+std::unique_ptr<PtyDecoder> startSimulation(const QString &dataDir, QString *error);
