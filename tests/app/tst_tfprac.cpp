@@ -9,10 +9,16 @@
 #include "db/sql.h"
 #include "db/tableupdate.h"
 
+#include "app/decoderlink.h"
+#include "ptyend.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +112,47 @@ private Q_SLOTS:
         QCOMPARE(column(grid, 0), (QStringList{"4", "3", "1"}));
         QCOMPARE(column(grid, 5), (QStringList{"2", "1", "0"}));
         again.closeTiming();
+    }
+
+    // The decoder on a pty: the start-up commands reach it, its lines reach
+    // the grid, and pulling it out leaves the window running and saying so.
+    void decoderOnAPty()
+    {
+        QTemporaryDir dir;
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"), QStringLiteral("0"));
+        Settings settings;
+        settings.DcID = QStringLiteral("101");
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        PtyEnd decoder;
+        QVERIFY(!decoder.path.isEmpty());
+        TimingOptions options = quiet();
+        options.portDevice = decoder.path;
+        TFprac w(settings, dir.path(), clock, options);
+        w.show();
+        QVERIFY(w.decoderLink() && w.decoderLink()->isOpen());
+        ::close(decoder.slave);
+        decoder.slave = -1;
+        QByteArray sent;
+        QTRY_VERIFY((sent += decoder.read()).contains("\x01?,,0,9,36000,\r\n"));
+        QCOMPARE(sent, QByteArray("\x01?,101,0,37,0,\r\n\x01?,,0,9,36000,\r\n"));
+
+        w.showPage(TFprac::Measurement);
+        decoder.write(decoderLine("1000001", 36000.5) + decoderLine("1000001", 36012.25).left(20));
+        decoder.write(decoderLine("1000001", 36012.25).mid(20));
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QTRY_COMPARE(column(grid, 4), (QStringList{"11.750", "0.000"}));
+
+        auto *port = w.findChild<QLabel *>(QStringLiteral("LBport"));
+        QVERIFY(port->text().contains(decoder.path));
+        ::close(decoder.master);
+        decoder.master = -1;
+        QTRY_VERIFY(!w.decoderLink()->isOpen());
+        QVERIFY2(port->text().contains(QStringLiteral("未接続")), qPrintable(port->text()));
+        w.closeTiming();
+        QSqlDatabase db = Database::open(dir.path());
+        QCOMPARE(selectValue(db, QStringLiteral("select count(*) from practice2")).toInt(), 2);
+        db = QSqlDatabase();
+        Database::close();
     }
 };
 
