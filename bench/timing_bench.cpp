@@ -5,7 +5,7 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
-#include "db/transaction.h"
+#include "seed.h"
 #include "timing/timingsession.h"
 
 #include <QCoreApplication>
@@ -20,38 +20,6 @@ namespace {
 constexpr int kRiders = 300;
 constexpr int kArchiveRows = 1000000;
 constexpr int kTodayRows = 20000;
-constexpr int kDays = 365;
-
-void seed(const QSqlDatabase &db, const QDate &today)
-{
-    Transaction tx(db);
-    execSql(db, QStringLiteral("insert into puser (tpid,uname,unamek,tpno,syori,payd,clas,kdp,ksound) "
-                               "with recursive r(i) as (select 1 union all select i+1 from r where i<?) "
-                               "select 1000000+i, 'Rider '||i, 'ﾗｲﾀﾞｰ', i%99+1, 'Y', 'Y', 'A', '0', '0' from r"),
-            {kRiders});
-    // Older days: the year's archive, laps of 10 to 13 s in runs of 20.
-    const int olderRows = kArchiveRows - kTodayRows;
-    execSql(db, QStringLiteral(
-                    "insert into practice2 (uc,tpid,pdate,ptime,ptimev,ltime,ltimev,ttime,ttimev,uname,tpno,lap,clas,"
-                    "kbest,ksbest,sno,period,mukou,del,delpe,l2time,l2timev,l3time,l3timev,l4time,l4timev,l5time,l5timev) "
-                    "with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
-                    "select i+1, 1000001+(i%?), date(?, '-'||(1+i*?/?)||' days'), '10:00:00.000', 36000000+i%3000*1000,"
-                    " '      11.000', 10000+i%3000, '    2:00.000', 120000, 'Rider', 1, i/? % 20, 'A',"
-                    " 10000, 10000, 1, '0', '0', '0', '0', '0.000', 21000, '0.000', 32000, '0.000', 43000, '0.000',"
-                    " 54000 from n"),
-            {olderRows, kRiders, DateKey::stored(today), kDays - 1, olderRows, kRiders});
-    // Today so far, archived at the last close.
-    execSql(db, QStringLiteral(
-                    "insert into practice2 (uc,tpid,pdate,ptime,ptimev,ltime,ltimev,ttime,ttimev,uname,tpno,lap,clas,"
-                    "kbest,ksbest,sno,period,mukou,del,delpe,l2time,l2timev,l3time,l3timev,l4time,l4timev,l5time,l5timev) "
-                    "with recursive n(i) as (select 0 union all select i+1 from n where i<?-1) "
-                    "select ?+i+1, 1000001+(i%?), ?, '10:00:00.000', 36000000+i*100,"
-                    " '      11.000', 10000+i%3000, '    2:00.000', 120000, 'Rider '||(1+i%?), 1+i%99, 1+(i/?)%20, 'A',"
-                    " 10000, 10000, 1+(i/?)/20, '0', '0', '0', '0', '0.000', 21000, '0.000', 32000, '0.000', 43000,"
-                    " '0.000', 54000 from n"),
-            {kTodayRows, olderRows, kRiders, DateKey::stored(today), kRiders, kRiders, kRiders});
-    tx.commit();
-}
 
 double bareDurableInsertMs(const QSqlDatabase &db, int count)
 {
@@ -86,7 +54,7 @@ int main(int argc, char **argv)
     tableupdate(db);
     QElapsedTimer t;
     t.start();
-    seed(db, today);
+    seedYear(db, today, kRiders, kArchiveRows, kTodayRows);
     Database::ensureIndexes(db);
     std::printf("seeded %d archive rows (%d of today), %d riders in %.1f s\n", kArchiveRows, kTodayRows, kRiders,
                 t.elapsed() / 1000.0);

@@ -73,7 +73,9 @@ void SpeechOutput::Timer2Timer()
 {
     const TimersBackOn backOn([this] { enableTimers(); });
     while (!m_queue.isEmpty()) {
-        pauseTimer(m_timer1);
+        // Speaking hands the text over and returns, so processing cannot
+        // interleave with it; Timer1 keeps its rhythm instead of starting
+        // its 200 ms again after every text, which would hold passings back.
         pauseTimer(m_timer2);
         const QString text = m_queue.first();
         if (!m_speechStop)

@@ -28,7 +28,9 @@ struct IndexDef {
 
 const IndexDef kIndexes[] = {
     {"ix_practice_tpid_uc", "practice", "tpid, uc"},
-    {"ix_practice_pdate", "practice", "pdate"},
+    // The live grids: newest first, and the fastest laps with struck-out ones last.
+    {"ix_practice_pdate_uc", "practice", "pdate, uc"},
+    {"ix_practice_pdate_del_ltimev", "practice", "pdate, del, ltimev"},
     {"ix_practice2_pdate", "practice2", "pdate"},
     {"ix_practice2_tpid_pdate", "practice2", "tpid, pdate"},
     // Tells at start-up which passings never reached the archive.

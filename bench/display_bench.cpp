@@ -1,0 +1,138 @@
+// From a decoder line written into the pty to its row on top of DBGrid1,
+// with a day of 20,000 passings already in the grid's table. Prints median,
+// p95 and worst over 200 passings, and the plans of the live queries.
+#include "announce/recordingengine.h"
+#include "app/decoderlink.h"
+#include "app/fonts.h"
+#include "app/settings.h"
+#include "app/tfprac.h"
+#include "app/timingcontroller.h"
+#include "common/clock.h"
+#include "db/database.h"
+#include "db/tableupdate.h"
+#include "screens/displayqueries.h"
+#include "seed.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRiders = 300;
+constexpr int kTodayRows = 20000;
+constexpr int kPassings = 200;
+
+void printPlan(const QSqlDatabase &db, const char *what, const QueryText &q)
+{
+    QSqlQuery p = execSql(db, QStringLiteral("explain query plan ") + q.sql, q.binds);
+    std::printf("  plan of %s:\n", what);
+    while (p.next())
+        std::printf("    %s\n", qPrintable(p.value(3).toString()));
+}
+
+void runEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutes();
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/display-bench-XXXXXX"));
+    const QDate today = QDate::currentDate();
+    const FixedClock clock(QDateTime(today, QTime(10, 0)));
+    {
+        QSqlDatabase db = Database::open(dir.path());
+        tableupdate(db);
+        seedYear(db, today, kRiders, kTodayRows, kTodayRows);
+        Database::ensureIndexes(db);
+    }
+    Database::close();
+
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::perror("openpty");
+        return 1;
+    }
+    Settings settings;
+    settings.Pay = 1;
+    TimingOptions options;
+    options.portDevice = QString::fromLocal8Bit(name);
+    options.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
+    TFprac w(settings, dir.path(), clock, options);
+    w.show();
+    w.showPage(TFprac::Measurement);
+    ::close(slave);
+    if (!w.decoderLink() || !w.decoderLink()->isOpen()) {
+        std::fprintf(stderr, "the port did not open\n");
+        return 1;
+    }
+    auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    QAbstractItemModel *model = grid->model();
+    std::printf("day in the grid: %d rows loaded of %d\n", model->rowCount(), kTodayRows);
+    runEvents(300);
+
+    QList<double> ms, received;
+    qint64 receivedAt = -1;
+    QObject::connect(w.controller(), &TimingController::rawMonitorChanged, [&] {
+        if (receivedAt < 0)
+            receivedAt = 0; // marked below by the loop's timer
+    });
+    QRandomGenerator rng(11);
+    int uc = model->index(0, 0).data().toInt();
+    for (int i = 0; i < kPassings; ++i) {
+        const QByteArray line = "\x01@\t101\t" + QByteArray::number(i) + '\t' +
+                                QByteArray::number(1000001 + i % kRiders) + '\t' +
+                                QByteArray::number(40000 + i * 0.7, 'f', 3) + "\t12\t80\t\r\n";
+        QElapsedTimer t;
+        t.start();
+        if (::write(master, line.constData(), line.size()) != line.size())
+            return 1;
+        ++uc;
+        receivedAt = -1;
+        while (model->index(0, 0).data().toInt() != uc && t.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            if (receivedAt == 0)
+                receivedAt = t.nsecsElapsed();
+        }
+        ms.append(t.nsecsElapsed() / 1e6);
+        received.append(receivedAt / 1e6);
+        runEvents(int(rng.bounded(200))); // out of step with Timer1
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(received.begin(), received.end());
+    std::printf("line written -> record reader: median %.1f ms, p95 %.1f ms, worst %.1f ms\n",
+                received[received.size() / 2], received[int(received.size() * 0.95)], received.last());
+    std::printf("line written -> row on top of DBGrid1, %d passings: median %.1f ms, p95 %.1f ms, worst %.1f ms "
+                "(target p95 <= 250 ms)\n",
+                kPassings, ms[ms.size() / 2], ms[int(ms.size() * 0.95)], ms.last());
+
+    {
+        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("DB"));
+        printPlan(db, "Qtime", MeasurementQueries::passingList(false, today));
+        printPlan(db, "Qtop", MeasurementQueries::fastLaps(false, today));
+        printPlan(db, "Qmi", MeasurementQueries::unregistered());
+    }
+    w.closeTiming();
+    ::close(master);
+    return 0;
+}
