@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(t.count(QStringLiteral("select group_concat(uc) from practice")), 7);
         QCOMPARE(t.count(QStringLiteral("select count(*) from sqlite_master where tbl_name='practice' and "
                                         "type='index'")),
-                 2);
+                 3); // the hot-path indexes survive the replace
 
         BulkCopy::append(t.db(), QStringLiteral("practice2"), QStringLiteral("practice"));
         QCOMPARE(t.count(QStringLiteral("select count(*) from practice2 where uc=7")), 2);

@@ -46,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(!t.state.dayHasPassings);
         QCOMPARE(t.db.columns(QStringLiteral("practice")), t.db.columns(QStringLiteral("practice2")));
         QCOMPARE(t.count(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='practice'")),
-                 2);
+                 3); // the hot-path indexes survive the reload
     }
 
     void closingAndStartingAgainKeepsEachPassingOnce()
