@@ -107,6 +107,23 @@ QByteArray longCapture(int riders, int laps)
     return out;
 }
 
+// A session recorded by kyte-decoder-sim: three cars, one nobody owns,
+// status lines, pit stops.
+const QString kCapture = QStringLiteral(TEST_DATA_DIR "/replay-capture.txt");
+
+int passingsIn(const QString &capture, const QByteArray &tpid)
+{
+    QFile f(capture);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    int n = 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        n += fields.size() > 4 && fields[3] == tpid;
+    }
+    return n;
+}
+
 const QString kRowColumns = QStringLiteral(
     "select uc,tpid,ptimev,ltimev,lap,sno,ttimev,L2Timev,L3Timev,L4Timev,L5Timev,period,kbest,ksbest from ");
 
@@ -125,12 +142,17 @@ private Q_SLOTS:
                              {"1000003", "佐藤", "ｻﾄｳ", "3", "N"}});
         const QString out = dir.filePath(QStringLiteral("said.txt"));
         QByteArray err;
-        QCOMPARE(run(replayArgs(dir.path(), QStringLiteral(TEST_DATA_DIR "/replay-capture.txt"), out), &err), 0);
-        QVERIFY2(err.contains("160 passings, day archived"), err.constData());
+        QCOMPARE(run(replayArgs(dir.path(), kCapture, out), &err), 0);
+        const QList<int> sent{passingsIn(kCapture, "1000001"), passingsIn(kCapture, "1000002")};
+        QVERIFY(sent[0] > 20 && sent[1] > 20);
+        const int all = sent[0] + sent[1] + passingsIn(kCapture, "1000003") + passingsIn(kCapture, "7777777");
+        QVERIFY2(err.contains(QByteArray::number(all) + " passings, day archived"), err.constData());
 
         // Members only: the rider who has not paid is not timed.
         QCOMPARE(rows(dir.path(), QStringLiteral("select tpid,count(*) from practice2 group by tpid")),
-                 (QStringList{"1000001|40", "1000002|40"}));
+                 (QStringList{QStringLiteral("1000001|%1").arg(sent[0]), QStringLiteral("1000002|%1").arg(sent[1])}));
+        // The capture's pit stops show as restarts.
+        QVERIFY(rows(dir.path(), QStringLiteral("select max(sno) from practice2")).first().toInt() > 1);
         QCOMPARE(rows(dir.path(), QStringLiteral("select count(*) from practice2 where uc not in "
                                                  "(select uc from practice)")),
                  QStringList{"0"});
@@ -163,12 +185,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         prepare(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"}, {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"}});
-        const QString capture = QStringLiteral(TEST_DATA_DIR "/replay-capture.txt");
+        const QString capture = kCapture;
         QCOMPARE(run(replayArgs(dir.path(), capture)), 0);
         const QStringList once = rows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc"));
         QByteArray err;
         QCOMPARE(run(replayArgs(dir.path(), capture), &err), 0);
-        QVERIFY2(err.contains("0 passings, 80 already stored"), err.constData());
+        const int stored = passingsIn(capture, "1000001") + passingsIn(capture, "1000002");
+        // Only the passings that store nothing (the non-member, the unknown car) go through again.
+        QVERIFY2(err.contains(", " + QByteArray::number(stored) + " already stored"), err.constData());
         QCOMPARE(rows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
     }
 
@@ -180,7 +204,7 @@ private Q_SLOTS:
         QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
                                          << QByteArray("cannot read the capture");
         QTest::newRow("not a database") << QByteArray(8192, 'x')
-                                        << QStringLiteral(TEST_DATA_DIR "/replay-capture.txt")
+                                        << kCapture
                                         << QByteArray("the replay stopped");
     }
     // A clear message, a failing status, and the data folder as it was.
