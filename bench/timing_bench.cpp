@@ -50,41 +50,45 @@ int main(int argc, char **argv)
     settings.Pay = 1;
     settings.Name = settings.ALap = settings.Best = settings.ABest = settings.Clapbest = 1;
 
-    QSqlDatabase db = Database::open(dir.path());
-    tableupdate(db);
-    QElapsedTimer t;
-    t.start();
-    seedYear(db, today, kRiders, kArchiveRows, kTodayRows);
-    Database::ensureIndexes(db);
-    std::printf("seeded %d archive rows (%d of today), %d riders in %.1f s\n", kArchiveRows, kTodayRows, kRiders,
-                t.elapsed() / 1000.0);
+    {
+        QSqlDatabase db = Database::open(dir.path());
+        tableupdate(db);
+        QElapsedTimer t;
+        t.start();
+        seedYear(db, today, kRiders, kArchiveRows, kTodayRows);
+        Database::ensureIndexes(db);
+        std::printf("seeded %d archive rows (%d of today), %d riders in %.1f s\n", kArchiveRows, kTodayRows, kRiders,
+                    t.elapsed() / 1000.0);
 
-    TimingSession session(db, settings);
-    t.restart();
-    session.start(today);
-    const double startMs = t.nsecsElapsed() / 1e6;
-    std::printf("start-up steps: %.1f ms (practice %d rows, uc counter %d)\n", startMs,
-                selectValue(db, QStringLiteral("select count(*) from practice")).toInt(), session.state().ucCounter);
+        TimingSession session(db, settings);
+        t.restart();
+        session.start(today);
+        const double startMs = t.nsecsElapsed() / 1e6;
+        std::printf("start-up steps: %.1f ms (practice %d rows, uc counter %d)\n", startMs,
+                    selectValue(db, QStringLiteral("select count(*) from practice")).toInt(),
+                    session.state().ucCounter);
 
-    constexpr int kPassings = 3000;
-    t.restart();
-    qint64 clock = 60000000;
-    for (int i = 0; i < kPassings; ++i) {
-        clock += 37; // a passing every 37 ms over 300 riders: laps of ~11 s
-        session.processor().process(QString::number(1000001 + i % kRiders), clock);
+        constexpr int kPassings = 3000;
+        t.restart();
+        qint64 clock = 60000000;
+        for (int i = 0; i < kPassings; ++i) {
+            clock += 37; // a passing every 37 ms over 300 riders: laps of ~11 s
+            session.processor().process(QString::number(1000001 + i % kRiders), clock);
+        }
+        const double perPassingMs = t.nsecsElapsed() / 1e6 / kPassings;
+        const double bareMs = bareDurableInsertMs(db, 1000);
+        std::printf("passings: %.3f ms each, %.0f per second\n", perPassingMs, 1000.0 / perPassingMs);
+        std::printf("bare durable single-row insert: %.3f ms\n", bareMs);
+        std::printf("ratio passing / bare insert: %.2f (target <= 2)\n", perPassingMs / bareMs);
+
+        printPlan(db, "previous row",
+                  QStringLiteral("select a.ptimev from practice a, puser b, sanka c where a.pdate=? and a.tpid=? and "
+                                 "a.tpid=b.tpid and a.tpid=c.tpid order by a.uc desc limit 1"),
+                  {DateKey::stored(today), QStringLiteral("1000001")});
+        printPlan(db, "rider", QStringLiteral("select * from puser where tpid=?"), {QStringLiteral("1000001")});
+        printPlan(db, "standings update", QStringLiteral("update sanka set blap=1 where tpid=?"),
+                  {QStringLiteral("1")});
     }
-    const double perPassingMs = t.nsecsElapsed() / 1e6 / kPassings;
-    const double bareMs = bareDurableInsertMs(db, 1000);
-    std::printf("passings: %.3f ms each, %.0f per second\n", perPassingMs, 1000.0 / perPassingMs);
-    std::printf("bare durable single-row insert: %.3f ms\n", bareMs);
-    std::printf("ratio passing / bare insert: %.2f (target <= 2)\n", perPassingMs / bareMs);
-
-    printPlan(db, "previous row",
-              QStringLiteral("select a.ptimev from practice a, puser b, sanka c where a.pdate=? and a.tpid=? and "
-                             "a.tpid=b.tpid and a.tpid=c.tpid order by a.uc desc limit 1"),
-              {DateKey::stored(today), QStringLiteral("1000001")});
-    printPlan(db, "rider", QStringLiteral("select * from puser where tpid=?"), {QStringLiteral("1000001")});
-    printPlan(db, "standings update", QStringLiteral("update sanka set blap=1 where tpid=?"), {QStringLiteral("1")});
     Database::close();
     return 0;
 }
