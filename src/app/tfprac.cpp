@@ -179,6 +179,8 @@ void TFprac::startDay()
         return;
     }
     startSpeech();
+    if (m_controller->automaticDayChange())
+        setWindowTitle(QStringLiteral("Morvane - Kyte Practice         自動日次更新モードで実行中"));
     TimingController *c = m_controller.get();
     m_measurement = new MeasurementScreen(m_settings, c->qtime(), c->qtop(), c->qmi());
     QWidget *old = m_pages->widget(Measurement - 1);

@@ -32,7 +32,17 @@ void TimingController::start()
     m_qpuser.open();
     m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
     // Timer1 runs once the speech output starts: it owns both timers' switching.
-    m_timer3.start(qMax(1, m_settings.DayCheck) * kMinute);
+    m_timer3.setInterval(qMax(1, m_settings.DayCheck) * kMinute);
+    setAutomaticDayChange(m_settings.NextDay == 1);
+}
+
+void TimingController::setAutomaticDayChange(bool on)
+{
+    m_settings.NextDay = on ? 1 : 0;
+    if (on)
+        m_timer3.start();
+    else
+        m_timer3.stop();
 }
 
 void TimingController::close()

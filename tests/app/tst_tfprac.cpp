@@ -73,6 +73,8 @@ private Q_SLOTS:
             TFprac w(settings, dir.path(), clock, quiet());
             w.show();
             QVERIFY(w.controller());
+            QVERIFY(!w.controller()->automaticDayChange());
+            QCOMPARE(w.windowTitle(), QStringLiteral("Morvane - Kyte Practice"));
             w.showPage(TFprac::Measurement);
             TimingController *c = w.controller();
             c->receive(decoderLine("1000001", 36000) + decoderLine("1000002", 36001) + decoderLine("1000001", 36010.5) +
@@ -122,6 +124,7 @@ private Q_SLOTS:
         addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"), QStringLiteral("0"));
         Settings settings;
         settings.DcID = QStringLiteral("101");
+        settings.NextDay = 1;
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
         PtyEnd decoder;
         QVERIFY(!decoder.path.isEmpty());
@@ -130,6 +133,8 @@ private Q_SLOTS:
         TFprac w(settings, dir.path(), clock, options);
         w.show();
         QVERIFY(w.decoderLink() && w.decoderLink()->isOpen());
+        QVERIFY(w.controller()->automaticDayChange());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvane - Kyte Practice         自動日次更新モードで実行中"));
         ::close(decoder.slave);
         decoder.slave = -1;
         QByteArray sent;
