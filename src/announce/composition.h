@@ -13,13 +13,13 @@ enum class LapStatus { Ok, Min, Max };
 // announcement needs.
 struct AnnouncedPassing {
     LapStatus status = LapStatus::Max;
-    int lap = 0;              // lap count after this passing, 0 on a lap-0 passing
-    QString lapText;          // 12-character time texts
+    int lap = 0;     // lap count after this passing, 0 on a lap-0 passing
+    QString lapText; // 12-character time texts
     QString totalText;
     int run = 1;
     QString periodMark = QStringLiteral("0");
-    QString reading;          // puser.unamek
-    QString number;           // puser.tpno, empty when the rider has none
+    QString reading; // puser.unamek
+    QString number;  // puser.tpno, empty when the rider has none
     bool sectionBest = false;
     bool personalBest = false;
     bool overallBest = false;
@@ -31,7 +31,7 @@ struct AnnouncedPassing {
 
 struct Composition {
     QString text;
-    QList<SoundRequest> sounds;  // raised whether or not the text is queued
+    QList<SoundRequest> sounds;    // raised whether or not the text is queued
     bool firstOverallBest = false; // the day's first overall best: said nothing, the day now has passings
 };
 

@@ -8,9 +8,15 @@ const QString kDigitWords[10] = {
 };
 
 // Character at a 1-based position, empty beyond the end.
-QString at(const QString &s, int position) { return s.mid(position - 1, 1); }
+QString at(const QString &s, int position)
+{
+    return s.mid(position - 1, 1);
+}
 
-bool spokenUnit(const QString &unit) { return !unit.trimmed().isEmpty() && unit != QStringLiteral("00"); }
+bool spokenUnit(const QString &unit)
+{
+    return !unit.trimmed().isEmpty() && unit != QStringLiteral("00");
+}
 
 } // namespace
 
@@ -48,8 +54,8 @@ Pieces totalReading(const QString &timeText)
     Pieces p;
     if (spokenUnit(minutes))
         p.minutes = minutes.trimmed() + u'分';
-    p.seconds = timeText.mid(6, 2).trimmed() + u'秒' + digitWord(at(timeText, 10)) + digitWord(at(timeText, 11))
-        + digitWord(at(timeText, 12));
+    p.seconds = timeText.mid(6, 2).trimmed() + u'秒' + digitWord(at(timeText, 10)) + digitWord(at(timeText, 11)) +
+                digitWord(at(timeText, 12));
     return p;
 }
 
@@ -57,12 +63,23 @@ QString spokenTime(const QString &timeText, int words)
 {
     QString s = timeText.trimmed();
     switch (s.size()) {
-    case 5: s.prepend(QStringLiteral("00:00:0")); break;
-    case 6: s.prepend(QStringLiteral("00:00:")); break;
-    case 8: s.prepend(QStringLiteral("00:0")); break;
-    case 9: s.prepend(QStringLiteral("00:")); break;
-    case 11: s.prepend(u'0'); break;
-    default: break;
+    case 5:
+        s.prepend(QStringLiteral("00:00:0"));
+        break;
+    case 6:
+        s.prepend(QStringLiteral("00:00:"));
+        break;
+    case 8:
+        s.prepend(QStringLiteral("00:0"));
+        break;
+    case 9:
+        s.prepend(QStringLiteral("00:"));
+        break;
+    case 11:
+        s.prepend(u'0');
+        break;
+    default:
+        break;
     }
     const auto unit = [&s](int position, const QString &counter) {
         const QString v = s.mid(position - 1, 2);

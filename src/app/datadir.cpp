@@ -17,6 +17,9 @@ QString resolve(const QString &fromCommandLine, const QString &fromEnvironment)
     return QDir::cleanPath(QDir(dir).absolutePath());
 }
 
-QString settingsPath(const QString &dataDir) { return QDir(dataDir).filePath(QLatin1String(SettingsFile::kFileName)); }
+QString settingsPath(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(QLatin1String(SettingsFile::kFileName));
+}
 
 } // namespace DataDir

@@ -38,7 +38,10 @@ DecoderLink::~DecoderLink()
     m_port->Close();
 }
 
-bool DecoderLink::isOpen() const { return m_port->IsOpen(); }
+bool DecoderLink::isOpen() const
+{
+    return m_port->IsOpen();
+}
 
 QString DecoderLink::deviceName() const
 {

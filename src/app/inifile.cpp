@@ -20,7 +20,10 @@ QString keyOf(const QString &line)
     return eq < 0 ? QString() : line.left(eq).trimmed();
 }
 
-bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 QString readValue(const QString &line)
 {
@@ -37,8 +40,8 @@ QString writtenValue(QString value)
     value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     value.replace(u'\r', u' ');
     value.replace(u'\n', u' ');
-    const bool needsQuotes = value != value.trimmed()
-        || (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front());
+    const bool needsQuotes =
+        value != value.trimmed() || (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front());
     return needsQuotes ? u'"' + value + u'"' : value;
 }
 

@@ -1,13 +1,13 @@
-#include "app/datadir.h"
 #include "announce/speakcommand.h"
-#include "app/replay.h"
-#include "common/clock.h"
+#include "app/datadir.h"
 #include "app/fonts.h"
+#include "app/replay.h"
 #include "app/settings.h"
 #include "app/signalwatcher.h"
 #include "app/simulation.h"
-#include "ptydecoder.h"
 #include "app/tfprmain.h"
+#include "common/clock.h"
+#include "ptydecoder.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -55,9 +55,10 @@ struct Options {
     QCommandLineOption announceTo{QStringLiteral("announce-to"),
                                   QStringLiteral("With --replay: write every announcement to FILE, one per line."),
                                   QStringLiteral("FILE")};
-    QCommandLineOption speak{QStringLiteral("speak"),
-                             QStringLiteral("Say TEXT with the voice settings of the data folder into --wav, then end."),
-                             QStringLiteral("TEXT")};
+    QCommandLineOption speak{
+        QStringLiteral("speak"),
+        QStringLiteral("Say TEXT with the voice settings of the data folder into --wav, then end."),
+        QStringLiteral("TEXT")};
     QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("With --speak: the WAV file to write."),
                            QStringLiteral("OUT")};
     QCommandLineOption simulate{QStringLiteral("simulate"),

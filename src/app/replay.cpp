@@ -1,7 +1,7 @@
 #include "app/replay.h"
 
-#include "app/datadir.h"
 #include "announce/recordingengine.h"
+#include "app/datadir.h"
 #include "app/settings.h"
 #include "common/clock.h"
 #include "db/database.h"
@@ -83,7 +83,8 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         skipped = session.skipped();
         session.close();
     } catch (const std::runtime_error &e) { // DbError too
-        err << "kyte-practice: the replay stopped after " << passings << " passings: " << QString::fromUtf8(e.what()) << Qt::endl;
+        err << "kyte-practice: the replay stopped after " << passings << " passings: " << QString::fromUtf8(e.what())
+            << Qt::endl;
         Database::close();
         return 1;
     }

@@ -13,12 +13,12 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,9 +30,9 @@ struct PageInfo {
 
 // Pages in the order of the tab sheets; captions as the menu shows them.
 constexpr PageInfo kPages[] = {
-    {TFprac::Start, ""},         {TFprac::Measurement, "計測"},   {TFprac::Setup, "設定"},
-    {TFprac::Print, "印刷"},     {TFprac::Admin1, "管理１"},      {TFprac::Results, "計測データ"},
-    {TFprac::Admin2, "管理２"},  {TFprac::Riders, "ﾕｰｻﾞｰ登録"}, {TFprac::PrintRuns, "印刷連続Lap"},
+    {TFprac::Start, ""},        {TFprac::Measurement, "計測"}, {TFprac::Setup, "設定"},
+    {TFprac::Print, "印刷"},    {TFprac::Admin1, "管理１"},    {TFprac::Results, "計測データ"},
+    {TFprac::Admin2, "管理２"}, {TFprac::Riders, "ﾕｰｻﾞｰ登録"}, {TFprac::PrintRuns, "印刷連続Lap"},
 };
 
 QWidget *placeholderPage(int number, const QString &caption)
@@ -154,7 +154,10 @@ void TFprac::showPage(Page page)
     m_pages->setCurrentIndex(page - 1);
 }
 
-TFprac::Page TFprac::currentPage() const { return static_cast<Page>(m_pages->currentIndex() + 1); }
+TFprac::Page TFprac::currentPage() const
+{
+    return static_cast<Page>(m_pages->currentIndex() + 1);
+}
 
 void TFprac::showEvent(QShowEvent *event)
 {
@@ -236,8 +239,9 @@ void TFprac::showPortState()
     if (!m_link)
         return;
     const bool open = m_link->isOpen();
-    m_portState->setText(open ? QStringLiteral("デコーダー: %1").arg(m_link->deviceName())
-                              : QStringLiteral("デコーダー未接続: %1（ファイル → ポート再接続）").arg(m_link->deviceName()));
+    m_portState->setText(
+        open ? QStringLiteral("デコーダー: %1").arg(m_link->deviceName())
+             : QStringLiteral("デコーダー未接続: %1（ファイル → ポート再接続）").arg(m_link->deviceName()));
     m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
 }
 
@@ -252,14 +256,20 @@ void TFprac::startSpeech()
 
 void TFprac::showStorageProblem(const QString &message)
 {
-    m_problem->setText(QStringLiteral("計測データを保存できません。通過記録は保持され、自動的に再試行します。\n%1")
-                           .arg(message));
+    m_problem->setText(
+        QStringLiteral("計測データを保存できません。通過記録は保持され、自動的に再試行します。\n%1").arg(message));
     m_problem->show();
 }
 
-void TFprac::closeTiming() { finish(); }
+void TFprac::closeTiming()
+{
+    finish();
+}
 
-void TFprac::shutDown() { finish(); }
+void TFprac::shutDown()
+{
+    finish();
+}
 
 void TFprac::finish()
 {

@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 
 TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QWidget *parent)
-    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock), m_options(std::move(options))
+    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
+      m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TFprmain"));
     setWindowTitle(QStringLiteral("Kyte Practice"));
@@ -43,7 +44,10 @@ TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, Timi
     });
 }
 
-TFprac *TFprmain::timingWindow() const { return m_timing.data(); }
+TFprac *TFprmain::timingWindow() const
+{
+    return m_timing.data();
+}
 
 void TFprmain::shutDown()
 {

@@ -18,7 +18,7 @@ public:
     TFprmain(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options = {},
              QWidget *parent = nullptr);
 
-    void run();      // "実行"
+    void run();          // "実行"
     bool closeAndSave(); // "ＣＬＯＳＥ"; false when the operator chose to stay
 
     // A system shutdown: the timing window closes and archives, whatever the

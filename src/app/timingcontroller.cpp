@@ -10,8 +10,8 @@ constexpr int kMinute = 60000;
 } // namespace
 
 TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent)
-    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings), m_qtime(db),
-      m_qtop(db), m_qmi(db), m_qpuser(db)
+    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings), m_qtime(db), m_qtop(db),
+      m_qmi(db), m_qpuser(db)
 {
     m_timer1.setInterval(kRecordInterval);
     connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
@@ -20,7 +20,10 @@ TimingController::TimingController(Settings &settings, QSqlDatabase db, const Cl
 
 TimingController::~TimingController() = default;
 
-QDate TimingController::today() const { return m_clock.today(); }
+QDate TimingController::today() const
+{
+    return m_clock.today();
+}
 
 void TimingController::start()
 {

@@ -20,8 +20,7 @@ public:
 
     // Converts in, calling onBad(skipBytes) for each sequence that cannot be
     // converted; onBad returns the replacement to emit.
-    template <typename OnBad>
-    QByteArray run(const QByteArray &in, OnBad onBad)
+    template <typename OnBad> QByteArray run(const QByteArray &in, OnBad onBad)
     {
         QByteArray out;
         out.reserve(in.size() * 2 + 16);
@@ -66,9 +65,8 @@ namespace Cp932 {
 QString decode(const QByteArray &bytes)
 {
     Converter c("UTF-8", "CP932");
-    const QByteArray utf8 = c.run(bytes, [](const char *, size_t) {
-        return std::pair<size_t, QByteArray>(1, QByteArray("\xEF\xBF\xBD"));
-    });
+    const QByteArray utf8 =
+        c.run(bytes, [](const char *, size_t) { return std::pair<size_t, QByteArray>(1, QByteArray("\xEF\xBF\xBD")); });
     return QString::fromUtf8(utf8);
 }
 

@@ -22,11 +22,12 @@ struct Column {
 
 QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery q = execSql(db, QStringLiteral("select name, type, dflt_value, \"notnull\", pk from pragma_table_info(?)"),
-                          {table});
+    QSqlQuery q = execSql(
+        db, QStringLiteral("select name, type, dflt_value, \"notnull\", pk from pragma_table_info(?)"), {table});
     QList<Column> cols;
     while (q.next())
-        cols.append({q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3).toBool(), q.value(4).toBool()});
+        cols.append(
+            {q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3).toBool(), q.value(4).toBool()});
     return cols;
 }
 
@@ -52,7 +53,8 @@ QString definition(const Column &c)
 
 QString selectFrom(const QString &source, const QString &where)
 {
-    return QStringLiteral(" from ") + sqlName(source) + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
+    return QStringLiteral(" from ") + sqlName(source) +
+           (where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
 }
 
 void insertShared(const QSqlDatabase &db, const QString &target, const QString &source, const QString &where,
@@ -70,8 +72,8 @@ void insertShared(const QSqlDatabase &db, const QString &target, const QString &
     }
     const QString list = names.join(u',');
     execSql(db,
-            QStringLiteral("insert into ") + sqlName(target) + QStringLiteral(" (") + list + QStringLiteral(") select ")
-                + list + selectFrom(source, where),
+            QStringLiteral("insert into ") + sqlName(target) + QStringLiteral(" (") + list +
+                QStringLiteral(") select ") + list + selectFrom(source, where),
             binds);
 }
 
@@ -96,7 +98,9 @@ void replace(const QSqlDatabase &db, const QString &target, const QString &sourc
     } else {
         QStringList indexSql;
         QSqlQuery ix = execSql(
-            db, QStringLiteral("select sql from sqlite_master where type='index' and sql is not null and tbl_name=? collate nocase"),
+            db,
+            QStringLiteral(
+                "select sql from sqlite_master where type='index' and sql is not null and tbl_name=? collate nocase"),
             {target});
         while (ix.next())
             indexSql << ix.value(0).toString();

@@ -10,14 +10,14 @@ namespace BulkCopy {
 
 // Adds the rows to target, column by column by name (columns the two tables
 // do not share are left out).
-void append(const QSqlDatabase &db, const QString &target, const QString &source,
-            const QString &where = {}, const QVariantList &binds = {});
+void append(const QSqlDatabase &db, const QString &target, const QString &source, const QString &where = {},
+            const QVariantList &binds = {});
 
 // Leaves target with exactly the columns of source and only the copied rows.
 // When the layouts already match, the rows are swapped and the table (with its
 // indexes) stays; otherwise target is created anew with the source's columns
 // and its indexes are rebuilt where their columns still exist.
-void replace(const QSqlDatabase &db, const QString &target, const QString &source,
-             const QString &where = {}, const QVariantList &binds = {});
+void replace(const QSqlDatabase &db, const QString &target, const QString &source, const QString &where = {},
+             const QVariantList &binds = {});
 
 } // namespace BulkCopy

@@ -15,10 +15,9 @@ const char *const kInstalledPractice =
     ",LTIME varchar(12) default '',LTIMEV integer,TTIME varchar(12) default '',TTIMEV integer"
     ",UNAME varchar(30) default '',TPNO smallint,LAP smallint)";
 
-const char *const kInstalledPuser =
-    "create table if not exists puser (tpid varchar(7) not null primary key"
-    ",uname varchar(30) default '',unamek varchar(40) default '',tpno smallint"
-    ",syori varchar(1) default '',payd varchar(1) default '')";
+const char *const kInstalledPuser = "create table if not exists puser (tpid varchar(7) not null primary key"
+                                    ",uname varchar(30) default '',unamek varchar(40) default '',tpno smallint"
+                                    ",syori varchar(1) default '',payd varchar(1) default '')";
 
 struct IndexDef {
     const char *name;
@@ -48,13 +47,14 @@ QSqlDatabase open(const QString &dataDir)
         throw DbError(QStringLiteral("データフォルダを作成できません: ") + dataDir);
 
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kConnectionName))
-        ? QSqlDatabase::database(QLatin1String(kConnectionName), false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnectionName));
+                          ? QSqlDatabase::database(QLatin1String(kConnectionName), false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnectionName));
     if (db.isOpen())
         db.close();
     db.setDatabaseName(QDir(dataDir).filePath(QLatin1String(kFileName)));
-    const QString unusable = QStringLiteral("データベースファイル %1 を開けません。壊れているか、データベースではありません。"
-                                            "ファイルはそのまま残してあります。\n%2");
+    const QString unusable =
+        QStringLiteral("データベースファイル %1 を開けません。壊れているか、データベースではありません。"
+                       "ファイルはそのまま残してあります。\n%2");
     if (!db.open())
         throw DbError(unusable.arg(db.databaseName(), db.lastError().text()));
     try {
@@ -84,11 +84,10 @@ void close()
 
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
-    return selectValue(db,
-                       QStringLiteral("select count(*) from sqlite_master where type='table' and name=? collate nocase"),
-                       {table})
-               .toInt()
-        > 0;
+    return selectValue(
+               db, QStringLiteral("select count(*) from sqlite_master where type='table' and name=? collate nocase"),
+               {table})
+               .toInt() > 0;
 }
 
 void ensureIndexes(const QSqlDatabase &db)

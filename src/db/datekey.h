@@ -11,9 +11,9 @@
 // Parsing returns an invalid QDate for text that is not such a date.
 namespace DateKey {
 
-QString dateText(const QDate &d);  // yyyy/mm/dd
-QString key(const QDate &d);       // mm/dd/yyyy
-QString stored(const QDate &d);    // yyyy-mm-dd
+QString dateText(const QDate &d); // yyyy/mm/dd
+QString key(const QDate &d);      // mm/dd/yyyy
+QString stored(const QDate &d);   // yyyy-mm-dd
 
 QDate fromDateText(const QString &text);
 QDate fromKey(const QString &key);

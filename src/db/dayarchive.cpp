@@ -24,7 +24,8 @@ void archiveDays(const QSqlDatabase &db, const QVariantList &days)
 {
     for (const QVariant &day : days) {
         execSql(db, QStringLiteral("delete from practice2 where pdate is ?"), {day});
-        BulkCopy::append(db, QStringLiteral("practice2"), QStringLiteral("practice"), QStringLiteral("pdate is ?"), {day});
+        BulkCopy::append(db, QStringLiteral("practice2"), QStringLiteral("practice"), QStringLiteral("pdate is ?"),
+                         {day});
     }
 }
 
@@ -38,7 +39,8 @@ Loaded loadAtStart(const QSqlDatabase &db, const QDate &day)
     Loaded l;
     l.ucCounter = selectValue(db, QStringLiteral("select max(uc) as ucn from practice2")).toInt();
     const QString key = DateKey::stored(day);
-    l.dayHasPassings = selectValue(db, QStringLiteral("select count(*) from practice2 where pdate=?"), {key}).toInt() > 0;
+    l.dayHasPassings =
+        selectValue(db, QStringLiteral("select count(*) from practice2 where pdate=?"), {key}).toInt() > 0;
     BulkCopy::replace(db, QStringLiteral("practice"), QStringLiteral("practice2"), QStringLiteral("pdate=?"), {key});
     tx.commit();
     return l;

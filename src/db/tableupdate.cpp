@@ -15,31 +15,34 @@ struct Statement {
 };
 
 struct Step {
-    int limit;         // runs while the version is not greater than this
+    int limit; // runs while the version is not greater than this
     QList<Statement> statements;
     int newVersion;
     void (*then)(const QSqlDatabase &) = nullptr; // runs after the statements, may throw
 };
 
-void copyPracticeIntoPractice2(const QSqlDatabase &db) { BulkCopy::replace(db, QStringLiteral("practice2"), QStringLiteral("practice")); }
+void copyPracticeIntoPractice2(const QSqlDatabase &db)
+{
+    BulkCopy::replace(db, QStringLiteral("practice2"), QStringLiteral("practice"));
+}
 
-#define PASSING_COLUMNS_AFTER_UC                                                   \
-    ",TPID varchar(7),PDATE date,PTIME varchar(12),PTIMEV integer"                 \
-    ",LTIME varchar(12),LTIMEV integer,TTIME varchar(12),TTIMEV integer"           \
-    ",UNAME varchar(30),TPNO smallint,LAP smallint,rank smallint"                  \
-    ",CLAS varchar(20),KBEST integer,KSBEST integer,SNO smallint"                  \
+#define PASSING_COLUMNS_AFTER_UC                                                                                       \
+    ",TPID varchar(7),PDATE date,PTIME varchar(12),PTIMEV integer"                                                     \
+    ",LTIME varchar(12),LTIMEV integer,TTIME varchar(12),TTIMEV integer"                                               \
+    ",UNAME varchar(30),TPNO smallint,LAP smallint,rank smallint"                                                      \
+    ",CLAS varchar(20),KBEST integer,KSBEST integer,SNO smallint"                                                      \
     ",SRANK smallint"
 
-#define CONSECUTIVE_COLUMNS                                                        \
-    " add L2Time varchar(12),add L2Timev integer"                                  \
-    ",add L3Time varchar(12),add L3Timev integer"                                  \
-    ",add L4Time varchar(12),add L4Timev integer"                                  \
+#define CONSECUTIVE_COLUMNS                                                                                            \
+    " add L2Time varchar(12),add L2Timev integer"                                                                      \
+    ",add L3Time varchar(12),add L3Timev integer"                                                                      \
+    ",add L4Time varchar(12),add L4Timev integer"                                                                      \
     ",add L5Time varchar(12),add L5Timev integer"
 
-#define CONSECUTIVE_RESET                                                          \
-    " set L2Time='0.000',l2timev='0'"                                              \
-    ",l3time='0.000',l3timev='0'"                                                  \
-    ",l4time='0.000',l4timev='0'"                                                  \
+#define CONSECUTIVE_RESET                                                                                              \
+    " set L2Time='0.000',l2timev='0'"                                                                                  \
+    ",l3time='0.000',l3timev='0'"                                                                                      \
+    ",l4time='0.000',l4timev='0'"                                                                                      \
     ",l5time='0.000',l5timev='0'"
 
 const QList<Step> &steps()
@@ -155,7 +158,10 @@ void ensureVersionTable(const QSqlDatabase &db)
     tx.commit();
 }
 
-int readVersion(const QSqlDatabase &db) { return selectValue(db, QStringLiteral("select checkv from checkv")).toInt(); }
+int readVersion(const QSqlDatabase &db)
+{
+    return selectValue(db, QStringLiteral("select checkv from checkv")).toInt();
+}
 
 // Runs the statements of a step until one fails. A failure that is not
 // forgiven propagates.
@@ -199,9 +205,10 @@ void runStep(const QSqlDatabase &db, const Step &step)
 QStringList sqliteStatements(const QString &statement)
 {
     static const QRegularExpression alterAdd(QStringLiteral("^(alter\\s+table\\s+\\S+\\s+)add\\s+(.*)$"),
-                                             QRegularExpression::CaseInsensitiveOption
-                                                 | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression moreAdds(QStringLiteral("\\s*,\\s*add\\s+"), QRegularExpression::CaseInsensitiveOption);
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression moreAdds(QStringLiteral("\\s*,\\s*add\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression textColumn(QStringLiteral("(varchar\\s*\\(\\s*\\d+\\s*\\))(?!\\s+default)"),
                                                QRegularExpression::CaseInsensitiveOption);
 

@@ -8,8 +8,7 @@ namespace {
 std::atomic<quint64> g_serial{0};
 }
 
-Transaction::Transaction(QSqlDatabase db)
-    : m_db(std::move(db)), m_name(QStringLiteral("tx%1").arg(++g_serial))
+Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)), m_name(QStringLiteral("tx%1").arg(++g_serial))
 {
     execSql(m_db, QStringLiteral("savepoint ") + m_name);
 }

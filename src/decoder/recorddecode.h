@@ -19,7 +19,7 @@ private:
 };
 
 struct DecodedPassing {
-    QString tpid; // at most 7 characters
+    QString tpid;  // at most 7 characters
     qint64 ms = 0; // passing time on the day's time base
 };
 

@@ -33,9 +33,15 @@ QueryText fastLaps(bool membersOnly, const QDate &day)
                     QStringLiteral(" and ltimev<>0 order by del,ltimev"));
 }
 
-QueryText unregistered() { return {QStringLiteral("select * from puser where uname='' order by tpid"), {}}; }
+QueryText unregistered()
+{
+    return {QStringLiteral("select * from puser where uname='' order by tpid"), {}};
+}
 
-QueryText riders() { return {QStringLiteral("select * from puser order by tpid"), {}}; }
+QueryText riders()
+{
+    return {QStringLiteral("select * from puser order by tpid"), {}};
+}
 
 } // namespace MeasurementQueries
 

@@ -42,7 +42,10 @@ int GridModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() || !m_source ? 0 : m_source->rowCount();
 }
 
-int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 QVariant GridModel::sourceValue(int row, int sourceColumn) const
 {

@@ -118,13 +118,12 @@ MeasurementScreen::MeasurementScreen(const Settings &settings, DisplayQuery &qti
 {
     setObjectName(QStringLiteral("TabSheet2"));
     auto *passings = new GridModel(qtime.model(), kPassingColumns, this);
-    passings->setColourRule({QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"),
-                             QStringLiteral("delpe")},
-                            [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
+    passings->setColourRule(
+        {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
+        [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
     m_passings = makeGrid(QStringLiteral("DBGrid1"), passings, this);
     m_fastLaps = makeGrid(QStringLiteral("DBGrid5"), new GridModel(qtop.model(), kFastLapColumns, this), this);
-    m_unregistered =
-        makeGrid(QStringLiteral("DBGrid2"), new GridModel(qmi.model(), kUnregisteredColumns, this), this);
+    m_unregistered = makeGrid(QStringLiteral("DBGrid2"), new GridModel(qmi.model(), kUnregisteredColumns, this), this);
 
     m_monitor = new QPlainTextEdit(this);
     m_monitor->setObjectName(QStringLiteral("Memo1"));

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
-QString ConsecutiveTimes::text(int i) const { return ms[i] == 0 ? QStringLiteral("0.000") : timeText(ms[i]); }
+QString ConsecutiveTimes::text(int i) const
+{
+    return ms[i] == 0 ? QStringLiteral("0.000") : timeText(ms[i]);
+}
 
 ConsecutiveTimes consecutiveTimes(int lapMs, int k, const PreviousLaps &previous)
 {
@@ -25,4 +28,7 @@ ConsecutiveTimes consecutiveTimes(int lapMs, int k, const PreviousLaps &previous
     return c;
 }
 
-int runLength(int clapsu) { return qBound(2, clapsu, 5); }
+int runLength(int clapsu)
+{
+    return qBound(2, clapsu, 5);
+}

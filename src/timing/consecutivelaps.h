@@ -10,7 +10,7 @@ struct ConsecutiveTimes {
     std::array<QString, 4> range; // "4-6"; empty where the time is 0
 
     int forLength(int n) const { return ms[n - 2]; }
-    QString text(int i) const;    // time text, "0.000" for 0
+    QString text(int i) const; // time text, "0.000" for 0
 };
 
 // What the previous passing of the same run holds.

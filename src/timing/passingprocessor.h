@@ -15,9 +15,9 @@ struct PassingResult {
     enum class Kind { NotCounted, Unregistered, First, Lap, Restart };
     Kind kind = Kind::NotCounted;
     QString tpid;
-    int uc = 0;           // of the stored row, 0 when nothing was stored
-    bool queued = false;  // a text went to the announcement queue
-    QString text;         // the composed text, queued or not
+    int uc = 0;          // of the stored row, 0 when nothing was stored
+    bool queued = false; // a text went to the announcement queue
+    QString text;        // the composed text, queued or not
 };
 
 // `ambdataset` for one decoded passing: finds the rider, classifies the

@@ -30,7 +30,10 @@ void guarded(const QSqlDatabase &db, const QString &sql, const QVariantList &bin
     }
 }
 
-QString lapRange(int lastLap, int n) { return QStringLiteral("%1-%2").arg(lastLap - (n - 1)).arg(lastLap); }
+QString lapRange(int lastLap, int n)
+{
+    return QStringLiteral("%1-%2").arg(lastLap - (n - 1)).arg(lastLap);
+}
 
 } // namespace
 
@@ -45,8 +48,8 @@ void setsanka(const QSqlDatabase &db)
                 {p.tpid, p.uname, p.clas});
     }
     for (const Participant &p : riders) {
-        QSqlQuery first = execSql(db, QStringLiteral("select ptimev from practice where tpid=? order by ptimev limit 1"),
-                                  {p.tpid});
+        QSqlQuery first =
+            execSql(db, QStringLiteral("select ptimev from practice where tpid=? order by ptimev limit 1"), {p.tpid});
         if (first.next())
             guarded(db, QStringLiteral("update sanka set ptimev=? where tpid=?"), {first.value(0), p.tpid});
     }
@@ -105,9 +108,10 @@ void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate 
 
     Transaction tx(db);
     execSql(db, QStringLiteral("delete from sankawork"));
-    const QList<Participant> riders = participants(
-        db, QStringLiteral("select distinct tpid, uname, clas from ") + passings + QStringLiteral(" where pdate=?") + classFilter,
-        dayAndClass);
+    const QList<Participant> riders = participants(db,
+                                                   QStringLiteral("select distinct tpid, uname, clas from ") +
+                                                       passings + QStringLiteral(" where pdate=?") + classFilter,
+                                                   dayAndClass);
     for (const Participant &p : riders) {
         guarded(db, QStringLiteral("insert into sankawork (tpid,uname,clas,pdate,ptimev,kdisp) values (?,?,?,?,0,'0')"),
                 {p.tpid, p.uname, p.clas, day});
@@ -117,42 +121,46 @@ void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate 
         guarded(db, QStringLiteral("update sankawork set payd=? where tpid=?"),
                 {reg.next() ? reg.value(0).toString() : QString(), p.tpid});
     }
-    const QString bestRun = QStringLiteral("select lap, l%1time, l%1timev, ptimev from ").arg(n) + passings
-        + QStringLiteral(" where tpid=? and pdate=? and l%1timev>0").arg(n) + classFilter
-        + QStringLiteral(" order by l%1timev limit 1").arg(n);
+    const QString bestRun = QStringLiteral("select lap, l%1time, l%1timev, ptimev from ").arg(n) + passings +
+                            QStringLiteral(" where tpid=? and pdate=? and l%1timev>0").arg(n) + classFilter +
+                            QStringLiteral(" order by l%1timev limit 1").arg(n);
     const QString updateRun =
         QStringLiteral("update sankawork set L%1lap=?,l%1time=?,L%1timev=?,ptimev=? where tpid=?").arg(n);
     for (const Participant &p : riders) {
         QSqlQuery run = execSql(db, bestRun, QVariantList{p.tpid} + dayAndClass);
         if (run.next())
-            guarded(db, updateRun, {lapRange(run.value(0).toInt(), n), run.value(1), run.value(2), run.value(3), p.tpid});
+            guarded(db, updateRun,
+                    {lapRange(run.value(0).toInt(), n), run.value(1), run.value(2), run.value(3), p.tpid});
         else
             guarded(db, updateRun, {QStringLiteral("0"), QStringLiteral("0.000"), 0, 0, p.tpid});
     }
 
-    execSql(db, QStringLiteral("update clapdata set tpid='',uname='',clas='',pdate=null,ptime='0.000',clapt='',claptv=0,"
-                               "L1='',L1v=0,L1p=0,L2='',L2v=0,L2p=0,L3='',L3v=0,L3p=0,L4='',L4v=0,L4p=0,"
-                               "L5='',L5v=0,L5p=0"));
+    execSql(db,
+            QStringLiteral("update clapdata set tpid='',uname='',clas='',pdate=null,ptime='0.000',clapt='',claptv=0,"
+                           "L1='',L1v=0,L1p=0,L2='',L2v=0,L2p=0,L3='',L3v=0,L3p=0,L4='',L4v=0,L4p=0,"
+                           "L5='',L5v=0,L5p=0"));
 
     const QString standings = isToday ? QStringLiteral("sanka") : QStringLiteral("sankawork");
-    QSqlQuery reportRiders =
-        execSql(db, QStringLiteral("select tpid from ") + standings + QStringLiteral(" where L%1Timev>0 order by rowid").arg(n));
+    QSqlQuery reportRiders = execSql(db, QStringLiteral("select tpid from ") + standings +
+                                             QStringLiteral(" where L%1Timev>0 order by rowid").arg(n));
     QStringList reported;
     while (reportRiders.next())
         reported << reportRiders.value(0).toString();
 
     // The report row shows the rider's best run: its closing passing and the
     // laps before it, newest first.
-    const QString closing = QStringLiteral("select uc, tpid, uname, clas, pdate, ptime, l%1time, l%1timev from ").arg(n)
-        + passings + QStringLiteral(" where tpid=? and pdate=? and l%1timev>0").arg(n) + classFilter
-        + QStringLiteral(" order by l%1timev, uc limit 1").arg(n);
-    const QString lapsBack = QStringLiteral("select ltime, ltimev, lap from ") + passings
-        + QStringLiteral(" where tpid=? and pdate=?") + classFilter + QStringLiteral(" and uc<=? order by uc desc limit ?");
+    const QString closing =
+        QStringLiteral("select uc, tpid, uname, clas, pdate, ptime, l%1time, l%1timev from ").arg(n) + passings +
+        QStringLiteral(" where tpid=? and pdate=? and l%1timev>0").arg(n) + classFilter +
+        QStringLiteral(" order by l%1timev, uc limit 1").arg(n);
+    const QString lapsBack = QStringLiteral("select ltime, ltimev, lap from ") + passings +
+                             QStringLiteral(" where tpid=? and pdate=?") + classFilter +
+                             QStringLiteral(" and uc<=? order by uc desc limit ?");
     QStringList slots;
     for (int j = 1; j <= 5; ++j)
         slots << QStringLiteral("L%1=?,L%1v=?,L%1p=?").arg(j);
-    const QString fill = QStringLiteral("update clapdata set tpid=?,uname=?,clas=?,pdate=?,ptime=?,clapt=?,claptv=?,")
-        + slots.join(u',') + QStringLiteral(" where uc=?");
+    const QString fill = QStringLiteral("update clapdata set tpid=?,uname=?,clas=?,pdate=?,ptime=?,clapt=?,claptv=?,") +
+                         slots.join(u',') + QStringLiteral(" where uc=?");
 
     int k = 0;
     for (const QString &tpid : std::as_const(reported)) {

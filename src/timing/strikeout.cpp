@@ -54,7 +54,8 @@ void setRunPeriodMark(const QSqlDatabase &db, const LapRow &row, const char *val
 void setPeriodMark(const QSqlDatabase &db, const QString &tpid, const QString &ptime, const char *value)
 {
     Transaction tx(db);
-    execSql(db, QStringLiteral("update practice set delpe=? where ptime=? and tpid=?"), {QLatin1String(value), ptime, tpid});
+    execSql(db, QStringLiteral("update practice set delpe=? where ptime=? and tpid=?"),
+            {QLatin1String(value), ptime, tpid});
     setsanka(db);
     tx.commit();
 }
@@ -86,11 +87,10 @@ void restoreLap(const QSqlDatabase &db, int uc)
     // No struck-out lap left up to the period's closing passing: the period counts again.
     const int p = periodLap(db, row);
     const bool periodStillStruck =
-        p > 0
-        && selectValue(db, QStringLiteral("select count(*) from practice where tpid=? and sno=? and del='1' and lap<=?"),
-                       {row.tpid, row.sno, p})
-                   .toInt()
-            > 0;
+        p > 0 &&
+        selectValue(db, QStringLiteral("select count(*) from practice where tpid=? and sno=? and del='1' and lap<=?"),
+                    {row.tpid, row.sno, p})
+                .toInt() > 0;
     if (!periodStillStruck)
         setRunPeriodMark(db, row, "0");
     mukoreset(db, row.tpid);
@@ -114,9 +114,10 @@ void restoreDate(const QSqlDatabase &db, const QDate &date)
     Transaction tx(db);
     for (const char *table : {"practice", "practice2"}) {
         for (int n = 2; n <= 5; ++n) {
-            execSql(db, QStringLiteral("update %1 set L%2timev=-L%2timev where L%2timev<0 and pdate=?")
-                            .arg(QLatin1String(table))
-                            .arg(n),
+            execSql(db,
+                    QStringLiteral("update %1 set L%2timev=-L%2timev where L%2timev<0 and pdate=?")
+                        .arg(QLatin1String(table))
+                        .arg(n),
                     {day});
         }
         execSql(db, QStringLiteral("update %1 set del='0',delpe='0' where pdate=?").arg(QLatin1String(table)), {day});
@@ -138,7 +139,9 @@ void mukoset(const QSqlDatabase &db, const QString &tpid)
                                          "where tpid=? order by uc"),
                           {tpid});
     while (q.next()) {
-        rows.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString() == u'1',
+        rows.append({q.value(0).toInt(),
+                     q.value(1).toInt(),
+                     q.value(2).toString() == u'1',
                      {q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()}});
     }
     q.finish();

@@ -29,6 +29,9 @@ void restoreDate(const QSqlDatabase &db, const QDate &date);
 // sign it must have: negative exactly while a struck-out lap lies inside it,
 // however many struck-out laps that are.
 void mukoset(const QSqlDatabase &db, const QString &tpid);
-inline void mukoreset(const QSqlDatabase &db, const QString &tpid) { mukoset(db, tpid); }
+inline void mukoreset(const QSqlDatabase &db, const QString &tpid)
+{
+    mukoset(db, tpid);
+}
 
 } // namespace Strikeout

@@ -2,7 +2,10 @@
 
 namespace {
 
-QString twoDigits(qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString twoDigits(qint64 v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 QString unsignedTimeText(qint64 n, const QString &sign)
 {
@@ -33,12 +36,23 @@ QString clockText(qint32 ms)
     const QString t = unsignedTimeText(qAbs(n), {}).trimmed();
     QString prefix;
     switch (t.size()) {
-    case 5: prefix = QStringLiteral("00:00:0"); break;
-    case 6: prefix = QStringLiteral("00:00:"); break;
-    case 8: prefix = QStringLiteral("00:0"); break;
-    case 9: prefix = QStringLiteral("00:"); break;
-    case 11: prefix = QStringLiteral("0"); break;
-    default: break;
+    case 5:
+        prefix = QStringLiteral("00:00:0");
+        break;
+    case 6:
+        prefix = QStringLiteral("00:00:");
+        break;
+    case 8:
+        prefix = QStringLiteral("00:0");
+        break;
+    case 9:
+        prefix = QStringLiteral("00:");
+        break;
+    case 11:
+        prefix = QStringLiteral("0");
+        break;
+    default:
+        break;
     }
     return (n < 0 ? QStringLiteral("-") : QString()) + prefix + t;
 }

@@ -1,8 +1,8 @@
 #include "timing/timingsession.h"
 
 #include "app/settings.h"
-#include "db/dayarchive.h"
 #include "db/datekey.h"
+#include "db/dayarchive.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
 #include "decoder/recorddecode.h"
@@ -24,13 +24,15 @@ void TimingSession::start(const QDate &today)
     m_state.ucCounter = loaded.ucCounter;
     m_state.dayHasPassings = loaded.dayHasPassings;
     m_state.overallBestLap =
-        selectValue(m_db, QStringLiteral("select ltimev from practice where pdate=? and ltimev<>0 order by del,ltimev limit 1"),
-                    {DateKey::stored(today)})
+        selectValue(
+            m_db, QStringLiteral("select ltimev from practice where pdate=? and ltimev<>0 order by del,ltimev limit 1"),
+            {DateKey::stored(today)})
             .toInt();
     setsanka(m_db);
     const int n = runLength(m_settings.Clapsu);
     m_state.overallBestRun =
-        selectValue(m_db, QStringLiteral("select L%1Timev from sanka where L%1Timev<>0 order by L%1Timev limit 1").arg(n))
+        selectValue(m_db,
+                    QStringLiteral("select L%1Timev from sanka where L%1Timev<>0 order by L%1Timev limit 1").arg(n))
             .toInt();
     m_announcements = AnnouncementQueue();
 }
@@ -41,7 +43,10 @@ bool TimingSession::isStored(const QString &tpid, qint64 ms) const
         .isValid();
 }
 
-void TimingSession::close() { DayArchive::archive(m_db); }
+void TimingSession::close()
+{
+    DayArchive::archive(m_db);
+}
 
 int TimingSession::ambdataset(RecordReader &reader, TimeBase &timeBase)
 {

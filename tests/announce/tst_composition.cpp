@@ -90,16 +90,16 @@ private Q_SLOTS:
 
         Settings totals = quiet();
         totals.Total = 1;
-        QTest::newRow("total on its interval") << lap(6, "      12.345", "    1:15.678") << totals << 3
-                                               << "1分15秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("total on its interval")
+            << lap(6, "      12.345", "    1:15.678") << totals << 3 << "1分15秒ﾛｸﾅﾅﾊﾁ";
         QTest::newRow("total off its interval") << lap(7, "      12.345") << totals << 3 << "";
         AnnouncedPassing periodEnd = lap(7, "      12.345", "    5:02.000");
         periodEnd.periodMark = QStringLiteral("1");
         QTest::newRow("period end says the total anyway")
             << periodEnd << totals << 3 << "ピリオド計測終了です。5分02秒ｾﾞﾛｾﾞﾛｾﾞﾛ";
         QTest::newRow("interval 0 only at the period end") << lap(6, "      12.345") << totals << 0 << "";
-        QTest::newRow("total at lap 1 is the lap") << lap(1, "      12.345", "      12.345") << totals << 1
-                                                   << "12秒ｻﾝﾖﾝｺﾞｰ";
+        QTest::newRow("total at lap 1 is the lap")
+            << lap(1, "      12.345", "      12.345") << totals << 1 << "12秒ｻﾝﾖﾝｺﾞｰ";
         Settings lapAndTotal = totals;
         lapAndTotal.ALap = 1;
         QTest::newRow("lap and total") << lap(2, "      12.345", "      25.000") << lapAndTotal << 1

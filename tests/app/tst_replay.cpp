@@ -29,8 +29,7 @@ void prepare(const QString &dir, const QList<Rider> &riders)
     {
         QSqlDatabase db = Database::open(dir);
         for (const Rider &r : riders)
-            execSql(db,
-                    QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori) values (?,?,?,?,?,'Y')"),
+            execSql(db, QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori) values (?,?,?,?,?,'Y')"),
                     {r.tpid, r.name, r.reading, r.number, r.payd});
     }
     Database::close();
@@ -203,9 +202,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
                                          << QByteArray("cannot read the capture");
-        QTest::newRow("not a database") << QByteArray(8192, 'x')
-                                        << kCapture
-                                        << QByteArray("the replay stopped");
+        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture << QByteArray("the replay stopped");
     }
     // A clear message, a failing status, and the data folder as it was.
     void errors()

@@ -99,20 +99,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("maxt");
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("clapsu");
-        QTest::newRow("Mint 0 and empty Maxt") << "[Env]\nMint=0\nMaxt=\n" << "5" << "15" << 5 << 3;
-        QTest::newRow("empty Mint and Maxt 0") << "[Env]\nMint=\nMaxt=0\n" << "5" << "15" << 5 << 3;
-        QTest::newRow("decimal minimum") << "[Env]\nMint=3.5\nMaxt=12\n" << "3.5" << "12" << 5 << 3;
-        QTest::newRow("keys in any case") << "[ENV]\nmint=7\nSPEED=9\nclapsu=2\n" << "7" << "15" << 9 << 2;
-        QTest::newRow("CLapsu as saved") << "[Env]\nCLapsu=4\n" << "5" << "15" << 5 << 4;
-        QTest::newRow("not a number gives the default") << "[Env]\nSpeed=fast\nCLapsu=\n" << "5" << "15" << 5 << 3;
-        QTest::newRow("number with blanks") << "[Env]\nSpeed = 8 \n" << "5" << "15" << 8 << 3;
-        QTest::newRow("hexadecimal") << "[Env]\nSpeed=$A\nCLapsu=0x2\n" << "5" << "15" << 10 << 2;
-        QTest::newRow("number too large") << "[Env]\nSpeed=99999999999\n" << "5" << "15" << 5 << 3;
-        QTest::newRow("key in the wrong section") << "[Dppl]\nSpeed=1\n" << "5" << "15" << 5 << 3;
-        QTest::newRow("LF line ends") << "[Env]\nSpeed=2" << "5" << "15" << 2 << 3;
+        QTest::newRow("Mint 0 and empty Maxt") << "[Env]\nMint=0\nMaxt=\n"
+                                               << "5"
+                                               << "15" << 5 << 3;
+        QTest::newRow("empty Mint and Maxt 0") << "[Env]\nMint=\nMaxt=0\n"
+                                               << "5"
+                                               << "15" << 5 << 3;
+        QTest::newRow("decimal minimum") << "[Env]\nMint=3.5\nMaxt=12\n"
+                                         << "3.5"
+                                         << "12" << 5 << 3;
+        QTest::newRow("keys in any case") << "[ENV]\nmint=7\nSPEED=9\nclapsu=2\n"
+                                          << "7"
+                                          << "15" << 9 << 2;
+        QTest::newRow("CLapsu as saved") << "[Env]\nCLapsu=4\n"
+                                         << "5"
+                                         << "15" << 5 << 4;
+        QTest::newRow("not a number gives the default") << "[Env]\nSpeed=fast\nCLapsu=\n"
+                                                        << "5"
+                                                        << "15" << 5 << 3;
+        QTest::newRow("number with blanks") << "[Env]\nSpeed = 8 \n"
+                                            << "5"
+                                            << "15" << 8 << 3;
+        QTest::newRow("hexadecimal") << "[Env]\nSpeed=$A\nCLapsu=0x2\n"
+                                     << "5"
+                                     << "15" << 10 << 2;
+        QTest::newRow("number too large") << "[Env]\nSpeed=99999999999\n"
+                                          << "5"
+                                          << "15" << 5 << 3;
+        QTest::newRow("key in the wrong section") << "[Dppl]\nSpeed=1\n"
+                                                  << "5"
+                                                  << "15" << 5 << 3;
+        QTest::newRow("LF line ends") << "[Env]\nSpeed=2"
+                                      << "5"
+                                      << "15" << 2 << 3;
         QTest::newRow("garbage lines around the keys")
             << "\x01\x02junk\n[Env\n=7\n[Env]\nno equals sign\n\xff\xfe\xfd\nSpeed=6\n]]]\nMint=4\n"
-            << "4" << "15" << 6 << 3;
+            << "4"
+            << "15" << 6 << 3;
     }
     void values()
     {
@@ -162,8 +185,8 @@ private Q_SLOTS:
         Settings s;
         s.Pcom1 = 8;
         s.Mint = QStringLiteral("3.5");
-        s.Keisyo = QStringLiteral(" さん ");           // blanks that trimming would lose
-        s.Wsclapz = QStringLiteral("\"連続\"");         // quotes that reading would strip
+        s.Keisyo = QStringLiteral(" さん ");    // blanks that trimming would lose
+        s.Wsclapz = QStringLiteral("\"連続\""); // quotes that reading would strip
         s.DcID = QStringLiteral("'");
         s.InfoText = QStringLiteral("①㈱髙～ ﾃｽﾄ=値");
         s.Clapbestz = 1;
@@ -212,9 +235,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("command line wins") << "/tmp/a" << "/tmp/b" << "/tmp/a";
-        QTest::newRow("environment") << "" << "/tmp/b/" << "/tmp/b";
-        QTest::newRow("relative") << "track" << "" << QDir::current().filePath(QStringLiteral("track"));
+        QTest::newRow("command line wins") << "/tmp/a"
+                                           << "/tmp/b"
+                                           << "/tmp/a";
+        QTest::newRow("environment") << ""
+                                     << "/tmp/b/"
+                                     << "/tmp/b";
+        QTest::newRow("relative") << "track"
+                                  << "" << QDir::current().filePath(QStringLiteral("track"));
     }
     void dataDirChoice()
     {

@@ -54,7 +54,9 @@ private Q_SLOTS:
         {
             QSqlDatabase db = Database::open(dir.path());
             tableupdate(db);
-            execSql(db, QStringLiteral("insert into puser (tpid,uname,unamek,payd,syori) values ('1000001','山田','ﾔﾏﾀﾞ','Y','Y')"));
+            execSql(db,
+                    QStringLiteral(
+                        "insert into puser (tpid,uname,unamek,payd,syori) values ('1000001','山田','ﾔﾏﾀﾞ','Y','Y')"));
         }
         Database::close();
         PtyEnd decoder;

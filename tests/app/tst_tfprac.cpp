@@ -32,7 +32,8 @@ void addRider(const QString &dir, const QString &tpid, const QString &name, cons
     {
         QSqlDatabase db = Database::open(dir);
         tableupdate(db);
-        execSql(db, QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) values (?,?,'ｱ',1,?,'Y',?)"),
+        execSql(db,
+                QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) values (?,?,'ｱ',1,?,'Y',?)"),
                 {tpid, name, payd, kdp});
     }
     Database::close();
@@ -63,8 +64,10 @@ private Q_SLOTS:
     void passingsReachTheGridsAndTheArchive()
     {
         QTemporaryDir dir;
-        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"), QStringLiteral("0"));
-        addRider(dir.path(), QStringLiteral("1000002"), QStringLiteral("隠す"), QStringLiteral("Y"), QStringLiteral("1"));
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
+        addRider(dir.path(), QStringLiteral("1000002"), QStringLiteral("隠す"), QStringLiteral("Y"),
+                 QStringLiteral("1"));
         Settings settings;
         settings.Pay = 0;
         settings.Name = 1;
@@ -121,7 +124,8 @@ private Q_SLOTS:
     void decoderOnAPty()
     {
         QTemporaryDir dir;
-        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"), QStringLiteral("0"));
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
         Settings settings;
         settings.DcID = QStringLiteral("101");
         settings.NextDay = 1;

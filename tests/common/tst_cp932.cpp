@@ -43,10 +43,7 @@ private Q_SLOTS:
         QCOMPARE(Cp932::decode(bytes), text);
     }
 
-    void unencodableBecomesQuestionMark()
-    {
-        QCOMPARE(Cp932::encode(QStringLiteral("a😀b한")), QByteArray("a?b?"));
-    }
+    void unencodableBecomesQuestionMark() { QCOMPARE(Cp932::encode(QStringLiteral("a😀b한")), QByteArray("a?b?")); }
 
     void longTextCrossesBufferBoundaries()
     {

@@ -6,9 +6,9 @@
 #include "db/transaction.h"
 #include "testdb.h"
 
-#include <QSqlQuery>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,8 +21,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("3 September 2005") << QDate(2005, 9, 3) << "2005/09/03" << "09/03/2005" << "2005-09-03";
-        QTest::newRow("new year's eve") << QDate(2011, 12, 31) << "2011/12/31" << "12/31/2011" << "2011-12-31";
+        QTest::newRow("3 September 2005") << QDate(2005, 9, 3) << "2005/09/03"
+                                          << "09/03/2005"
+                                          << "2005-09-03";
+        QTest::newRow("new year's eve") << QDate(2011, 12, 31) << "2011/12/31"
+                                        << "12/31/2011"
+                                        << "2011-12-31";
     }
     void dateForms()
     {

@@ -8,13 +8,19 @@
 
 namespace {
 
-QStringList names(const char *list) { return QString::fromLatin1(list).split(u','); }
+QStringList names(const char *list)
+{
+    return QString::fromLatin1(list).split(u',');
+}
 
 const char *const kPassing =
     "uc,TPID,PDATE,PTIME,PTIMEV,LTIME,LTIMEV,TTIME,TTIMEV,UNAME,TPNO,LAP,rank,clas,kbest,ksbest,SNO,SRANK,period,"
     "mukou,del,delpe,L2Time,L2Timev,L3Time,L3Timev,L4Time,L4Timev,L5Time,L5Timev";
 
-int version(const TestDb &t) { return t.count(QStringLiteral("select checkv from checkv")); }
+int version(const TestDb &t)
+{
+    return t.count(QStringLiteral("select checkv from checkv"));
+}
 
 QStringList lower(QStringList l)
 {
@@ -27,7 +33,8 @@ QStringList lower(QStringList l)
 void recordVersionWrites(const TestDb &t)
 {
     t.exec(QStringLiteral("create table vlog (v integer)"));
-    t.exec(QStringLiteral("create trigger vlog_t after update on checkv begin insert into vlog values (new.checkv); end"));
+    t.exec(
+        QStringLiteral("create trigger vlog_t after update on checkv begin insert into vlog values (new.checkv); end"));
 }
 
 QList<int> versionWrites(const TestDb &t)
@@ -156,12 +163,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("prepare");
         QTest::addColumn<QString>("absent"); // table.column the skipped rest would have added
-        QTest::newRow("puser already has clas, no checkv")
-            << "alter table puser add clas varchar(20)" << "";
-        QTest::newRow("LCODE exists: JCODE is not added")
-            << "alter table puser add LCODE integer" << "puser.JCODE";
-        QTest::newRow("practice has del: delpe is not added")
-            << "alter table practice add del varchar(1)" << "practice.delpe";
+        QTest::newRow("puser already has clas, no checkv") << "alter table puser add clas varchar(20)"
+                                                           << "";
+        QTest::newRow("LCODE exists: JCODE is not added") << "alter table puser add LCODE integer"
+                                                          << "puser.JCODE";
+        QTest::newRow("practice has del: delpe is not added") << "alter table practice add del varchar(1)"
+                                                              << "practice.delpe";
     }
     void failingStatementEndsItsStep()
     {
@@ -240,14 +247,12 @@ private Q_SLOTS:
             << "alter table practice add del varchar(1),add delpe varchar(1)"
             << QStringList{"alter table practice add del varchar(1) default ''",
                            "alter table practice add delpe varchar(1) default ''"};
-        QTest::newRow("given default kept")
-            << "alter table puser add kdp varchar(1) default '0'"
-            << QStringList{"alter table puser add kdp varchar(1) default '0'"};
-        QTest::newRow("create")
-            << "create table t (a integer,b varchar(7),c date)"
-            << QStringList{"create table t (a integer,b varchar(7) default '',c date)"};
-        QTest::newRow("update unchanged") << "update puser set lcode=0,jcode=0"
-                                          << QStringList{"update puser set lcode=0,jcode=0"};
+        QTest::newRow("given default kept") << "alter table puser add kdp varchar(1) default '0'"
+                                            << QStringList{"alter table puser add kdp varchar(1) default '0'"};
+        QTest::newRow("create") << "create table t (a integer,b varchar(7),c date)"
+                                << QStringList{"create table t (a integer,b varchar(7) default '',c date)"};
+        QTest::newRow("update unchanged")
+            << "update puser set lcode=0,jcode=0" << QStringList{"update puser set lcode=0,jcode=0"};
     }
     void sqliteForms()
     {

@@ -17,9 +17,8 @@ private Q_SLOTS:
             << DecoderCommands::clock("101", QTime(13, 0, 0)) << QByteArray("\x01?,101,0,9,46800,\r\n");
         QTest::newRow("midnight") << DecoderCommands::clock("101", QTime(0, 0, 0))
                                   << QByteArray("\x01?,101,0,9,0,\r\n");
-        QTest::newRow("manual protocol")
-            << DecoderCommands::protocolManual(QStringLiteral("101"), QStringLiteral("3"))
-            << QByteArray("\x01?,101,0,37,3,5291893\r\n");
+        QTest::newRow("manual protocol") << DecoderCommands::protocolManual(QStringLiteral("101"), QStringLiteral("3"))
+                                         << QByteArray("\x01?,101,0,37,3,5291893\r\n");
         QTest::newRow("no decoder ID: no start-up protocol")
             << DecoderCommands::protocolStartup(QString()) << QByteArray();
         QTest::newRow("no decoder ID: no manual protocol")

@@ -47,11 +47,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("id");
         QTest::addColumn<QByteArray>("record");
         QTest::newRow("full line") << QByteArray("x\t202\trest\t") << QByteArray("202") << QByteArray("rest\t");
-        QTest::newRow("ends after the first TAB: unchanged") << QByteArray("x\t") << QByteArray("101")
-                                                             << QByteArray();
+        QTest::newRow("ends after the first TAB: unchanged") << QByteArray("x\t") << QByteArray("101") << QByteArray();
         QTest::newRow("no second TAB: emptied") << QByteArray("x\t9") << QByteArray() << QByteArray("9");
-        QTest::newRow("no TAB at all: queued whole") << QByteArray("#status") << QByteArray()
-                                                     << QByteArray("#status");
+        QTest::newRow("no TAB at all: queued whole") << QByteArray("#status") << QByteArray() << QByteArray("#status");
         QTest::newRow("ends after the second TAB") << QByteArray("x\t303\t") << QByteArray("303") << QByteArray();
     }
     void decoderId()

@@ -5,7 +5,10 @@
 
 #include <QSqlQuery>
 
-TestDb::TestDb() { m_db = Database::open(m_dir.path()); }
+TestDb::TestDb()
+{
+    m_db = Database::open(m_dir.path());
+}
 
 TestDb::~TestDb()
 {
@@ -31,13 +34,20 @@ QStringList TestDb::columns(const QString &table) const
 
 QStringList TestDb::tables() const
 {
-    QSqlQuery q = execSql(m_db, QStringLiteral("select name from sqlite_master where type='table' order by name collate nocase"));
+    QSqlQuery q =
+        execSql(m_db, QStringLiteral("select name from sqlite_master where type='table' order by name collate nocase"));
     QStringList names;
     while (q.next())
         names << q.value(0).toString().toLower();
     return names;
 }
 
-int TestDb::count(const QString &sql) const { return selectValue(m_db, sql).toInt(); }
+int TestDb::count(const QString &sql) const
+{
+    return selectValue(m_db, sql).toInt();
+}
 
-void TestDb::exec(const QString &sql, const QVariantList &binds) const { execSql(m_db, sql, binds); }
+void TestDb::exec(const QString &sql, const QVariantList &binds) const
+{
+    execSql(m_db, sql, binds);
+}

@@ -30,8 +30,9 @@ struct Track {
         settings.Pay = 1; // everyone is timed unless a test says otherwise
     }
 
-    void rider(const QString &tpid, const QString &number = QStringLiteral("7"), const QString &payd = QStringLiteral("Y"),
-               const QString &syori = QStringLiteral("Y"), const QString &ksound = QStringLiteral("0"))
+    void rider(const QString &tpid, const QString &number = QStringLiteral("7"),
+               const QString &payd = QStringLiteral("Y"), const QString &syori = QStringLiteral("Y"),
+               const QString &ksound = QStringLiteral("0"))
     {
         db.exec(QStringLiteral("insert into puser (tpid,uname,unamek,tpno,syori,payd,clas,kdp,ksound) "
                                "values (?,?,?,?,?,?,'A','0',?)"),

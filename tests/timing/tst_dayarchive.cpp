@@ -45,8 +45,9 @@ private Q_SLOTS:
         QCOMPARE(t.count(QStringLiteral("select count(*) from practice")), 0);
         QVERIFY(!t.state.dayHasPassings);
         QCOMPARE(t.db.columns(QStringLiteral("practice")), t.db.columns(QStringLiteral("practice2")));
-        QCOMPARE(t.count(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='practice'")),
-                 3); // the hot-path indexes survive the reload
+        QCOMPARE(
+            t.count(QStringLiteral("select count(*) from sqlite_master where type='index' and tbl_name='practice'")),
+            3); // the hot-path indexes survive the reload
     }
 
     void closingAndStartingAgainKeepsEachPassingOnce()

@@ -15,14 +15,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("maxt");
         QTest::addColumn<int>("gap");
         QTest::addColumn<Kind>("kind");
-        QTest::newRow("equal to the minimum counts") << "5" << "15" << 5000 << Kind::Lap;
-        QTest::newRow("just below the minimum") << "5" << "15" << 4999 << Kind::Restart;
-        QTest::newRow("equal to the maximum counts") << "5" << "15" << 15000 << Kind::Lap;
-        QTest::newRow("just above the maximum") << "5" << "15" << 15001 << Kind::Restart;
-        QTest::newRow("decimal minimum") << "3.5" << "15" << 3500 << Kind::Lap;
-        QTest::newRow("below the decimal minimum") << "3.5" << "15" << 3499 << Kind::Restart;
-        QTest::newRow("decoder clock set back") << "5" << "15" << -2000 << Kind::Restart;
-        QTest::newRow("decimal maximum accepted") << "5" << "15.5" << 15400 << Kind::Lap;
+        QTest::newRow("equal to the minimum counts") << "5"
+                                                     << "15" << 5000 << Kind::Lap;
+        QTest::newRow("just below the minimum") << "5"
+                                                << "15" << 4999 << Kind::Restart;
+        QTest::newRow("equal to the maximum counts") << "5"
+                                                     << "15" << 15000 << Kind::Lap;
+        QTest::newRow("just above the maximum") << "5"
+                                                << "15" << 15001 << Kind::Restart;
+        QTest::newRow("decimal minimum") << "3.5"
+                                         << "15" << 3500 << Kind::Lap;
+        QTest::newRow("below the decimal minimum") << "3.5"
+                                                   << "15" << 3499 << Kind::Restart;
+        QTest::newRow("decoder clock set back") << "5"
+                                                << "15" << -2000 << Kind::Restart;
+        QTest::newRow("decimal maximum accepted") << "5"
+                                                  << "15.5" << 15400 << Kind::Lap;
     }
     void lapLimits()
     {
@@ -82,7 +90,7 @@ private Q_SLOTS:
         Track t;
         const QString id = QStringLiteral("1000001");
         t.rider(id);
-        t.laps(id, 100000, {11000, 10500});                // run 1: laps of 11.0 and 10.5
+        t.laps(id, 100000, {11000, 10500}); // run 1: laps of 11.0 and 10.5
         const PassingResult restart = t.pass(id, 100000 + 21500 + 60000);
         QCOMPARE(restart.kind, Kind::Restart);
         QVariantMap row = t.row(restart.uc);
@@ -97,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(row[QStringLiteral("sno")].toInt(), 2);
         QCOMPARE(row[QStringLiteral("ksbest")].toInt(), 12000); // a run's first lap is its section best
         QCOMPARE(row[QStringLiteral("kbest")].toInt(), 10500);
-        QCOMPARE(row[QStringLiteral("l2timev")].toInt(), 0);   // no sum across the restart
+        QCOMPARE(row[QStringLiteral("l2timev")].toInt(), 0); // no sum across the restart
     }
 
     void bestsOfTwoRidersInOneTick()
@@ -108,7 +116,7 @@ private Q_SLOTS:
         t.rider(b);
         t.laps(a, 100000, {12000});
         t.laps(b, 100500, {11000});
-        const PassingResult pb = t.pass(a, 123000);   // 11.0: a's personal best
+        const PassingResult pb = t.pass(a, 123000);      // 11.0: a's personal best
         const PassingResult restart = t.pass(b, 150000); // 38.5 s: b restarts
         QCOMPARE(t.sanka(a)[QStringLiteral("blapv")].toInt(), 11000);
         QCOMPARE(t.sanka(a)[QStringLiteral("blap")].toInt(), 2);
@@ -203,9 +211,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("syori");
         QTest::addColumn<QString>("ksound");
         QTest::addColumn<int>("queued"); // of a first passing and a lap
-        QTest::newRow("announced rider") << "Y" << "0" << 2;
-        QTest::newRow("voice processing off: first passing only") << "N" << "0" << 1;
-        QTest::newRow("rider chose silence: first passing only") << "Y" << "1" << 1;
+        QTest::newRow("announced rider") << "Y"
+                                         << "0" << 2;
+        QTest::newRow("voice processing off: first passing only") << "N"
+                                                                  << "0" << 1;
+        QTest::newRow("rider chose silence: first passing only") << "Y"
+                                                                 << "1" << 1;
     }
     void handOff()
     {
@@ -269,8 +280,8 @@ private Q_SLOTS:
         // a's first 3-lap time of the day is also the day's: said as the overall run best only.
         QCOMPARE(t.pass(a, 130000).text, QStringLiteral(",O30秒ｾﾞﾛｾﾞﾛｾﾞﾛ"));
         QCOMPARE(t.state.overallBestRun, 30000);
-        QCOMPARE(t.pass(a, 141000).text, QString());             // 31.0: slower, nothing
-        t.laps(b, 100000, {11000, 11000, 11000});                 // b: 33.0 is b's own first: personal
+        QCOMPARE(t.pass(a, 141000).text, QString()); // 31.0: slower, nothing
+        t.laps(b, 100000, {11000, 11000, 11000});    // b: 33.0 is b's own first: personal
         QCOMPARE(t.queue.texts().last(), QStringLiteral(",P33秒ｾﾞﾛｾﾞﾛｾﾞﾛ"));
         // a: 10 + 11 + 8 = 29.0 beats the day's 30.0.
         QCOMPARE(t.pass(a, 149000).text, QStringLiteral(",O29秒ｾﾞﾛｾﾞﾛｾﾞﾛ"));
@@ -357,7 +368,8 @@ private Q_SLOTS:
         const QVariantMap sankaBefore = t.sanka(id);
         t.queue.takeFirst();
         t.queue.takeFirst();
-        t.db.exec(QStringLiteral("create trigger fail before insert on practice begin select raise(abort, 'disk'); end"));
+        t.db.exec(
+            QStringLiteral("create trigger fail before insert on practice begin select raise(abort, 'disk'); end"));
 
         QVERIFY_THROWS_EXCEPTION(DbError, t.pass(id, 123000));
         QCOMPARE(t.state.ucCounter, before.ucCounter);

@@ -93,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(t.count(QStringLiteral("select del from practice where lap=5")), 1);
         QCOMPARE(t.count(QStringLiteral("select delpe from practice where period='1'")), 1);
         // Negative exactly where lap 5 lies inside: 2-lap at 5,6; 3-lap 5..7; 4- and 5-lap 5..8.
-        QCOMPARE(column(t, QStringLiteral("select lap from practice where l2timev<0 order by lap")), (QList<int>{5, 6}));
+        QCOMPARE(column(t, QStringLiteral("select lap from practice where l2timev<0 order by lap")),
+                 (QList<int>{5, 6}));
         QCOMPARE(column(t, QStringLiteral("select lap from practice where l3timev<0 order by lap")),
                  (QList<int>{5, 6, 7}));
         QCOMPARE(column(t, QStringLiteral("select lap from practice where l5timev<0 order by lap")),
@@ -225,7 +226,7 @@ private Q_SLOTS:
         t.db.exec(QStringLiteral("update puser set clas='B' where tpid='1000002'"));
         t.settings.Maxt = QStringLiteral("20");
         t.laps(kId, 100000, {12000, 11000, 10000, 13000});
-        t.laps(QStringLiteral("1000002"), 100000, {12000, 12000});  // too short for 3 laps
+        t.laps(QStringLiteral("1000002"), 100000, {12000, 12000}); // too short for 3 laps
         QDate day = Track::day();
         if (archivedDay) {
             t.db.exec(QStringLiteral("insert into practice2 select * from practice"));
@@ -234,8 +235,8 @@ private Q_SLOTS:
         setsankawork(t.db.db(), day, archivedDay ? day.addDays(3) : day, kAllClasses, 3);
 
         QCOMPARE(t.count(QStringLiteral("select count(*) from sankawork")), 2);
-        QSqlQuery q = execSql(t.db.db(), QStringLiteral("select l3lap, l3timev, payd, pdate from sankawork where tpid=?"),
-                              {kId});
+        QSqlQuery q =
+            execSql(t.db.db(), QStringLiteral("select l3lap, l3timev, payd, pdate from sankawork where tpid=?"), {kId});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("1-3"));
         QCOMPARE(q.value(1).toInt(), 33000);
