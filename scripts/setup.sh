@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n
   libgl-dev libvulkan-dev
   # sound: Qt Multimedia plays through GStreamer
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -13,7 +13,7 @@ void warnNoDeviceOnce()
 {
     static std::atomic<bool> warned{false};
     if (!warned.exchange(true))
-        qWarning("kyte-practice: no audio output device; announcements are synthesised but not played");
+        qWarning("kyte-practice: 音声出力デバイスがありません。アナウンスは合成しますが再生しません。");
 }
 
 void warnProblemOnce(const QString &problem)

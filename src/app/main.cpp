@@ -1,5 +1,6 @@
 #include "announce/speakcommand.h"
 #include "app/datadir.h"
+#include "app/datadirlock.h"
 #include "app/fonts.h"
 #include "app/replay.h"
 #include "app/settings.h"
@@ -12,11 +13,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -35,74 +39,124 @@ QPixmap splashPicture()
     return pm;
 }
 
-// The commands that run without a window.
+// The options a window may be opened with, and whether they take a value.
+struct WindowOption {
+    const char *name;
+    bool takesValue;
+};
+constexpr WindowOption kWindowOptions[] = {
+    {"--data-dir", true}, {"--port", true}, {"--simulate", false}, {"--start", false}};
+
+// Everything but opening the windows runs without a screen: the commands,
+// and also help, version and mistakes on the command line, so they print
+// their text on a server instead of failing for want of a display.
 bool headless(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--replay" || a.startsWith("--replay=") || a == "--speak" || a.startsWith("--speak="))
+        bool known = false;
+        for (const WindowOption &w : kWindowOptions) {
+            if (a == w.name) {
+                known = true;
+                i += w.takesValue ? 1 : 0;
+            } else if (w.takesValue && a.startsWith(QByteArray(w.name) + '=')) {
+                known = true;
+            }
+        }
+        if (!known)
             return true;
     }
     return false;
 }
 
 struct Options {
-    QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("Folder of Lapdesk.ini and Lapdesk.db."),
+    QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                               QStringLiteral("Lapdesk.ini と Lapdesk.db を置くデータフォルダ。"),
                                QStringLiteral("DIR")};
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("デコーダーのシリアルデバイス (設定のポート番号の代わりに使う)。"),
+                            QStringLiteral("DEVICE")};
+    QCommandLineOption start{QStringLiteral("start"),
+                             QStringLiteral("起動してすぐに「実行」と同じく計測画面を開く。")};
+    QCommandLineOption simulate{
+        QStringLiteral("simulate"),
+        QStringLiteral("疑似端末上の模擬デコーダーで計測する (--start を含む。デモ車をライダー登録する)。")};
     QCommandLineOption replay{QStringLiteral("replay"),
-                              QStringLiteral("Time a recorded decoder capture without a window, then archive."),
+                              QStringLiteral("記録したデコーダーのデータを画面なしで計測し、日次保存して終了する。"
+                                             "既に保存済みの通過は取り込まない。"),
                               QStringLiteral("FILE")};
     QCommandLineOption announceTo{QStringLiteral("announce-to"),
-                                  QStringLiteral("With --replay: write every announcement to FILE, one per line."),
+                                  QStringLiteral("--replay と共に: アナウンスを1行ずつ FILE に書く。"),
                                   QStringLiteral("FILE")};
-    QCommandLineOption speak{
-        QStringLiteral("speak"),
-        QStringLiteral("Say TEXT with the voice settings of the data folder into --wav, then end."),
-        QStringLiteral("TEXT")};
-    QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("With --speak: the WAV file to write."),
+    QCommandLineOption speak{QStringLiteral("speak"),
+                             QStringLiteral("TEXT をデータフォルダの音声設定で読み上げて --wav に書き、終了する。"),
+                             QStringLiteral("TEXT")};
+    QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("--speak と共に: 書き出す WAV ファイル。"),
                            QStringLiteral("OUT")};
-    QCommandLineOption simulate{QStringLiteral("simulate"),
-                                QStringLiteral("Time a simulated decoder on a pseudo-terminal (implies --start).")};
-    QCommandLineOption start{QStringLiteral("start"),
-                             QStringLiteral("Open the timing window at once, as if 実行 had been pressed.")};
-    QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("The decoder's serial device, instead of the port number of the settings."),
-                            QStringLiteral("DEVICE")};
 };
 
-// Parses the command line into `parser`; returns the data folder, created if
-// needed, or an empty string after telling why it cannot be used.
-QString prepare(QCoreApplication &app, QCommandLineParser &parser, const Options &o)
+void describe(QCommandLineParser &parser, const Options &o)
 {
     QCoreApplication::setApplicationName(QStringLiteral("kyte-practice"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
-    parser.setApplicationDescription(QStringLiteral("Kyte Practice: lap timing for RC car practice"));
+    parser.setApplicationDescription(QStringLiteral("Kyte Practice: RC カー練習走行のラップ計測"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({o.dataDir, o.replay, o.announceTo, o.speak, o.wav, o.port, o.simulate, o.start});
-    parser.process(app);
+    parser.addOptions({o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak, o.wav});
+}
 
+// The data folder, created if needed, or an empty string after saying why.
+QString dataFolder(const QCommandLineParser &parser, const Options &o)
+{
     const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
     if (!QDir().mkpath(dataDir)) {
-        std::fprintf(stderr, "kyte-practice: cannot create the data folder %s\n", qPrintable(dataDir));
+        std::fprintf(stderr, "kyte-practice: データフォルダ %s を作成できません。\n", qPrintable(dataDir));
         return {};
     }
     return dataDir;
 }
 
+void installTranslations(QCoreApplication &app)
+{
+    // Qt's own buttons and dialogs ("詳細を表示…") in Japanese.
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}
+
 int runHeadless(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    installTranslations(app);
     QCommandLineParser parser;
     const Options o;
-    const QString dataDir = prepare(app, parser, o);
+    describe(parser, o);
+    parser.process(app);
+    QTextStream err(stderr);
+    if (!parser.isSet(o.speak) && !parser.isSet(o.replay)) {
+        err << "kyte-practice: " << (parser.isSet(o.wav) ? "--wav は --speak と" : "--announce-to は --replay と")
+            << "一緒に使います。--help で使い方を表示します。" << Qt::endl;
+        return 2;
+    }
+    const QString dataDir = dataFolder(parser, o);
     if (dataDir.isEmpty())
         return 1;
-    QTextStream err(stderr);
     if (parser.isSet(o.speak))
         return runSpeak(dataDir, parser.value(o.speak), parser.value(o.wav), err);
+    DataDirLock lock;
+    if (const QString why = lock.acquire(dataDir); !why.isEmpty()) {
+        err << "kyte-practice: " << why << Qt::endl;
+        return 1;
+    }
     SystemClock clock;
     return runReplay(dataDir, parser.value(o.replay), parser.value(o.announceTo), clock, err);
+}
+
+bool hasScreen()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace
@@ -111,14 +165,28 @@ int main(int argc, char *argv[])
 {
     if (headless(argc, argv))
         return runHeadless(argc, argv);
+    if (!hasScreen()) {
+        std::fprintf(stderr, "kyte-practice: 画面がありません (DISPLAY が設定されていません)。"
+                             "画面なしで使えるのは --replay と --speak です。--help で使い方を表示します。\n");
+        return 1;
+    }
 
     QApplication app(argc, argv);
     installFontSubstitutes();
+    installTranslations(app);
     QCommandLineParser parser;
     const Options o;
-    const QString dataDir = prepare(app, parser, o);
+    describe(parser, o);
+    parser.process(app);
+    const QString dataDir = dataFolder(parser, o);
     if (dataDir.isEmpty())
         return 1;
+    DataDirLock lock;
+    if (const QString why = lock.acquire(dataDir); !why.isEmpty()) {
+        std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(why));
+        QMessageBox::critical(nullptr, QStringLiteral("Kyte Practice"), why);
+        return 1;
+    }
 
     QSplashScreen splash(splashPicture());
     splash.show();
@@ -133,11 +201,11 @@ int main(int argc, char *argv[])
         QString why;
         simulator = startSimulation(dataDir, &why);
         if (!simulator) {
-            std::fprintf(stderr, "kyte-practice: the simulated decoder could not start: %s\n", qPrintable(why));
+            std::fprintf(stderr, "kyte-practice: 模擬デコーダーを起動できません: %s\n", qPrintable(why));
             return 1;
         }
         timing.portDevice = simulator->devicePath();
-        std::fprintf(stderr, "kyte-practice: simulated decoder on %s\n", qPrintable(timing.portDevice));
+        std::fprintf(stderr, "kyte-practice: 模擬デコーダー %s\n", qPrintable(timing.portDevice));
     }
     TFprmain launcher(settings, dataDir, clock, timing);
     // A shutdown while timing must not lose the day: archive, save, leave.

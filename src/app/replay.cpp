@@ -28,7 +28,7 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
 {
     QFile in(capture);
     if (!in.open(QIODevice::ReadOnly)) {
-        err << "kyte-practice: cannot read the capture " << capture << ": " << in.errorString() << Qt::endl;
+        err << "kyte-practice: デコーダーの記録 " << capture << " を読めません: " << in.errorString() << Qt::endl;
         return 2;
     }
     RecordingEngine said;
@@ -41,19 +41,21 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         if (why.isEmpty())
             why = said.appendTo(announceTo);
         if (!why.isEmpty()) {
-            err << "kyte-practice: cannot write " << announceTo << ": " << why << Qt::endl;
+            err << "kyte-practice: アナウンスの書き出し先 " << announceTo << " に書けません: " << why << Qt::endl;
             return 2;
         }
     }
 
     const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
     int passings = 0;
+    int stored = 0;
     int skipped = 0;
     try {
         QSqlDatabase db = Database::open(dataDir);
         TimingSession session(db, settings);
         session.start(clock.today());
         session.setSkipStored(true);
+        session.onPassing = [&stored](const PassingResult &r) { stored += r.uc > 0; };
         RecordReader reader;
         TimeBase timeBase; // no port, so no clock command: the first record sets it
         AnnouncementQueue &queue = session.announcements();
@@ -61,7 +63,7 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         const auto speakAll = [&] {
             while (!queue.isEmpty()) {
                 if (!said.speak(queue.takeFirst()))
-                    throw std::runtime_error(("cannot write the announcements: " + said.lastError()).toStdString());
+                    throw std::runtime_error(("アナウンスを書き出せません: " + said.lastError()).toStdString());
             }
             queue.clearSoundRequests();
         };
@@ -72,7 +74,7 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
                 speakAll();
                 for (int i = 0; i < n; ++i) {
                     if (++passings % kProgressEvery == 0)
-                        err << "replay: " << passings << " passings" << Qt::endl;
+                        err << "リプレイ: 通過 " << passings << " 件" << Qt::endl;
                 }
             }
         };
@@ -83,15 +85,13 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         skipped = session.skipped();
         session.close();
     } catch (const std::runtime_error &e) { // DbError too
-        err << "kyte-practice: the replay stopped after " << passings << " passings: " << QString::fromUtf8(e.what())
-            << Qt::endl;
+        err << "kyte-practice: リプレイは通過 " << passings << " 件で止まりました。それまでの保存分は残っています。\n"
+            << QString::fromUtf8(e.what()) << Qt::endl;
         Database::close();
         return 1;
     }
     Database::close();
-    err << "replay: " << passings << " passings";
-    if (skipped > 0)
-        err << ", " << skipped << " already stored";
-    err << ", day archived" << Qt::endl;
+    err << "リプレイ完了: 通過 " << passings << " 件、保存 " << stored << " 件、保存済みのため省略 " << skipped
+        << " 件。日次保存しました。" << Qt::endl;
     return 0;
 }

@@ -39,7 +39,7 @@ void TimingSession::start(const QDate &today)
 
 bool TimingSession::isStored(const QString &tpid, qint64 ms) const
 {
-    return selectValue(m_db, QStringLiteral("select 1 from practice where tpid=? and ptimev>=? limit 1"), {tpid, ms})
+    return selectValue(m_db, QStringLiteral("select 1 from practice where tpid=? and ptimev=? limit 1"), {tpid, ms})
         .isValid();
 }
 

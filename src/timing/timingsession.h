@@ -34,8 +34,8 @@ public:
     int ambdataset(RecordReader &reader, TimeBase &timeBase);
 
     // Replaying a capture into a day that already holds some of it (a
-    // session recovered after a crash): passings no later than the rider's
-    // newest stored passing are skipped, so nothing is stored twice.
+    // session recovered after a crash): a passing stored already, the same
+    // transponder at the same time, is skipped, so nothing is stored twice.
     void setSkipStored(bool on) { m_skipStored = on; }
     int skipped() const { return m_skipped; }
 

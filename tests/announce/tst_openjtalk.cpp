@@ -292,7 +292,7 @@ private Q_SLOTS:
         counter = &notices;
         const QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
-                if (type == QtWarningMsg && m.contains(QLatin1String("no audio output")))
+                if (type == QtWarningMsg && m.contains(QStringLiteral("音声出力デバイスがありません")))
                     ++*counter;
             });
         OpenJTalkEngine engine;

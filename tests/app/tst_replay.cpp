@@ -5,6 +5,7 @@
 #include "db/sql.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -88,12 +89,12 @@ QByteArray decoderLine(int n, const QString &tpid, double seconds)
 }
 
 // A long practice: `riders` cars lapping 12 to 18 s, in passing order.
-QByteArray longCapture(int riders, int laps)
+QByteArray longCapture(int riders, int laps, double start = 36000)
 {
     QList<QPair<double, QString>> passings;
     QRandomGenerator rng(7);
     for (int r = 0; r < riders; ++r) {
-        double t = 36000 + rng.bounded(5.0);
+        double t = start + rng.bounded(5.0);
         for (int l = 0; l <= laps; ++l) {
             passings.append({t, QStringLiteral("20%1").arg(r, 5, 10, QLatin1Char('0'))});
             t += 12 + rng.bounded(6.0);
@@ -123,6 +124,8 @@ int passingsIn(const QString &capture, const QByteArray &tpid)
     return n;
 }
 
+const QByteArray kDone = QStringLiteral("日次保存しました").toUtf8();
+
 const QString kRowColumns = QStringLiteral(
     "select uc,tpid,ptimev,ltimev,lap,sno,ttimev,L2Timev,L3Timev,L4Timev,L5Timev,period,kbest,ksbest from ");
 
@@ -145,7 +148,10 @@ private Q_SLOTS:
         const QList<int> sent{passingsIn(kCapture, "1000001"), passingsIn(kCapture, "1000002")};
         QVERIFY(sent[0] > 20 && sent[1] > 20);
         const int all = sent[0] + sent[1] + passingsIn(kCapture, "1000003") + passingsIn(kCapture, "7777777");
-        QVERIFY2(err.contains(QByteArray::number(all) + " passings, day archived"), err.constData());
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。日次保存しました")
+                                                     .arg(all)
+                                                     .arg(sent[0] + sent[1])),
+                 err.constData());
 
         // Members only: the rider who has not paid is not timed.
         QCOMPARE(rows(dir.path(), QStringLiteral("select tpid,count(*) from practice2 group by tpid")),
@@ -191,8 +197,37 @@ private Q_SLOTS:
         QCOMPARE(run(replayArgs(dir.path(), capture), &err), 0);
         const int stored = passingsIn(capture, "1000001") + passingsIn(capture, "1000002");
         // Only the passings that store nothing (the non-member, the unknown car) go through again.
-        QVERIFY2(err.contains(", " + QByteArray::number(stored) + " already stored"), err.constData());
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("保存 0 件、保存済みのため省略 %1 件").arg(stored)),
+                 err.constData());
         QCOMPARE(rows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
+    }
+
+    // A later session of the same day is a new one, however its decoder
+    // counted: nothing of it is taken for stored.
+    void laterSessionIsNotTakenForStored()
+    {
+        QTemporaryDir dir;
+        prepare(dir.path(), {{"2000000", "A", "ｱ", "1", "Y"}, {"2000001", "B", "ﾋﾞｰ", "2", "Y"}});
+        for (const double start : {36000.0, 100.0}) {
+            QFile f(dir.filePath(QStringLiteral("session.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(longCapture(2, 10, start));
+            f.close();
+            QCOMPARE(run(replayArgs(dir.path(), f.fileName())), 0);
+        }
+        QCOMPARE(rows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"44"});
+    }
+
+    // One program per data folder: a second one is refused and changes nothing.
+    void folderInUseIsRefused()
+    {
+        QTemporaryDir dir;
+        QLockFile held(dir.filePath(QStringLiteral("Lapdesk.lock")));
+        QVERIFY(held.tryLock(0));
+        QByteArray err;
+        QCOMPARE(run(replayArgs(dir.path(), kCapture), &err), 1);
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("使用中")), err.constData());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Lapdesk.db"))));
     }
 
     void errors_data()
@@ -201,8 +236,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("capture");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
-                                         << QByteArray("cannot read the capture");
-        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture << QByteArray("the replay stopped");
+                                         << QStringLiteral("を読めません").toUtf8();
+        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture << QStringLiteral("リプレイは通過 0 件で止まりました").toUtf8();
     }
     // A clear message, a failing status, and the data folder as it was.
     void errors()
@@ -263,12 +298,12 @@ private Q_SLOTS:
             QByteArray err;
             while (seen < wanted && p.waitForReadyRead(60000)) {
                 err += p.readAll();
-                seen = err.count("00 passings\n");
-                if (err.contains("archived"))
+                seen = QString::fromUtf8(err).count(QStringLiteral("リプレイ: 通過"));
+                if (err.contains(kDone))
                     break;
             }
-            if (err.contains("archived") || !p.waitForFinished(0)) {
-                if (!err.contains("archived")) {
+            if (err.contains(kDone) || !p.waitForFinished(0)) {
+                if (!err.contains(kDone)) {
                     ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
                     ++kills;
                 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+#include <memory>
+
+// One program per data folder: two would hand out the same `uc` and archive
+// over each other. Held from start to end; a lock left by a program that
+// died is taken over.
+class DataDirLock {
+public:
+    // Empty message: the folder is ours. Otherwise the reason, in Japanese.
+    QString acquire(const QString &dataDir);
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
