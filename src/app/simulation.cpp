@@ -9,10 +9,6 @@
 
 namespace {
 
-// Laps inside the default lap limits (5 to 15 s), so every lap counts.
-constexpr qint64 kLapMinMs = 11000;
-constexpr qint64 kLapMaxMs = 14500;
-
 const char *const kReadings[] = {"ｲﾁ", "ﾆ", "ｻﾝ", "ﾖﾝ", "ｺﾞ"};
 
 void registerCars(const QString &dataDir, const TrackOptions &track)
@@ -37,8 +33,6 @@ std::unique_ptr<PtyDecoder> startSimulation(const QString &dataDir, QString *err
 {
     SimOptions options;
     options.track.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
-    options.track.lapMinMs = kLapMinMs;
-    options.track.lapMaxMs = kLapMaxMs;
     try {
         registerCars(dataDir, options.track);
     } catch (const DbError &e) {

@@ -214,7 +214,8 @@ void TFprac::openPort()
                                     QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。"),
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("MBport"));
-        box->setDetailedText(m_link->deviceName() + QStringLiteral("\n") + m_link->lastError());
+        box->setInformativeText(m_link->deviceName() + QStringLiteral("\n") + m_link->lastError() +
+                                QStringLiteral("\n\n計測はポートなしで続けます。「ファイル → ポート再接続」で開き直せます。"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
@@ -229,7 +230,7 @@ void TFprac::reopenPort()
         m_link->sendStartupCommands();
     else
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。\n%1\n%2")
+                             QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。\n\n%1\n%2")
                                  .arg(m_link->deviceName(), m_link->lastError()));
     showPortState();
 }

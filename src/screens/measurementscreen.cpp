@@ -80,9 +80,16 @@ private:
         int designed = 0;
         for (int w : std::as_const(m_widths))
             designed += w;
-        const double scale = qMax(1.0, double(m_view->viewport()->width()) / qMax(1, designed));
-        for (int c = 0; c < m_widths.size(); ++c)
-            m_view->setColumnWidth(c, int(m_widths[c] * scale));
+        // One pixel spare, or rounding shows a horizontal scroll bar.
+        const int room = m_view->viewport()->width() - 1;
+        const double scale = qMax(1.0, double(room) / qMax(1, designed));
+        int used = 0;
+        for (int c = 0; c < m_widths.size(); ++c) {
+            const bool last = c == m_widths.size() - 1;
+            const int w = last && scale > 1.0 ? qMax(m_widths[c], room - used) : int(m_widths[c] * scale);
+            m_view->setColumnWidth(c, w);
+            used += w;
+        }
     }
 
     QTableView *m_view;

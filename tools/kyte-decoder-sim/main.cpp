@@ -82,8 +82,8 @@ int main(int argc, char **argv)
          QStringLiteral("LIST")},
         {QStringLiteral("unregistered"), QStringLiteral("未登録の車のトランスポンダー (既定 7777777、空で無し)。"),
          QStringLiteral("CODE")},
-        {QStringLiteral("lap-min"), QStringLiteral("ラップタイムの下限秒 (既定 12)。"), QStringLiteral("S")},
-        {QStringLiteral("lap-max"), QStringLiteral("ラップタイムの上限秒 (既定 20)。"), QStringLiteral("S")},
+        {QStringLiteral("lap-min"), QStringLiteral("ラップタイムの下限秒 (既定 11)。"), QStringLiteral("S")},
+        {QStringLiteral("lap-max"), QStringLiteral("ラップタイムの上限秒 (既定 14.5)。"), QStringLiteral("S")},
         {QStringLiteral("restart-chance"),
          QStringLiteral("1周ごとにピットで止まる確率 (既定 0.05)。止まるのは 20〜90 秒。"), QStringLiteral("P")},
         {QStringLiteral("status-every"), QStringLiteral("状態行の平均間隔秒 (既定 30、0 で送らない)。"),
@@ -137,8 +137,8 @@ int main(int argc, char **argv)
             fail(QStringLiteral("トランスポンダー番号は7桁の数字で指定してください: %1")
                      .arg(p.value(QStringLiteral("unregistered"))));
     }
-    o.track.lapMinMs = static_cast<qint64>(positive(p, QStringLiteral("lap-min"), 12) * 1000);
-    o.track.lapMaxMs = static_cast<qint64>(positive(p, QStringLiteral("lap-max"), 20) * 1000);
+    o.track.lapMinMs = static_cast<qint64>(positive(p, QStringLiteral("lap-min"), 11) * 1000);
+    o.track.lapMaxMs = static_cast<qint64>(positive(p, QStringLiteral("lap-max"), 14.5) * 1000);
     if (o.track.lapMaxMs < o.track.lapMinMs)
         fail(QStringLiteral("--lap-max は --lap-min 以上にしてください。"));
     o.track.restartChance = positive(p, QStringLiteral("restart-chance"), 0.05, true);
