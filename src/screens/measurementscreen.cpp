@@ -58,10 +58,17 @@ const QList<GridColumn> kUnregisteredColumns{
 };
 
 // Columns keep their designed widths at the designed size and share out
-// whatever room a larger window gives.
+// whatever room a larger window gives. When the room is short (a scroll bar
+// appears), the text columns give way; the time and number columns never do.
 class ProportionalColumns : public QObject {
 public:
-    ProportionalColumns(QTableView *view, QList<int> widths) : QObject(view), m_view(view), m_widths(std::move(widths))
+    struct Width {
+        int designed;
+        bool rigid;
+    };
+
+    ProportionalColumns(QTableView *view, QList<Width> widths)
+        : QObject(view), m_view(view), m_widths(std::move(widths))
     {
         view->viewport()->installEventFilter(this);
     }
@@ -78,22 +85,31 @@ private:
     void spread()
     {
         int designed = 0;
-        for (int w : std::as_const(m_widths))
-            designed += w;
+        int flexible = 0;
+        for (const Width &w : std::as_const(m_widths)) {
+            designed += w.designed;
+            flexible += w.rigid ? 0 : w.designed;
+        }
         // One pixel spare, or rounding shows a horizontal scroll bar.
         const int room = m_view->viewport()->width() - 1;
-        const double scale = qMax(1.0, double(room) / qMax(1, designed));
+        const double scale = double(room) / qMax(1, designed);
+        const int shortBy = designed - room;
         int used = 0;
         for (int c = 0; c < m_widths.size(); ++c) {
-            const bool last = c == m_widths.size() - 1;
-            const int w = last && scale > 1.0 ? qMax(m_widths[c], room - used) : int(m_widths[c] * scale);
-            m_view->setColumnWidth(c, w);
-            used += w;
+            const Width &w = m_widths[c];
+            int px = w.designed;
+            if (scale >= 1.0)
+                px = c == m_widths.size() - 1 ? qMax(w.designed, room - used) : int(w.designed * scale);
+            else if (!w.rigid && flexible > 0)
+                px = qMax(kNarrowest, w.designed - (shortBy * w.designed + flexible - 1) / flexible);
+            m_view->setColumnWidth(c, px);
+            used += px;
         }
     }
 
+    static constexpr int kNarrowest = 24;
     QTableView *m_view;
-    QList<int> m_widths;
+    QList<Width> m_widths;
 };
 
 } // namespace
@@ -110,10 +126,10 @@ QTableView *makeGrid(const QString &objectName, GridModel *model, QWidget *paren
     v->verticalHeader()->setDefaultSectionSize(17);
     v->verticalHeader()->hide();
     v->horizontalHeader()->setFont(gridFont());
-    QList<int> widths;
+    QList<ProportionalColumns::Width> widths;
     const QFontMetrics fm(v->font());
     for (const GridColumn &c : model->columns())
-        widths << qMax(c.width, fm.horizontalAdvance(c.sample) + 8);
+        widths.append({qMax(c.width, fm.horizontalAdvance(c.sample) + 8), !c.sample.isEmpty()});
     new ProportionalColumns(v, widths);
     v->setStyleSheet(QStringLiteral("QTableView::item { padding: 0px 1px; }"));
     return v;
