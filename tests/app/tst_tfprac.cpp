@@ -119,6 +119,41 @@ private Q_SLOTS:
         again.closeTiming();
     }
 
+    // "表示更新の一時停止" holds both grids, "無効処理" only the fast laps; the
+    // passings are stored all the same and show with the next record after.
+    void pausedGridsWaitForTheNextRecord()
+    {
+        QTemporaryDir dir;
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"), QStringLiteral("0"));
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TFprac w(settings, dir.path(), clock, quiet());
+        w.show();
+        w.showPage(TFprac::Measurement);
+        TimingController *c = w.controller();
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        auto *fast = w.findChild<QTableView *>(QStringLiteral("DBGrid5"));
+        const auto pass = [c](double s) {
+            c->receive(decoderLine("1000001", s));
+            c->processRecords();
+        };
+        pass(36000);
+        pass(36010);
+        c->setInvalidationMode(true);
+        pass(36020);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(fast->model()->rowCount(), 1);
+        c->setDisplayPaused(true);
+        pass(36030);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        c->setInvalidationMode(false);
+        c->setDisplayPaused(false);
+        pass(36040);
+        QCOMPARE(grid->model()->rowCount(), 5);
+        QCOMPARE(fast->model()->rowCount(), 4);
+        w.closeTiming();
+    }
+
     // The decoder on a pty: the start-up commands reach it, its lines reach
     // the grid, and pulling it out leaves the window running and saying so.
     void decoderOnAPty()
