@@ -12,6 +12,7 @@
 #include "db/tableupdate.h"
 #include "screens/displayqueries.h"
 #include "seed.h"
+#include "tracksim.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,14 +32,6 @@ namespace {
 constexpr int kRiders = 300;
 constexpr int kTodayRows = 20000;
 constexpr int kPassings = 200;
-
-void printPlan(const QSqlDatabase &db, const char *what, const QueryText &q)
-{
-    QSqlQuery p = execSql(db, QStringLiteral("explain query plan ") + q.sql, q.binds);
-    std::printf("  plan of %s:\n", what);
-    while (p.next())
-        std::printf("    %s\n", qPrintable(p.value(3).toString()));
-}
 
 void runEvents(int ms)
 {
@@ -100,9 +93,8 @@ int main(int argc, char **argv)
     QRandomGenerator rng(11);
     int uc = model->index(0, 0).data().toInt();
     for (int i = 0; i < kPassings; ++i) {
-        const QByteArray line = "\x01@\t101\t" + QByteArray::number(i) + '\t' +
-                                QByteArray::number(1000001 + i % kRiders) + '\t' +
-                                QByteArray::number(40000 + i * 0.7, 'f', 3) + "\t12\t80\t\r\n";
+        const QByteArray line = DecoderWire::passing("101", quint32(i), QByteArray::number(1000001 + i % kRiders),
+                                                     QByteArray::number(40000 + i * 0.7, 'f', 3), 12, 80);
         QElapsedTimer t;
         t.start();
         if (::write(master, line.constData(), line.size()) != line.size())
@@ -128,9 +120,10 @@ int main(int argc, char **argv)
 
     {
         const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("DB"));
-        printPlan(db, "Qtime", MeasurementQueries::passingList(false, today));
-        printPlan(db, "Qtop", MeasurementQueries::fastLaps(false, today));
-        printPlan(db, "Qmi", MeasurementQueries::unregistered());
+        for (const auto &[what, q] : {std::pair{"Qtime", MeasurementQueries::passingList(false, today)},
+                                      std::pair{"Qtop", MeasurementQueries::fastLaps(false, today)},
+                                      std::pair{"Qmi", MeasurementQueries::unregistered()}})
+            printPlan(db, what, q.sql, q.binds);
     }
     w.closeTiming();
     ::close(master);

@@ -1,13 +1,17 @@
 #pragma once
 
-// A track's database after a year: riders, an archive of older days and the
-// passings of today so far (archived at the last close), for the benchmarks.
+// What the benchmarks share: a track's database after a year (riders, an
+// archive of older days and the passings of today so far, archived at the
+// last close), and the plans of the statements they time.
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/transaction.h"
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdio>
 
 // Riders 1000001.. ; older days spread over the year before `today`.
 inline void seedYear(const QSqlDatabase &db, const QDate &today, int riders, int archiveRows, int todayRows)
@@ -45,4 +49,13 @@ inline void seedYear(const QSqlDatabase &db, const QDate &today, int riders, int
                 " '0.000', 54000 from n"),
             {todayRows, olderRows, riders, DateKey::stored(today), riders, riders, riders});
     tx.commit();
+}
+
+// How SQLite runs a statement, printed beside the figures.
+inline void printPlan(const QSqlDatabase &db, const char *what, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q = execSql(db, QStringLiteral("explain query plan ") + sql, binds);
+    std::printf("  plan of %s:\n", what);
+    while (q.next())
+        std::printf("    %s\n", qPrintable(q.value(3).toString()));
 }

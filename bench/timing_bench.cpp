@@ -31,14 +31,6 @@ double bareDurableInsertMs(const QSqlDatabase &db, int count)
     return t.nsecsElapsed() / 1e6 / count;
 }
 
-void printPlan(const QSqlDatabase &db, const char *what, const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q = execSql(db, QStringLiteral("explain query plan ") + sql, binds);
-    std::printf("  plan of %s:\n", what);
-    while (q.next())
-        std::printf("    %s\n", qPrintable(q.value(3).toString()));
-}
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -54,6 +54,9 @@ QWidget *startPage()
 
 constexpr int kSpeechInterval = 250;
 
+const QString kCaption = QStringLiteral("Morvane - Kyte Practice");
+const QString kPortFailed = QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。");
+
 } // namespace
 
 TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QWidget *parent)
@@ -61,7 +64,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
       m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TFprac"));
-    setWindowTitle(QStringLiteral("Morvane - Kyte Practice"));
+    setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint);
     resize(1000, 724);
 
@@ -176,6 +179,7 @@ void TFprac::startDay()
         openPort();
         m_controller->start();
     } catch (const DbError &e) {
+        m_link.reset(); // it feeds the controller
         m_controller.reset();
         QMessageBox::critical(this, windowTitle(),
                               QStringLiteral("データベースを準備できませんでした。\n%1").arg(e.message()));
@@ -183,7 +187,7 @@ void TFprac::startDay()
     }
     startSpeech();
     if (m_controller->automaticDayChange())
-        setWindowTitle(QStringLiteral("Morvane - Kyte Practice         自動日次更新モードで実行中"));
+        setWindowTitle(kCaption + QStringLiteral("         自動日次更新モードで実行中"));
     TimingController *c = m_controller.get();
     m_measurement = new MeasurementScreen(m_settings, c->qtime(), c->qtop(), c->qmi());
     QWidget *old = m_pages->widget(Measurement - 1);
@@ -210,12 +214,11 @@ void TFprac::openPort()
         m_link->sendStartupCommands();
     } else {
         // Timing goes on without the port; the message must not hold up the start.
-        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                    QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。"),
-                                    QMessageBox::Ok, this);
+        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), kPortFailed, QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("MBport"));
-        box->setInformativeText(m_link->deviceName() + QStringLiteral("\n") + m_link->lastError() +
-                                QStringLiteral("\n\n計測はポートなしで続けます。「ファイル → ポート再接続」で開き直せます。"));
+        box->setInformativeText(
+            m_link->deviceName() + QStringLiteral("\n") + m_link->lastError() +
+            QStringLiteral("\n\n計測はポートなしで続けます。「ファイル → ポート再接続」で開き直せます。"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
@@ -230,8 +233,7 @@ void TFprac::reopenPort()
         m_link->sendStartupCommands();
     else
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。\n\n%1\n%2")
-                                 .arg(m_link->deviceName(), m_link->lastError()));
+                             kPortFailed + QStringLiteral("\n\n%1\n%2").arg(m_link->deviceName(), m_link->lastError()));
     showPortState();
 }
 

@@ -16,6 +16,10 @@ TimingController::TimingController(Settings &settings, QSqlDatabase db, const Cl
     m_timer1.setInterval(kRecordInterval);
     connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
     connect(&m_timer3, &QTimer::timeout, this, &TimingController::checkDay);
+    m_session.onPassing = [this](const PassingResult &r) {
+        if (r.kind == PassingResult::Kind::Unregistered)
+            m_newUnregistered = r.tpid;
+    };
 }
 
 TimingController::~TimingController() = default;
@@ -34,7 +38,7 @@ void TimingController::start()
     m_qpuser.setText(MeasurementQueries::riders());
     m_qpuser.open();
     m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
-    // Timer1 runs once the speech output starts: it owns both timers' switching.
+    m_timer1.start();
     m_timer3.setInterval(qMax(1, m_settings.DayCheck) * kMinute);
     setAutomaticDayChange(m_settings.NextDay == 1);
 }
@@ -63,14 +67,7 @@ void TimingController::receive(const QByteArray &bytes)
 
 void TimingController::processRecords()
 {
-    bool unregistered = false;
-    QString newTpid;
-    m_session.onPassing = [&](const PassingResult &r) {
-        if (r.kind == PassingResult::Kind::Unregistered) {
-            unregistered = true;
-            newTpid = r.tpid;
-        }
-    };
+    m_newUnregistered.clear();
     int n = 0;
     try {
         n = m_session.ambdataset(m_reader, m_timeBase);
@@ -84,23 +81,20 @@ void TimingController::processRecords()
             Q_EMIT storageFailed(e.message());
         }
     }
-    m_session.onPassing = nullptr;
-    if (n > 0) {
-        refresh(unregistered, newTpid);
-        Q_EMIT passingsProcessed(n);
-    }
+    if (n > 0)
+        refresh();
 }
 
-void TimingController::refresh(bool unregistered, const QString &tpid)
+void TimingController::refresh()
 {
     try {
         if (!m_invalidationMode && !m_displayPaused && !m_qtop.text().sql.isEmpty())
             m_qtop.open();
         if (!m_displayPaused && !m_qtime.text().sql.isEmpty())
             m_qtime.open();
-        if (unregistered) {
+        if (!m_newUnregistered.isEmpty()) {
             m_qmi.open();
-            Q_EMIT unregisteredAdded(tpid);
+            Q_EMIT unregisteredAdded(m_newUnregistered);
         }
     } catch (const DbError &) {
         // The grids keep what they showed; the next passing tries again.

@@ -59,8 +59,6 @@ public:
 Q_SIGNALS:
     void rawMonitorChanged(const QList<QByteArray> &lines);
     void unregisteredAdded(const QString &tpid);
-    // After a tick that stored passings and re-opened the queries.
-    void passingsProcessed(int count);
     // The database refused a passing: it waits in the queue and is tried
     // again every tick. Said once until a passing goes through again.
     void storageFailed(const QString &message);
@@ -68,7 +66,7 @@ Q_SIGNALS:
     void dayChanged();
 
 private:
-    void refresh(bool unregistered, const QString &tpid);
+    void refresh();
     void checkDay();
 
     Settings &m_settings;
@@ -87,4 +85,5 @@ private:
     bool m_invalidationMode = false;
     bool m_displayPaused = false;
     bool m_failing = false;
+    QString m_newUnregistered; // a transponder this tick added as a rider
 };

@@ -4,10 +4,10 @@
 
 DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, Rows rows)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(rows == Rows::ForwardOnly);
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant &v : binds)

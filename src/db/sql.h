@@ -16,10 +16,15 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// How a select's rows are read: once from first to last, or back and forth
+// (a grid scrolling through them).
+enum class Rows { ForwardOnly, Scrollable };
+
 // Runs one statement with its values bound, never spliced into the text.
 // Throws DbError when the database refuses it. A select comes back positioned
-// before its first row, forward-only.
-QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+// before its first row.
+QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {},
+                  Rows rows = Rows::ForwardOnly);
 
 // The first column of the first row, or an invalid QVariant when there is none.
 QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});

@@ -4,7 +4,6 @@
 #include "db/sql.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -47,15 +46,7 @@ QueryText riders()
 
 void DisplayQuery::open()
 {
-    // Not forward-only: the grid scrolls back and forth through it.
-    QSqlQuery q(m_db);
-    if (!q.prepare(m_text.sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + m_text.sql);
-    for (const QVariant &v : m_text.binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + m_text.sql);
-    m_model.setQuery(std::move(q));
+    m_model.setQuery(execSql(m_db, m_text.sql, m_text.binds, Rows::Scrollable));
     if (m_model.lastError().isValid())
         throw DbError(m_model.lastError().text());
 }

@@ -4,8 +4,9 @@
 #include "app/settings.h"
 #include "app/timingcontroller.h"
 #include "common/clock.h"
+#include "datafolder.h"
 #include "db/tableupdate.h"
-#include "ptyend.h"
+#include "ptypair.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -39,7 +40,7 @@ private Q_SLOTS:
         TimingController c(s, t.db(), clock);
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("decoder"));
-        auto first = std::make_unique<PtyEnd>();
+        auto first = std::make_unique<Pty>();
         QVERIFY(QFile::link(first->path, name));
         DecoderLink link(s, c, clock, name);
         QVERIFY2(link.open(), qPrintable(link.lastError()));
@@ -50,14 +51,13 @@ private Q_SLOTS:
         QTRY_COMPARE(lost.count(), 1);
         QVERIFY(!link.isOpen());
 
-        PtyEnd second;
+        Pty second;
         QVERIFY(QFile::remove(name));
         QVERIFY(QFile::link(second.path, name));
         QTRY_COMPARE_WITH_TIMEOUT(back.count(), 1, 10000);
         QVERIFY(link.isOpen());
-        ::close(second.slave);
-        second.slave = -1;
-        second.write("\x01@\t101\t1\t1000001\t100.000\t12\t80\t\r\n");
+        second.releaseSlave();
+        QVERIFY(second.send(decoderLine("1000001", 100)));
         QTRY_COMPARE(c.reader().records().size(), 1);
         QCOMPARE(lost.count(), 1);
     }

@@ -1,15 +1,12 @@
 // The `--replay` command run as staff run it: the program's binary on a data
 // folder, a decoder capture, and the announcement file.
 #include "app/settings.h"
-#include "db/database.h"
-#include "db/sql.h"
+#include "datafolder.h"
 
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,48 +16,17 @@ namespace {
 
 const QString kUnregistered = QStringLiteral("未登録のトランスポンダーです。");
 
-struct Rider {
-    QString tpid, name, reading, number, payd;
-};
-
 // Riders registered in `dir`, announced, with a Lapdesk.ini that says name,
 // lap count and lap time.
-void prepare(const QString &dir, const QList<Rider> &riders)
+void prepare(const QString &dir, const QList<RiderRow> &riders)
 {
-    {
-        QSqlDatabase db = Database::open(dir);
-        for (const Rider &r : riders)
-            execSql(db, QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori) values (?,?,?,?,?,'Y')"),
-                    {r.tpid, r.name, r.reading, r.number, r.payd});
-    }
-    Database::close();
+    registerRiders(dir, riders);
     Settings s;
     s.Name = 1;
     s.Syuu = 1;
     s.ALap = 1;
     s.Start = 0;
     QVERIFY(SettingsFile::save(s, dir + QStringLiteral("/Lapdesk.ini")).isEmpty());
-}
-
-// Rows of a query on the data folder's database, each row's values joined.
-QStringList rows(const QString &dir, const QString &sql)
-{
-    QStringList out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("verify"));
-        db.setDatabaseName(dir + QStringLiteral("/Lapdesk.db"));
-        if (!db.open())
-            return {QStringLiteral("cannot open")};
-        QSqlQuery q = execSql(db, sql);
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.record().count(); ++i)
-                v << q.value(i).toString();
-            out << v.join(u'|');
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("verify"));
-    return out;
 }
 
 QStringList replayArgs(const QString &dir, const QString &capture, const QString &announceTo = {})
@@ -82,12 +48,6 @@ int run(const QStringList &args, QByteArray *err = nullptr)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-QByteArray decoderLine(int n, const QString &tpid, double seconds)
-{
-    return "\x01@\t101\t" + QByteArray::number(n) + '\t' + tpid.toLatin1() + '\t' +
-           QByteArray::number(seconds, 'f', 3) + "\t12\t80\t\r\n";
-}
-
 // A long practice: `riders` cars lapping 12 to 18 s, in passing order.
 QByteArray longCapture(int riders, int laps, double start = 36000)
 {
@@ -103,7 +63,7 @@ QByteArray longCapture(int riders, int laps, double start = 36000)
     std::sort(passings.begin(), passings.end());
     QByteArray out;
     for (int i = 0; i < passings.size(); ++i)
-        out += decoderLine(i + 1, passings[i].second, passings[i].first);
+        out += decoderLine(passings[i].second.toLatin1(), passings[i].first, quint32(i + 1));
     return out;
 }
 
@@ -148,18 +108,19 @@ private Q_SLOTS:
         const QList<int> sent{passingsIn(kCapture, "1000001"), passingsIn(kCapture, "1000002")};
         QVERIFY(sent[0] > 20 && sent[1] > 20);
         const int all = sent[0] + sent[1] + passingsIn(kCapture, "1000003") + passingsIn(kCapture, "7777777");
-        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。日次保存しました")
-                                                     .arg(all)
-                                                     .arg(sent[0] + sent[1])),
+        QVERIFY2(QString::fromUtf8(err).contains(
+                     QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。日次保存しました")
+                         .arg(all)
+                         .arg(sent[0] + sent[1])),
                  err.constData());
 
         // Members only: the rider who has not paid is not timed.
-        QCOMPARE(rows(dir.path(), QStringLiteral("select tpid,count(*) from practice2 group by tpid")),
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select tpid,count(*) from practice2 group by tpid")),
                  (QStringList{QStringLiteral("1000001|%1").arg(sent[0]), QStringLiteral("1000002|%1").arg(sent[1])}));
         // The capture's pit stops show as restarts.
-        QVERIFY(rows(dir.path(), QStringLiteral("select max(sno) from practice2")).first().toInt() > 1);
-        QCOMPARE(rows(dir.path(), QStringLiteral("select count(*) from practice2 where uc not in "
-                                                 "(select uc from practice)")),
+        QVERIFY(peekRows(dir.path(), QStringLiteral("select max(sno) from practice2")).first().toInt() > 1);
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2 where uc not in "
+                                                     "(select uc from practice)")),
                  QStringList{"0"});
 
         QFile f(out);
@@ -168,8 +129,8 @@ private Q_SLOTS:
         // Registered on its first passing, then a non-member: said once.
         QCOMPARE(said.count(kUnregistered), 1);
         // Every stored passing is said once, in the order it was stored.
-        const QStringList stored =
-            rows(dir.path(), QStringLiteral("select unamek, lap from practice2 join puser using (tpid) order by uc"));
+        const QStringList stored = peekRows(
+            dir.path(), QStringLiteral("select unamek, lap from practice2 join puser using (tpid) order by uc"));
         QStringList riderTexts = said;
         riderTexts.removeAll(kUnregistered);
         QCOMPARE(riderTexts.size(), stored.size());
@@ -192,14 +153,14 @@ private Q_SLOTS:
         prepare(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"}, {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"}});
         const QString capture = kCapture;
         QCOMPARE(run(replayArgs(dir.path(), capture)), 0);
-        const QStringList once = rows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc"));
+        const QStringList once = peekRows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc"));
         QByteArray err;
         QCOMPARE(run(replayArgs(dir.path(), capture), &err), 0);
         const int stored = passingsIn(capture, "1000001") + passingsIn(capture, "1000002");
         // Only the passings that store nothing (the non-member, the unknown car) go through again.
         QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("保存 0 件、保存済みのため省略 %1 件").arg(stored)),
                  err.constData());
-        QCOMPARE(rows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
+        QCOMPARE(peekRows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
     }
 
     // A later session of the same day is a new one, however its decoder
@@ -215,7 +176,7 @@ private Q_SLOTS:
             f.close();
             QCOMPARE(run(replayArgs(dir.path(), f.fileName())), 0);
         }
-        QCOMPARE(rows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"44"});
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"44"});
     }
 
     // One program per data folder: a second one is refused and changes nothing.
@@ -237,7 +198,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
                                          << QStringLiteral("を読めません").toUtf8();
-        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture << QStringLiteral("リプレイは通過 0 件で止まりました").toUtf8();
+        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture
+                                        << QStringLiteral("リプレイは通過 0 件で止まりました").toUtf8();
     }
     // A clear message, a failing status, and the data folder as it was.
     void errors()
@@ -269,7 +231,7 @@ private Q_SLOTS:
     // and the day ends exactly as one uninterrupted replay.
     void killedAndResumed()
     {
-        QList<Rider> riders;
+        QList<RiderRow> riders;
         for (int r = 0; r < 30; ++r)
             riders.append({QStringLiteral("20%1").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("R%1").arg(r),
                            QStringLiteral("ｱ"), QString::number(r + 1), QStringLiteral("Y")});
@@ -302,34 +264,32 @@ private Q_SLOTS:
                 if (err.contains(kDone))
                     break;
             }
-            if (err.contains(kDone) || !p.waitForFinished(0)) {
-                if (!err.contains(kDone)) {
-                    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-                    ++kills;
-                }
+            if (!err.contains(kDone) && p.state() == QProcess::Running) {
+                ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+                ++kills;
             }
             p.waitForFinished(60000);
             if (p.exitStatus() == QProcess::NormalExit) {
                 QCOMPARE(p.exitCode(), 0);
                 break;
             }
-            QCOMPARE(rows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+            QCOMPARE(peekRows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
             const QStringList now =
-                rows(killed.path(), QStringLiteral("select tpid, ptimev from practice union all "
-                                                   "select tpid, ptimev from practice2 where uc not in "
-                                                   "(select uc from practice) order by 1, 2"));
+                peekRows(killed.path(), QStringLiteral("select tpid, ptimev from practice union all "
+                                                       "select tpid, ptimev from practice2 where uc not in "
+                                                       "(select uc from practice) order by 1, 2"));
             for (const QString &row : std::as_const(committed))
                 QVERIFY2(now.count(row) == 1, qPrintable(row));
             committed = now;
         }
         qInfo("killed %d times", kills);
         QVERIFY2(kills >= 3, qPrintable(QString::number(kills)));
-        QCOMPARE(rows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
-        QCOMPARE(rows(killed.path(), QStringLiteral("select count(*) from (select tpid, ptimev from practice2 "
-                                                    "group by tpid, ptimev having count(*) > 1)")),
+        QCOMPARE(peekRows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        QCOMPARE(peekRows(killed.path(), QStringLiteral("select count(*) from (select tpid, ptimev from practice2 "
+                                                        "group by tpid, ptimev having count(*) > 1)")),
                  QStringList{"0"});
-        QCOMPARE(rows(killed.path(), kRowColumns + QStringLiteral("practice2 order by uc")),
-                 rows(clean.path(), kRowColumns + QStringLiteral("practice2 order by uc")));
+        QCOMPARE(peekRows(killed.path(), kRowColumns + QStringLiteral("practice2 order by uc")),
+                 peekRows(clean.path(), kRowColumns + QStringLiteral("practice2 order by uc")));
     }
 };
 

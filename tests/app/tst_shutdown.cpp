@@ -1,13 +1,9 @@
 // A PC shut down while timing: the program itself, on a decoder pty, gets
 // SIGTERM (or Ctrl+C) and must archive the day and save the settings.
-#include "db/database.h"
-#include "db/sql.h"
-#include "db/tableupdate.h"
-#include "ptyend.h"
+#include "datafolder.h"
+#include "ptypair.h"
 
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,23 +13,7 @@ namespace {
 
 int count(const QString &dir, const QString &sql)
 {
-    int n = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
-        db.setDatabaseName(dir + QStringLiteral("/Lapdesk.db"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                n = q.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-    return n;
-}
-
-QByteArray decoderLine(const char *tpid, const char *seconds)
-{
-    return QByteArray("\x01@\t101\t1\t") + tpid + '\t' + seconds + "\t12\t80\t\r\n";
+    return peekRows(dir, sql).value(0).toInt();
 }
 
 } // namespace
@@ -51,15 +31,8 @@ private Q_SLOTS:
     {
         QFETCH(int, signal);
         QTemporaryDir dir;
-        {
-            QSqlDatabase db = Database::open(dir.path());
-            tableupdate(db);
-            execSql(db,
-                    QStringLiteral(
-                        "insert into puser (tpid,uname,unamek,payd,syori) values ('1000001','山田','ﾔﾏﾀﾞ','Y','Y')"));
-        }
-        Database::close();
-        PtyEnd decoder;
+        registerRiders(dir.path(), {{QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"), {}}});
+        Pty decoder;
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(QStringLiteral(KYTE_BIN), {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--port"),
@@ -67,10 +40,9 @@ private Q_SLOTS:
         QVERIFY(p.waitForStarted());
         // The clock command says the timing window is up and the port open.
         QByteArray sent;
-        QTRY_VERIFY_WITH_TIMEOUT((sent += decoder.read()).contains(",0,9,"), 20000);
-        ::close(decoder.slave);
-        decoder.slave = -1;
-        decoder.write(decoderLine("1000001", "100.000") + decoderLine("1000001", "112.500"));
+        QTRY_VERIFY_WITH_TIMEOUT((sent += decoder.readAvailable()).contains(",0,9,"), 20000);
+        decoder.releaseSlave();
+        QVERIFY(decoder.send(decoderLine("1000001", 100) + decoderLine("1000001", 112.5)));
         QTRY_COMPARE_WITH_TIMEOUT(count(dir.path(), QStringLiteral("select count(*) from practice")), 2, 10000);
 
         ::kill(static_cast<pid_t>(p.processId()), signal);

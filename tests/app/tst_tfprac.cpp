@@ -1,16 +1,14 @@
 // The timing window offscreen on a data folder of its own.
 #include "announce/recordingengine.h"
+#include "app/decoderlink.h"
 #include "app/fonts.h"
 #include "app/settings.h"
 #include "app/tfprac.h"
 #include "app/timingcontroller.h"
 #include "common/clock.h"
-#include "db/database.h"
-#include "db/sql.h"
-#include "db/tableupdate.h"
 
-#include "app/decoderlink.h"
-#include "ptyend.h"
+#include "datafolder.h"
+#include "ptypair.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,25 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 namespace {
-
-QByteArray decoderLine(const char *tpid, double seconds)
-{
-    return "\x01@\t101\t1\t" + QByteArray(tpid) + '\t' + QByteArray::number(seconds, 'f', 3) + "\t12\t80\t\r\n";
-}
 
 void addRider(const QString &dir, const QString &tpid, const QString &name, const QString &payd, const QString &kdp)
 {
-    {
-        QSqlDatabase db = Database::open(dir);
-        tableupdate(db);
-        execSql(db,
-                QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) values (?,?,'ｱ',1,?,'Y',?)"),
-                {tpid, name, payd, kdp});
-    }
-    Database::close();
+    registerRiders(dir, {{tpid, name, QStringLiteral("ｱ"), QStringLiteral("1"), payd, kdp}});
 }
 
 TimingOptions quiet()
@@ -102,10 +86,7 @@ private Q_SLOTS:
             QTRY_COMPARE(said->texts(), (QStringList{"ｱ選手,", "ｱ選手,", "ｱ選手,", "未登録のトランスポンダーです。"}));
             w.closeTiming();
         }
-        QSqlDatabase db = Database::open(dir.path());
-        QCOMPARE(selectValue(db, QStringLiteral("select count(*) from practice2")).toInt(), 3);
-        db = QSqlDatabase();
-        Database::close();
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"3"});
 
         // A second start the same day shows the same passings and goes on counting.
         TFprac again(settings, dir.path(), clock, quiet());
@@ -124,7 +105,8 @@ private Q_SLOTS:
     void pausedGridsWaitForTheNextRecord()
     {
         QTemporaryDir dir;
-        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"), QStringLiteral("0"));
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
         Settings settings;
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
         TFprac w(settings, dir.path(), clock, quiet());
@@ -165,7 +147,7 @@ private Q_SLOTS:
         settings.DcID = QStringLiteral("101");
         settings.NextDay = 1;
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
-        PtyEnd decoder;
+        Pty decoder;
         QVERIFY(!decoder.path.isEmpty());
         TimingOptions options = quiet();
         options.portDevice = decoder.path;
@@ -174,29 +156,24 @@ private Q_SLOTS:
         QVERIFY(w.decoderLink() && w.decoderLink()->isOpen());
         QVERIFY(w.controller()->automaticDayChange());
         QCOMPARE(w.windowTitle(), QStringLiteral("Morvane - Kyte Practice         自動日次更新モードで実行中"));
-        ::close(decoder.slave);
-        decoder.slave = -1;
+        decoder.releaseSlave();
         QByteArray sent;
-        QTRY_VERIFY((sent += decoder.read()).contains("\x01?,,0,9,36000,\r\n"));
+        QTRY_VERIFY((sent += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
         QCOMPARE(sent, QByteArray("\x01?,101,0,37,0,\r\n\x01?,,0,9,36000,\r\n"));
 
         w.showPage(TFprac::Measurement);
-        decoder.write(decoderLine("1000001", 36000.5) + decoderLine("1000001", 36012.25).left(20));
-        decoder.write(decoderLine("1000001", 36012.25).mid(20));
+        QVERIFY(decoder.send(decoderLine("1000001", 36000.5) + decoderLine("1000001", 36012.25).left(20)));
+        QVERIFY(decoder.send(decoderLine("1000001", 36012.25).mid(20)));
         auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QTRY_COMPARE(column(grid, 4), (QStringList{"11.750", "0.000"}));
 
         auto *port = w.findChild<QLabel *>(QStringLiteral("LBport"));
         QVERIFY(port->text().contains(decoder.path));
-        ::close(decoder.master);
-        decoder.master = -1;
+        decoder.unplug();
         QTRY_VERIFY(!w.decoderLink()->isOpen());
         QVERIFY2(port->text().contains(QStringLiteral("未接続")), qPrintable(port->text()));
         w.closeTiming();
-        QSqlDatabase db = Database::open(dir.path());
-        QCOMPARE(selectValue(db, QStringLiteral("select count(*) from practice2")).toInt(), 2);
-        db = QSqlDatabase();
-        Database::close();
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"2"});
     }
 };
 

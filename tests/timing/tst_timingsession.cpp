@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "datafolder.h"
 #include "db/sql.h"
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
@@ -8,11 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray line(const char *tpid, const char *seconds)
-{
-    return QByteArray("\x01@\t101\t1\t") + tpid + '\t' + seconds + "\t12\t80\t\r\n";
-}
 
 struct Day {
     TestDb db;
@@ -47,7 +43,7 @@ private Q_SLOTS:
     void droppedRecordEndsTheTick()
     {
         Day d;
-        d.reader.receive(line("1000001", "100.000") + line("1234", "101.000") + line("1000002", "102.000"));
+        d.reader.receive(decoderLine("1000001", 100) + decoderLine("1234", 101) + decoderLine("1000002", 102));
         QCOMPARE(d.session.ambdataset(d.reader, d.base), 1);
         QCOMPARE(d.reader.records().size(), 1);
         QCOMPARE(d.session.ambdataset(d.reader, d.base), 1);
@@ -60,7 +56,7 @@ private Q_SLOTS:
     void refusedPassingIsKeptForTheNextTick()
     {
         Day d;
-        d.reader.receive(line("1000001", "100.000") + line("1000002", "102.000"));
+        d.reader.receive(decoderLine("1000001", 100) + decoderLine("1000002", 102));
         d.db.exec(QStringLiteral("create trigger full before insert on practice begin "
                                  "select raise(abort, 'disk full'); end"));
         QVERIFY_THROWS_EXCEPTION(DbError, d.session.ambdataset(d.reader, d.base));
