@@ -3,7 +3,7 @@
 // asserts nothing.
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
-#include "tracksim.h"
+#include "sim/tracksim.h"
 
 #include <QElapsedTimer>
 

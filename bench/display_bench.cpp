@@ -2,17 +2,17 @@
 // with a day of 20,000 passings already in the grid's table. Prints median,
 // p95 and worst over 200 passings, and the plans of the live queries.
 #include "announce/recordingengine.h"
-#include "app/decoderlink.h"
-#include "app/fonts.h"
-#include "app/settings.h"
-#include "app/tfprac.h"
-#include "app/timingcontroller.h"
 #include "common/clock.h"
 #include "db/database.h"
 #include "db/tableupdate.h"
-#include "screens/displayqueries.h"
+#include "live/decoderlink.h"
+#include "live/timingcontroller.h"
+#include "queries/displayqueries.h"
 #include "seed.h"
-#include "tracksim.h"
+#include "settings/settings.h"
+#include "sim/tracksim.h"
+#include "ui/fonts.h"
+#include "ui/tfprac.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // Start-up and passing throughput of the timing engine on a year of data.
 // Prints its figures; asserts nothing.
-#include "app/settings.h"
 #include "db/database.h"
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
 #include "seed.h"
+#include "settings/settings.h"
 #include "timing/timingsession.h"
 
 #include <QCoreApplication>

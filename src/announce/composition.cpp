@@ -1,7 +1,7 @@
 #include "announce/composition.h"
 
 #include "announce/spokentime.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 namespace {
 

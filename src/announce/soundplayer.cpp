@@ -1,6 +1,6 @@
 #include "announce/soundplayer.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 SoundPlayers::SoundPlayers(const Factory &make)
 {

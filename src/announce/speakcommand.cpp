@@ -1,9 +1,9 @@
 #include "announce/speakcommand.h"
 
 #include "announce/openjtalkengine.h"
-#include "app/datadir.h"
-#include "app/settings.h"
 #include "common/durablefile.h"
+#include "settings/datadir.h"
+#include "settings/settings.h"
 
 #include <QTextStream>
 

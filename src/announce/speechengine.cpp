@@ -1,6 +1,6 @@
 #include "announce/speechengine.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 
 void applySpeedAndVolume(SpeechEngine &engine, const Settings &settings)
 {

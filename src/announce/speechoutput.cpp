@@ -3,7 +3,7 @@
 #include "announce/announcementqueue.h"
 #include "announce/soundplayer.h"
 #include "announce/speechengine.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <QTimer>
 

@@ -1,14 +1,14 @@
 #include "announce/speakcommand.h"
-#include "app/datadir.h"
-#include "app/datadirlock.h"
-#include "app/fonts.h"
-#include "app/replay.h"
-#include "app/settings.h"
 #include "app/signalwatcher.h"
-#include "app/simulation.h"
-#include "app/tfprmain.h"
 #include "common/clock.h"
-#include "ptydecoder.h"
+#include "live/replay.h"
+#include "live/simulation.h"
+#include "settings/datadir.h"
+#include "settings/datadirlock.h"
+#include "settings/settings.h"
+#include "sim/ptydecoder.h"
+#include "ui/fonts.h"
+#include "ui/tfprmain.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,41 +32,11 @@ QPixmap splashPicture()
     pm.fill(QColor(0x1f, 0x3a, 0x5f));
     QPainter p(&pm);
     p.setPen(Qt::white);
-    p.setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 26, QFont::Bold));
+    p.setFont(Fonts::pGothic(26, QFont::Bold));
     p.drawText(pm.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, QStringLiteral("Kyte Practice"));
-    p.setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 11));
+    p.setFont(Fonts::pGothic(11));
     p.drawText(pm.rect().adjusted(0, 90, 0, 0), Qt::AlignCenter, QStringLiteral("起動しています…"));
     return pm;
-}
-
-// The options a window may be opened with, and whether they take a value.
-struct WindowOption {
-    const char *name;
-    bool takesValue;
-};
-constexpr WindowOption kWindowOptions[] = {
-    {"--data-dir", true}, {"--port", true}, {"--simulate", false}, {"--start", false}};
-
-// Everything but opening the windows runs without a screen: the commands,
-// and also help, version and mistakes on the command line, so they print
-// their text on a server instead of failing for want of a display.
-bool headless(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        bool known = false;
-        for (const WindowOption &w : kWindowOptions) {
-            if (a == w.name) {
-                known = true;
-                i += w.takesValue ? 1 : 0;
-            } else if (w.takesValue && a.startsWith(QByteArray(w.name) + '=')) {
-                known = true;
-            }
-        }
-        if (!known)
-            return true;
-    }
-    return false;
 }
 
 struct Options {
@@ -76,8 +46,7 @@ struct Options {
     QCommandLineOption port{QStringLiteral("port"),
                             QStringLiteral("デコーダーのシリアルデバイス (設定のポート番号の代わりに使う)。"),
                             QStringLiteral("DEVICE")};
-    QCommandLineOption start{QStringLiteral("start"),
-                             QStringLiteral("起動してすぐに「実行」と同じく計測画面を開く。")};
+    QCommandLineOption start{QStringLiteral("start"), QStringLiteral("起動してすぐに「実行」と同じく計測画面を開く。")};
     QCommandLineOption simulate{
         QStringLiteral("simulate"),
         QStringLiteral("疑似端末上の模擬デコーダーで計測する (--start を含む。デモ車をライダー登録する)。")};
@@ -94,6 +63,38 @@ struct Options {
     QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("--speak と共に: 書き出す WAV ファイル。"),
                            QStringLiteral("OUT")};
 };
+
+// The options a window may be opened with; anything else runs without one.
+QList<QCommandLineOption> windowOptions(const Options &o)
+{
+    return {o.dataDir, o.port, o.start, o.simulate};
+}
+
+// Everything but opening the windows runs without a screen: the commands,
+// and also help, version and mistakes on the command line, so they print
+// their text on a server instead of failing for want of a display.
+bool headless(int argc, char *argv[])
+{
+    const Options o;
+    const QList<QCommandLineOption> window = windowOptions(o);
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        bool known = false;
+        for (const QCommandLineOption &w : window) {
+            const QString name = QStringLiteral("--") + w.names().constFirst();
+            const bool takesValue = !w.valueName().isEmpty();
+            if (a == name) {
+                known = true;
+                i += takesValue ? 1 : 0;
+            } else if (takesValue && a.startsWith(name + u'=')) {
+                known = true;
+            }
+        }
+        if (!known)
+            return true;
+    }
+    return false;
+}
 
 void describe(QCommandLineParser &parser, const Options &o)
 {
@@ -156,7 +157,7 @@ int runHeadless(int argc, char *argv[])
 bool hasScreen()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace

@@ -41,14 +41,14 @@ const IndexDef kIndexes[] = {
 
 namespace Database {
 
-QSqlDatabase open(const QString &dataDir)
+QSqlDatabase open(const QString &dataDir, const QString &connectionName)
 {
     if (!QDir().mkpath(dataDir))
         throw DbError(QStringLiteral("データフォルダを作成できません: ") + dataDir);
 
-    QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kConnectionName))
-                          ? QSqlDatabase::database(QLatin1String(kConnectionName), false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnectionName));
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     if (db.isOpen())
         db.close();
     db.setDatabaseName(QDir(dataDir).filePath(QLatin1String(kFileName)));
@@ -72,14 +72,14 @@ QSqlDatabase open(const QString &dataDir)
     return db;
 }
 
-void close()
+void close(const QString &connectionName)
 {
     {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(kConnectionName), false);
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         if (db.isValid())
             db.close();
     }
-    QSqlDatabase::removeDatabase(QLatin1String(kConnectionName));
+    QSqlDatabase::removeDatabase(connectionName);
 }
 
 bool tableExists(const QSqlDatabase &db, const QString &table)
@@ -101,3 +101,20 @@ void ensureIndexes(const QSqlDatabase &db)
 }
 
 } // namespace Database
+
+DatabaseConnection::DatabaseConnection(const QString &dataDir, QString name) : m_name(std::move(name))
+{
+    try {
+        m_db = Database::open(dataDir, m_name);
+    } catch (const DbError &) {
+        m_db = QSqlDatabase();
+        Database::close(m_name);
+        throw;
+    }
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    m_db = QSqlDatabase();
+    Database::close(m_name);
+}

@@ -3,19 +3,20 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The one connection "DB" to DATA_DIR/Lapdesk.db.
+// Connections to DATA_DIR/Lapdesk.db. The program's own is named "DB";
+// others (a web view, a test peeking beside the program) get names of their own.
 namespace Database {
 
 inline constexpr char kConnectionName[] = "DB";
 inline constexpr char kFileName[] = "Lapdesk.db";
 
 // Opens (creating when missing) the database in dataDir under the connection
-// name "DB": WAL journal, synchronous=FULL, and the installed tables `practice`
+// name: WAL journal, synchronous=FULL, and the installed tables `practice`
 // and `puser` when they are not there yet. Throws DbError on failure.
-QSqlDatabase open(const QString &dataDir);
+QSqlDatabase open(const QString &dataDir, const QString &connectionName = QLatin1String(kConnectionName));
 
-// Closes and forgets the connection "DB" (all queries on it must be gone).
-void close();
+// Closes and forgets the connection (all queries on it must be gone).
+void close(const QString &connectionName = QLatin1String(kConnectionName));
 
 // The indexes of the hot paths; tables that do not exist yet are skipped.
 void ensureIndexes(const QSqlDatabase &db);
@@ -23,3 +24,21 @@ void ensureIndexes(const QSqlDatabase &db);
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
 } // namespace Database
+
+// A connection open for the lifetime of the object: opened by the constructor
+// (throws DbError), closed and forgotten by the destructor. Whatever holds
+// queries on it must be destroyed first.
+class DatabaseConnection {
+public:
+    explicit DatabaseConnection(const QString &dataDir, QString name = QLatin1String(Database::kConnectionName));
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    QSqlDatabase db() const { return m_db; }
+    const QString &name() const { return m_name; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};

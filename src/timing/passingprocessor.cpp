@@ -1,10 +1,10 @@
 #include "timing/passingprocessor.h"
 
 #include "announce/announcementqueue.h"
-#include "app/settings.h"
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "settings/settings.h"
 #include "timing/consecutivelaps.h"
 #include "timing/periodrule.h"
 #include "timing/timetext.h"

@@ -1,12 +1,12 @@
 #include "timing/timingsession.h"
 
-#include "app/settings.h"
 #include "db/datekey.h"
 #include "db/dayarchive.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
+#include "settings/settings.h"
 #include "timing/consecutivelaps.h"
 #include "timing/standings.h"
 

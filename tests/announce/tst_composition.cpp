@@ -1,5 +1,5 @@
 #include "announce/composition.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 #include "announce/openjtalkengine.h"
 #include "announce/speakcommand.h"
 #include "announce/wavaudio.h"
-#include "app/datadir.h"
-#include "app/settings.h"
+#include "settings/datadir.h"
+#include "settings/settings.h"
 
 #include <QAudioDevice>
 #include <QFile>

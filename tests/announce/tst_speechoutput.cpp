@@ -3,7 +3,7 @@
 #include "announce/soundplayer.h"
 #include "announce/speechengine.h"
 #include "announce/speechoutput.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QSignalSpy>

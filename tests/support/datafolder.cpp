@@ -3,7 +3,7 @@
 #include "db/database.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
-#include "tracksim.h"
+#include "sim/tracksim.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

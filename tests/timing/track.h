@@ -1,9 +1,9 @@
 #pragma once
 
 #include "announce/announcementqueue.h"
-#include "app/settings.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
+#include "settings/settings.h"
 #include "testdb.h"
 #include "timing/passingprocessor.h"
 #include "timing/timingstate.h"

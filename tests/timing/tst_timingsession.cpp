@@ -1,8 +1,8 @@
-#include "app/settings.h"
 #include "datafolder.h"
 #include "db/sql.h"
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
+#include "settings/settings.h"
 #include "testdb.h"
 #include "timing/timingsession.h"
 

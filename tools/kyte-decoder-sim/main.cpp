@@ -1,6 +1,6 @@
 // kyte-decoder-sim: a transponder decoder on a pseudo-terminal, for practice
 // without hardware and for the end-to-end tests.
-#include "ptydecoder.h"
+#include "sim/ptydecoder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,0 +1,89 @@
+#include "live/runningday.h"
+
+#include "announce/mediasoundplayer.h"
+#include "announce/openjtalkengine.h"
+#include "announce/soundplayer.h"
+#include "announce/speechoutput.h"
+#include "db/database.h"
+#include "db/sql.h"
+#include "live/decoderlink.h"
+#include "live/timingcontroller.h"
+
+#include <QTimer>
+
+namespace {
+constexpr int kSpeechInterval = 250;
+} // namespace
+
+RunningDay::RunningDay(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QObject *parent)
+    : QObject(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
+      m_options(std::move(options))
+{
+}
+
+RunningDay::~RunningDay()
+{
+    teardown();
+}
+
+void RunningDay::teardown()
+{
+    m_speech.reset();
+    delete m_timer2;
+    m_timer2 = nullptr;
+    m_players.reset();
+    m_engine.reset();
+    m_link.reset();
+    m_controller.reset();
+    m_connection.reset();
+}
+
+void RunningDay::start()
+{
+    try {
+        m_connection = std::make_unique<DatabaseConnection>(m_dataDir);
+        m_controller = std::make_unique<TimingController>(m_settings, m_connection->db(), m_clock);
+        m_link = std::make_unique<DecoderLink>(m_settings, m_clock, m_options.portDevice);
+        connect(m_link.get(), &DecoderLink::received, m_controller.get(), &TimingController::receive);
+        connect(m_link.get(), &DecoderLink::clockSent, m_controller.get(), &TimingController::clearTimeBase);
+        if (m_link->open())
+            m_link->sendStartupCommands(m_controller->reader().lastDecoderId());
+        m_controller->start();
+    } catch (const DbError &) {
+        teardown();
+        throw;
+    }
+    startSpeech();
+}
+
+void RunningDay::startSpeech()
+{
+    m_engine = m_options.makeEngine ? m_options.makeEngine() : std::make_unique<OpenJTalkEngine>();
+    m_players = std::make_unique<SoundPlayers>([] { return std::make_unique<MediaSoundPlayer>(); });
+    m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer2->setInterval(kSpeechInterval);
+    m_speech = std::make_unique<SpeechOutput>(m_controller->announcements(), *m_engine, *m_players, m_settings,
+                                              &m_controller->timer1(), m_timer2);
+    m_speech->start();
+}
+
+bool RunningDay::reopenPort()
+{
+    if (!m_link)
+        return false;
+    if (!m_link->reopen())
+        return false;
+    m_link->sendStartupCommands(m_controller->reader().lastDecoderId());
+    return true;
+}
+
+void RunningDay::close()
+{
+    if (!isStarted())
+        return;
+    m_link->close();
+    m_timer2->stop();
+    m_engine->stopAndClear();
+    m_controller->close();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "live/timingoptions.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Clock;
+class DatabaseConnection;
+class DecoderLink;
+class QTimer;
+class SoundPlayers;
+class SpeechOutput;
+class TimingController;
+struct Settings;
+
+// The running day: everything between "実行" and "閉じる" that is not a
+// widget — the database connection "DB", the timing controller, the decoder
+// port, the voice and the sound players. Built in that order by `start` and
+// torn down in the reverse order by the destructor, so nothing is left
+// holding a query or feeding a part that is gone.
+class RunningDay : public QObject {
+    Q_OBJECT
+public:
+    RunningDay(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options = {},
+               QObject *parent = nullptr);
+    ~RunningDay() override;
+
+    // The start-up steps: the database, the port (with its start-up commands
+    // when it opens; timing goes on without it), the day's tables and state,
+    // the voice. Throws DbError, and then holds nothing.
+    void start();
+    // "閉じる": the port closed, the voice silenced, the day archived.
+    // Throws DbError; the day's rows stay for the next start to archive.
+    void close();
+    // "ポート再接続": false when the port would not open (see `link()`).
+    bool reopenPort();
+
+    bool isStarted() const { return m_controller != nullptr; }
+    // Valid once `start` succeeded.
+    TimingController &controller() { return *m_controller; }
+    DecoderLink &link() { return *m_link; }
+    SpeechEngine &engine() { return *m_engine; }
+    SpeechOutput &speech() { return *m_speech; }
+    const Clock &clock() const { return m_clock; }
+    Settings &settings() { return m_settings; }
+
+private:
+    void startSpeech();
+    void teardown();
+
+    Settings &m_settings;
+    QString m_dataDir;
+    const Clock &m_clock;
+    TimingOptions m_options;
+    // In the order they are built; the destructor goes backwards.
+    std::unique_ptr<DatabaseConnection> m_connection;
+    std::unique_ptr<TimingController> m_controller;
+    std::unique_ptr<DecoderLink> m_link;
+    std::unique_ptr<SpeechEngine> m_engine;
+    std::unique_ptr<SoundPlayers> m_players;
+    QTimer *m_timer2 = nullptr;
+    std::unique_ptr<SpeechOutput> m_speech;
+};

@@ -1,0 +1,45 @@
+#include "live/simulation.h"
+
+#include "db/database.h"
+#include "db/sql.h"
+#include "db/tableupdate.h"
+#include "sim/ptydecoder.h"
+
+#include <QDateTime>
+
+namespace {
+
+const char *const kReadings[] = {"ｲﾁ", "ﾆ", "ｻﾝ", "ﾖﾝ", "ｺﾞ"};
+
+void registerCars(const QString &dataDir, const TrackOptions &track)
+{
+    const DatabaseConnection connection(dataDir);
+    const QSqlDatabase db = connection.db();
+    tableupdate(db);
+    for (int i = 0; i < track.transponders.size(); ++i) {
+        execSql(db,
+                QStringLiteral("insert or ignore into puser (tpid,uname,unamek,tpno,syori,payd,clas,kdp,ksound) "
+                               "values (?,?,?,?,'Y','Y','デモ','0','0')"),
+                {QString::fromLatin1(track.transponders[i]), QStringLiteral("デモ%1").arg(i + 1),
+                 QStringLiteral("ﾃﾞﾓ") + QString::fromUtf8(kReadings[i % 5]), i + 1});
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PtyDecoder> startSimulation(const QString &dataDir, QString *error)
+{
+    SimOptions options;
+    options.track.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
+    try {
+        registerCars(dataDir, options.track);
+    } catch (const DbError &e) {
+        *error = e.message();
+        return nullptr;
+    }
+    auto sim = std::make_unique<PtyDecoder>(options);
+    if (!sim->open(error))
+        return nullptr;
+    sim->start();
+    return sim;
+}

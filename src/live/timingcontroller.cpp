@@ -1,0 +1,112 @@
+#include "live/timingcontroller.h"
+
+#include "common/clock.h"
+#include "db/sql.h"
+#include "settings/settings.h"
+
+namespace {
+constexpr int kRecordInterval = 200;
+constexpr int kMinute = 60000;
+} // namespace
+
+TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent)
+    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings), m_qtime(db), m_qtop(db),
+      m_qmi(db), m_qpuser(db)
+{
+    m_timer1.setInterval(kRecordInterval);
+    connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
+    connect(&m_timer3, &QTimer::timeout, this, &TimingController::checkDay);
+    m_session.onPassing = [this](const PassingResult &r) {
+        if (r.kind == PassingResult::Kind::Unregistered)
+            m_newUnregistered = r.tpid;
+    };
+}
+
+TimingController::~TimingController() = default;
+
+QDate TimingController::today() const
+{
+    return m_clock.today();
+}
+
+void TimingController::start()
+{
+    const QDateTime opened = m_clock.now();
+    m_session.start(opened.date());
+    m_qmi.setText(MeasurementQueries::unregistered());
+    m_qmi.open();
+    m_qpuser.setText(MeasurementQueries::riders());
+    m_qpuser.open();
+    m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
+    m_timer1.start();
+    m_timer3.setInterval(qMax(1, m_settings.DayCheck) * kMinute);
+    setAutomaticDayChange(m_settings.NextDay == 1);
+}
+
+void TimingController::setAutomaticDayChange(bool on)
+{
+    m_settings.NextDay = on ? 1 : 0;
+    if (on)
+        m_timer3.start();
+    else
+        m_timer3.stop();
+}
+
+void TimingController::close()
+{
+    m_timer1.stop();
+    m_timer3.stop();
+    m_session.close();
+}
+
+void TimingController::receive(const QByteArray &bytes)
+{
+    m_reader.receive(bytes);
+    Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
+}
+
+void TimingController::processRecords()
+{
+    m_newUnregistered.clear();
+    int n = 0;
+    try {
+        n = m_session.ambdataset(m_reader, m_timeBase);
+        if (m_failing) {
+            m_failing = false;
+            Q_EMIT storageRecovered();
+        }
+    } catch (const DbError &e) {
+        if (!m_failing) {
+            m_failing = true;
+            Q_EMIT storageFailed(e.message());
+        }
+    }
+    if (n > 0)
+        refresh();
+}
+
+void TimingController::refresh()
+{
+    try {
+        if (!m_invalidationMode && !m_displayPaused && !m_qtop.text().sql.isEmpty())
+            m_qtop.open();
+        if (!m_displayPaused && !m_qtime.text().sql.isEmpty())
+            m_qtime.open();
+        if (!m_newUnregistered.isEmpty()) {
+            m_qmi.open();
+            Q_EMIT unregisteredAdded(m_newUnregistered);
+        }
+    } catch (const DbError &) {
+        // The grids keep what they showed; the next passing tries again.
+    }
+}
+
+void TimingController::checkDay()
+{
+    try {
+        if (m_dayCheck && m_dayCheck->tick(m_db, m_session.state(), m_clock.now()))
+            Q_EMIT dayChanged();
+    } catch (const DbError &e) {
+        Q_EMIT storageFailed(e.message());
+    }
+}

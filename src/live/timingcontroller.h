@@ -1,0 +1,89 @@
+#pragma once
+
+#include "decoder/recorddecode.h"
+#include "decoder/recordreader.h"
+#include "queries/displayqueries.h"
+#include "timing/daychange.h"
+#include "timing/timingsession.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class Clock;
+struct Settings;
+
+// What the timing window runs between "実行" and "閉じる", without widgets:
+// the day's session, the record reader fed by the port, the display queries
+// the grids show, and the timers — Timer1 processes records, Timer3 watches
+// for midnight. The window wires it to the screens.
+class TimingController : public QObject {
+    Q_OBJECT
+public:
+    TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent = nullptr);
+    ~TimingController() override;
+
+    // The start-up steps that follow the port: tables, the day's state,
+    // display queries, standings, the timers. Throws DbError.
+    void start();
+    // Archives the day. Throws DbError.
+    void close();
+
+    // `CommAMBReceive`: bytes the port delivered.
+    void receive(const QByteArray &bytes);
+    // One `Timer1` tick; also called by tests instead of waiting.
+    void processRecords();
+
+    // "自動日次更新": the day-change timer runs only while it is on.
+    void setAutomaticDayChange(bool on);
+    bool automaticDayChange() const { return m_timer3.isActive(); }
+
+    // The decoder clock was set: the next record sets a new time base.
+    void clearTimeBase() { m_timeBase.clear(); }
+
+    // "無効処理" and "表示更新の一時停止" of the results screen.
+    void setInvalidationMode(bool on) { m_invalidationMode = on; }
+    void setDisplayPaused(bool on) { m_displayPaused = on; }
+
+    RecordReader &reader() { return m_reader; }
+    TimingSession &session() { return m_session; }
+    AnnouncementQueue &announcements() { return m_session.announcements(); }
+    DisplayQuery &qtime() { return m_qtime; }
+    DisplayQuery &qtop() { return m_qtop; }
+    DisplayQuery &qmi() { return m_qmi; }
+    DisplayQuery &qpuser() { return m_qpuser; }
+    QTimer &timer1() { return m_timer1; }
+    QDate today() const;
+
+Q_SIGNALS:
+    void rawMonitorChanged(const QList<QByteArray> &lines);
+    void unregisteredAdded(const QString &tpid);
+    // The database refused a passing: it waits in the queue and is tried
+    // again every tick. Said once until a passing goes through again.
+    void storageFailed(const QString &message);
+    void storageRecovered();
+    void dayChanged();
+
+private:
+    void refresh();
+    void checkDay();
+
+    Settings &m_settings;
+    QSqlDatabase m_db;
+    const Clock &m_clock;
+    TimingSession m_session;
+    RecordReader m_reader;
+    TimeBase m_timeBase;
+    DisplayQuery m_qtime;
+    DisplayQuery m_qtop;
+    DisplayQuery m_qmi;
+    DisplayQuery m_qpuser;
+    QTimer m_timer1;
+    QTimer m_timer3;
+    std::unique_ptr<DayChangeCheck> m_dayCheck;
+    bool m_invalidationMode = false;
+    bool m_displayPaused = false;
+    bool m_failing = false;
+    QString m_newUnregistered; // a transponder this tick added as a rider
+};

@@ -1,0 +1,52 @@
+#include "queries/displayqueries.h"
+
+#include "db/datekey.h"
+#include "db/sql.h"
+
+#include <QSqlError>
+
+namespace {
+
+QueryText dayQuery(const QString &select, bool membersOnly, const QDate &day, const QString &tail)
+{
+    QString sql = select + QStringLiteral(" from practice a, puser b where pdate=? and a.tpid=b.tpid and kdp='0'");
+    if (membersOnly)
+        sql += QStringLiteral(" and b.payd='Y'");
+    return {sql + tail, {DateKey::stored(day)}};
+}
+
+} // namespace
+
+namespace MeasurementQueries {
+
+QueryText passingList(bool membersOnly, const QDate &day)
+{
+    return dayQuery(QStringLiteral("select uc,a.tpid,a.tpno,a.uname,ltime,a.clas,sno,pdate,ltimev,lap,ttime,ptime,"
+                                   "period,del,delpe"),
+                    membersOnly, day, QStringLiteral(" order by uc desc"));
+}
+
+QueryText fastLaps(bool membersOnly, const QDate &day)
+{
+    return dayQuery(QStringLiteral("select uc,a.tpid,a.tpno,a.uname,ltime,ltimev,lap,del"), membersOnly, day,
+                    QStringLiteral(" and ltimev<>0 order by del,ltimev"));
+}
+
+QueryText unregistered()
+{
+    return {QStringLiteral("select * from puser where uname='' order by tpid"), {}};
+}
+
+QueryText riders()
+{
+    return {QStringLiteral("select * from puser order by tpid"), {}};
+}
+
+} // namespace MeasurementQueries
+
+void DisplayQuery::open()
+{
+    m_model.setQuery(execSql(m_db, m_text.sql, m_text.binds, Rows::Scrollable));
+    if (m_model.lastError().isValid())
+        throw DbError(m_model.lastError().text());
+}

@@ -1,0 +1,123 @@
+#include "ui/pages/measurementpage.h"
+
+#include "live/timingcontroller.h"
+#include "queries/displayqueries.h"
+#include "settings/settings.h"
+#include "ui/fonts.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+#include "ui/rowcolours.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUc = QStringLiteral("888888");
+const QString kTpid = QStringLiteral("8888888");
+const QString kNo = QStringLiteral("888");
+const QString kLap = QStringLiteral("8:88.888");
+const QString kTotal = QStringLiteral("88:88.888");
+const QString kClock = QStringLiteral("88:88:88.888");
+
+const QList<GridColumn> kPassingColumns{
+    {QStringLiteral("UC"), QStringLiteral("uc"), 38, Qt::AlignLeft, kUc},
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
+    {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
+    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
+    {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 60, Qt::AlignRight, kTotal},
+    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 110, Qt::AlignLeft, {}},
+    {QStringLiteral("通過時刻"), QStringLiteral("ptime"), 70, Qt::AlignRight, kClock},
+};
+
+const QList<GridColumn> kFastLapColumns{
+    {QStringLiteral("UC"), QStringLiteral("uc"), 34, Qt::AlignLeft, kUc},
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
+    {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
+    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
+};
+
+const QList<GridColumn> kUnregisteredColumns{
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 70, Qt::AlignLeft, kTpid},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
+};
+
+} // namespace
+
+MeasurementPage::MeasurementPage(const Settings &settings, TimingController &controller, QWidget *parent)
+    : TimingPage(PageId::Measurement, parent), m_settings(settings), m_controller(controller)
+{
+    DisplayQuery &qtime = controller.qtime();
+    DisplayQuery &qtop = controller.qtop();
+    DisplayQuery &qmi = controller.qmi();
+    setObjectName(QStringLiteral("TabSheet2"));
+    auto *passings = new GridModel(qtime.model(), kPassingColumns, this);
+    passings->setColourRule(
+        {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
+        [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
+    m_passings = makeGrid(QStringLiteral("DBGrid1"), passings, this);
+    m_fastLaps = makeGrid(QStringLiteral("DBGrid5"), new GridModel(qtop.model(), kFastLapColumns, this), this);
+    m_unregistered = makeGrid(QStringLiteral("DBGrid2"), new GridModel(qmi.model(), kUnregisteredColumns, this), this);
+
+    m_monitor = new QPlainTextEdit(this);
+    m_monitor->setObjectName(QStringLiteral("Memo1"));
+    m_monitor->setReadOnly(true);
+    m_monitor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QFont small = Fonts::pGothicPixels(10);
+    m_monitor->setFont(small);
+    m_monitor->setTabStopDistance(QFontMetricsF(small).horizontalAdvance(u' ') * 8);
+    m_monitor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: navy; color: white; }"));
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(m_fastLaps, 3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_unregistered, 1);
+    side->addLayout(bottom, 1);
+    side->addWidget(m_monitor, 2);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_passings, 3);
+    layout->addLayout(side, 2);
+
+    connect(&controller, &TimingController::rawMonitorChanged, this, &MeasurementPage::showRawMonitor);
+    connect(&controller, &TimingController::unregisteredAdded, this, &MeasurementPage::showUnregistered);
+}
+
+void MeasurementPage::enter()
+{
+    const bool membersOnly = m_settings.Pay == 0;
+    const QDate today = m_controller.today();
+    DisplayQuery &qtime = m_controller.qtime();
+    DisplayQuery &qtop = m_controller.qtop();
+    qtime.setText(MeasurementQueries::passingList(membersOnly, today));
+    qtime.open();
+    qtop.setText(MeasurementQueries::fastLaps(membersOnly, today));
+    qtop.open();
+}
+
+void MeasurementPage::showRawMonitor(const QList<QByteArray> &lines)
+{
+    QStringList text;
+    for (const QByteArray &l : lines)
+        text << QString::fromLatin1(l).remove(QChar(1));
+    m_monitor->setPlainText(text.join(u'\n'));
+}
+
+void MeasurementPage::showUnregistered(const QString &tpid)
+{
+    QAbstractItemModel *m = m_unregistered->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, 0).data().toString() == tpid) {
+            m_unregistered->selectRow(r);
+            m_unregistered->scrollTo(m->index(r, 0));
+            return;
+        }
+    }
+}

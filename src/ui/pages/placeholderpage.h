@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/pages/timingpage.h"
+
+// A page that is not built yet, or that cannot work because the day did not
+// start: its caption, centred.
+class PlaceholderPage : public TimingPage {
+    Q_OBJECT
+public:
+    PlaceholderPage(PageId id, const QString &caption, QWidget *parent = nullptr);
+};

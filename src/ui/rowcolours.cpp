@@ -1,0 +1,18 @@
+#include "ui/rowcolours.h"
+
+#include "settings/settings.h"
+#include "ui/colorref.h"
+
+RowColour passingRowColour(const Settings &s, const QString &lap, const QString &period, const QString &del,
+                           const QString &delpe)
+{
+    RowColour c = lap == u'0' ? RowColour{fromColorRef(s.Dbg7c), fromColorRef(s.Dbg7d)}
+                              : RowColour{fromColorRef(s.Dbg7a), fromColorRef(s.Dbg7b)};
+    if (period == u'1')
+        c = {fromColorRef(s.Dbg7e), fromColorRef(s.Dbg7f)};
+    if (del == u'1')
+        c = {fromColorRef(s.Dbg7g), fromColorRef(s.Dbg7h)};
+    if (delpe == u'1')
+        c = {fromColorRef(s.Dbg7i), fromColorRef(s.Dbg7j)};
+    return c;
+}

@@ -1,0 +1,278 @@
+#include "ui/tfprac.h"
+
+#include "announce/speechoutput.h"
+#include "db/sql.h"
+#include "live/decoderlink.h"
+#include "live/runningday.h"
+#include "live/timingcontroller.h"
+#include "ui/pages/pagefactory.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Morvane - Kyte Practice");
+const QString kPortFailed = QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。");
+
+} // namespace
+
+TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QWidget *parent)
+    : QDialog(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
+      m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("TFprac"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint);
+    resize(1000, 724);
+
+    auto *menu = new QMenuBar(this);
+    buildMenu(menu);
+
+    m_speechStop = new QCheckBox(QStringLiteral("音声ストップ"), this);
+    m_speechStop->setObjectName(QStringLiteral("CBoxstop"));
+    m_speechStop->hide();
+    connect(m_speechStop, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_day && m_day->isStarted())
+            m_day->speech().setSpeechStop(on);
+    });
+
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("LBproblem"));
+    m_problem->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; padding: 4px; }"));
+    m_problem->setWordWrap(true);
+    m_problem->hide();
+
+    m_portState = new QLabel(this);
+    m_portState->setObjectName(QStringLiteral("LBport"));
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 4);
+    layout->setMenuBar(menu);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_speechStop);
+    top->addStretch(1);
+    top->addWidget(m_portState);
+    layout->addLayout(top);
+    layout->addWidget(m_problem);
+    layout->addWidget(m_pages, 1);
+}
+
+TFprac::~TFprac()
+{
+    // Pages show the day's queries: they go first.
+    delete m_pages;
+    m_pages = nullptr;
+    m_day.reset();
+}
+
+RunningDay *TFprac::day()
+{
+    return m_day && m_day->isStarted() ? m_day.get() : nullptr;
+}
+
+TimingController *TFprac::controller()
+{
+    return day() ? &m_day->controller() : nullptr;
+}
+
+SpeechEngine *TFprac::speechEngine()
+{
+    return day() ? &m_day->engine() : nullptr;
+}
+
+DecoderLink *TFprac::decoderLink()
+{
+    return day() ? &m_day->link() : nullptr;
+}
+
+void TFprac::buildMenu(QMenuBar *menu)
+{
+    const auto entry = [this](QMenu *m, const QString &text, const char *name, Page page) {
+        QAction *a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, page] { showPage(page); });
+    };
+    QMenu *file = menu->addMenu(QStringLiteral("ファイル"));
+    QAction *reopen = file->addAction(QStringLiteral("ポート再接続"));
+    reopen->setObjectName(QStringLiteral("MNreopen"));
+    connect(reopen, &QAction::triggered, this, &TFprac::reopenPort);
+    QAction *close = file->addAction(QStringLiteral("閉じる"));
+    close->setObjectName(QStringLiteral("MNclose"));
+    connect(close, &QAction::triggered, this, &TFprac::closeTiming);
+
+    QMenu *timing = menu->addMenu(QStringLiteral("計測"));
+    entry(timing, QStringLiteral("データ取込み画面"), "MNmeasure", Measurement);
+    entry(timing, QStringLiteral("計測データ表示画面"), "MNresults", Results);
+    QMenu *print = menu->addMenu(QStringLiteral("印刷"));
+    entry(print, QStringLiteral("ラップタイム"), "MNprintlap", Print);
+    entry(print, QStringLiteral("連続ラップ計測"), "MNprintrun", PrintRuns);
+    QAction *setup = menu->addAction(QStringLiteral("設定"));
+    setup->setObjectName(QStringLiteral("MNsetup"));
+    connect(setup, &QAction::triggered, this, [this] { showPage(Setup); });
+    QMenu *admin = menu->addMenu(QStringLiteral("管理"));
+    entry(admin, QStringLiteral("管理１"), "MNadmin1", Admin1);
+    entry(admin, QStringLiteral("管理２"), "MNadmin2", Admin2);
+    QAction *riders = menu->addAction(QStringLiteral("ユーザー登録"));
+    riders->setObjectName(QStringLiteral("MNriders"));
+    connect(riders, &QAction::triggered, this, [this] { showPage(Riders); });
+    QMenu *about = menu->addMenu(QStringLiteral("Kyte"));
+    about->addAction(QStringLiteral("バージョン %1").arg(QStringLiteral(KYTE_VERSION)))->setEnabled(false);
+}
+
+TimingPage *TFprac::page(Page id) const
+{
+    return m_pages ? qobject_cast<TimingPage *>(m_pages->widget(static_cast<int>(id) - 1)) : nullptr;
+}
+
+void TFprac::showPage(Page id)
+{
+    TimingPage *next = page(id);
+    if (!next)
+        return;
+    if (TimingPage *current = page(currentPage()); current && current != next)
+        current->leave();
+    if (next->offersSpeechStop())
+        m_speechStop->show();
+    try {
+        next->enter();
+    } catch (const DbError &e) {
+        showStorageProblem(e.message());
+    }
+    m_pages->setCurrentWidget(next);
+}
+
+TFprac::Page TFprac::currentPage() const
+{
+    return m_pages->currentIndex() < 0 ? Start : static_cast<Page>(m_pages->currentIndex() + 1);
+}
+
+void TFprac::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        startDay();
+    }
+}
+
+void TFprac::startDay()
+{
+    m_day = std::make_unique<RunningDay>(m_settings, m_dataDir, m_clock, m_options, this);
+    try {
+        m_day->start();
+    } catch (const DbError &e) {
+        m_day.reset();
+        installPages();
+        QMessageBox::critical(this, windowTitle(),
+                              QStringLiteral("データベースを準備できませんでした。\n%1").arg(e.message()));
+        return;
+    }
+    installPages();
+    connect(&m_day->link(), &DecoderLink::portLost, this, &TFprac::showPortState);
+    connect(&m_day->link(), &DecoderLink::portReopened, this, &TFprac::showPortState);
+    if (!m_day->link().isOpen())
+        reportPortFailure();
+    showPortState();
+    TimingController *c = &m_day->controller();
+    if (c->automaticDayChange())
+        setWindowTitle(kCaption + QStringLiteral("         自動日次更新モードで実行中"));
+    connect(c, &TimingController::storageFailed, this, &TFprac::showStorageProblem);
+    connect(c, &TimingController::storageRecovered, m_problem, &QWidget::hide);
+    connect(c, &TimingController::dayChanged, this, [this] { showPage(currentPage()); });
+}
+
+void TFprac::installPages()
+{
+    for (TimingPage *p : makeTimingPages(day()))
+        m_pages->addWidget(p);
+    m_pages->setCurrentIndex(static_cast<int>(Start) - 1);
+}
+
+void TFprac::reportPortFailure()
+{
+    // Timing goes on without the port; the message must not hold up the start.
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), kPortFailed, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("MBport"));
+    box->setInformativeText(
+        m_day->link().deviceName() + QStringLiteral("\n") + m_day->link().lastError() +
+        QStringLiteral("\n\n計測はポートなしで続けます。「ファイル → ポート再接続」で開き直せます。"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TFprac::reopenPort()
+{
+    if (!day())
+        return;
+    if (!m_day->reopenPort())
+        QMessageBox::warning(
+            this, windowTitle(),
+            kPortFailed + QStringLiteral("\n\n%1\n%2").arg(m_day->link().deviceName(), m_day->link().lastError()));
+    showPortState();
+}
+
+void TFprac::showPortState()
+{
+    if (!day())
+        return;
+    const DecoderLink &link = m_day->link();
+    const bool open = link.isOpen();
+    m_portState->setText(
+        open ? QStringLiteral("デコーダー: %1").arg(link.deviceName())
+             : QStringLiteral("デコーダー未接続: %1（ファイル → ポート再接続）").arg(link.deviceName()));
+    m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+}
+
+void TFprac::showStorageProblem(const QString &message)
+{
+    m_problem->setText(
+        QStringLiteral("計測データを保存できません。通過記録は保持され、自動的に再試行します。\n%1").arg(message));
+    m_problem->show();
+}
+
+void TFprac::closeTiming()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (TimingPage *current = page(currentPage()))
+        current->leave();
+    if (m_day) {
+        try {
+            m_day->close();
+        } catch (const DbError &e) {
+            QMessageBox::critical(this, windowTitle(),
+                                  QStringLiteral("当日のデータを保存できませんでした。\n%1").arg(e.message()));
+        }
+    }
+    // Pages show the day's queries: they go before the day does.
+    while (QWidget *w = m_pages->widget(0)) {
+        m_pages->removeWidget(w);
+        delete w;
+    }
+    m_day.reset();
+    accept();
+}
+
+void TFprac::closeEvent(QCloseEvent *event)
+{
+    if (m_closing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFprac::reject()
+{
+    // Escape must not close the timing window.
+}

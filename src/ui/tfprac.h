@@ -1,0 +1,72 @@
+#pragma once
+
+#include "live/timingoptions.h"
+#include "ui/pages/timingpage.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class Clock;
+class DecoderLink;
+class QCheckBox;
+class QLabel;
+class QMenuBar;
+class QStackedWidget;
+class RunningDay;
+class TimingController;
+struct Settings;
+
+// The timing window. Shown modally by the launcher; only its menu "閉じる"
+// (or a system shutdown) closes it, never the window frame. It owns the
+// running day and shows its pages; what a page does is the page's own.
+class TFprac : public QDialog {
+    Q_OBJECT
+public:
+    using Page = PageId;
+    using enum PageId;
+
+    TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options = {},
+           QWidget *parent = nullptr);
+    ~TFprac() override;
+
+    // The menu "閉じる", and a system shutdown: the day is archived whatever
+    // the exit lock says, and the window closes.
+    void closeTiming();
+
+    void showPage(Page page);
+    Page currentPage() const;
+
+    // Null until the window was shown and the day started.
+    RunningDay *day();
+    TimingController *controller();
+    SpeechEngine *speechEngine();
+    DecoderLink *decoderLink();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void buildMenu(QMenuBar *menu);
+    void startDay();
+    void installPages();
+    TimingPage *page(Page id) const;
+    void reportPortFailure();
+    void reopenPort();
+    void showPortState();
+    void showStorageProblem(const QString &message);
+
+    Settings &m_settings;
+    QString m_dataDir;
+    const Clock &m_clock;
+    TimingOptions m_options;
+    std::unique_ptr<RunningDay> m_day;
+    QStackedWidget *m_pages = nullptr;
+    QCheckBox *m_speechStop = nullptr;
+    QLabel *m_problem = nullptr;
+    QLabel *m_portState = nullptr;
+    bool m_started = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,78 @@
+#include "ui/tfprmain.h"
+
+#include "settings/datadir.h"
+#include "ui/fonts.h"
+#include "ui/tfprac.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
+      m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("TFprmain"));
+    setWindowTitle(QStringLiteral("Kyte Practice"));
+
+    auto *picture = new QLabel(QStringLiteral("Kyte Practice"), this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setFont(Fonts::pGothic(22, QFont::Bold));
+    picture->setMinimumSize(320, 120);
+
+    auto *runButton = new QPushButton(QStringLiteral("実行"), this);
+    runButton->setObjectName(QStringLiteral("BTrun"));
+    auto *closeButton = new QPushButton(QStringLiteral("ＣＬＯＳＥ"), this);
+    closeButton->setObjectName(QStringLiteral("BTclose"));
+    runButton->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(runButton);
+    buttons->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(picture);
+    layout->addLayout(buttons);
+
+    connect(runButton, &QPushButton::clicked, this, &TFprmain::run);
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (closeAndSave())
+            qApp->quit();
+    });
+}
+
+TFprac *TFprmain::timingWindow() const
+{
+    return m_timing.data();
+}
+
+void TFprmain::shutDown()
+{
+    if (m_timing)
+        m_timing->closeTiming();
+    const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir));
+    if (!error.isEmpty())
+        qWarning("kyte-practice: settings not saved: %s", qPrintable(error));
+}
+
+void TFprmain::run()
+{
+    TFprac timing(m_settings, m_dataDir, m_clock, m_options, this);
+    m_timing = &timing;
+    timing.exec();
+}
+
+bool TFprmain::closeAndSave()
+{
+    const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir));
+    if (error.isEmpty())
+        return true;
+    const auto answer = QMessageBox::question(
+        this, windowTitle(),
+        QStringLiteral("設定ファイルを保存できませんでした。\n%1\n\n保存せずに終了しますか？").arg(error),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}

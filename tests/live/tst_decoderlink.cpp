@@ -1,0 +1,67 @@
+// The decoder port of the timing window on pseudo-terminals: an adapter that
+// is pulled out and plugged in again, and one that is not there at all.
+#include "common/clock.h"
+#include "datafolder.h"
+#include "db/tableupdate.h"
+#include "live/decoderlink.h"
+#include "live/timingcontroller.h"
+#include "ptypair.h"
+#include "settings/settings.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDecoderLink : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void missingDeviceIsRefusedWithAReason()
+    {
+        TestDb t;
+        Settings s;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        DecoderLink link(s, clock, QStringLiteral("/dev/no-such-decoder"));
+        QVERIFY(!link.open());
+        QVERIFY(!link.isOpen());
+        QVERIFY(!link.lastError().isEmpty());
+    }
+
+    // Pulled out: the owner hears of it once and nothing spins; plugged in
+    // again under the same name: picked up without anyone pressing a thing.
+    void adapterPluggedBackInIsPickedUp()
+    {
+        TestDb t;
+        tableupdate(t.db());
+        Settings s;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingController c(s, t.db(), clock);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("decoder"));
+        auto first = std::make_unique<Pty>();
+        QVERIFY(QFile::link(first->path, name));
+        DecoderLink link(s, clock, name);
+        connect(&link, &DecoderLink::received, &c, &TimingController::receive);
+        QVERIFY2(link.open(), qPrintable(link.lastError()));
+        QSignalSpy lost(&link, &DecoderLink::portLost);
+        QSignalSpy back(&link, &DecoderLink::portReopened);
+
+        first.reset(); // both ends gone: the adapter is out
+        QTRY_COMPARE(lost.count(), 1);
+        QVERIFY(!link.isOpen());
+
+        Pty second;
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(second.path, name));
+        QTRY_COMPARE_WITH_TIMEOUT(back.count(), 1, 10000);
+        QVERIFY(link.isOpen());
+        second.releaseSlave();
+        QVERIFY(second.send(decoderLine("1000001", 100)));
+        QTRY_COMPARE(c.reader().records().size(), 1);
+        QCOMPARE(lost.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDecoderLink)
+#include "tst_decoderlink.moc"

@@ -1,0 +1,297 @@
+// The `--replay` command run as staff run it: the program's binary on a data
+// folder, a decoder capture, and the announcement file.
+#include "datafolder.h"
+#include "settings/settings.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kUnregistered = QStringLiteral("未登録のトランスポンダーです。");
+
+// Riders registered in `dir`, announced, with a Lapdesk.ini that says name,
+// lap count and lap time.
+void prepare(const QString &dir, const QList<RiderRow> &riders)
+{
+    registerRiders(dir, riders);
+    Settings s;
+    s.Name = 1;
+    s.Syuu = 1;
+    s.ALap = 1;
+    s.Start = 0;
+    QVERIFY(SettingsFile::save(s, dir + QStringLiteral("/Lapdesk.ini")).isEmpty());
+}
+
+QStringList replayArgs(const QString &dir, const QString &capture, const QString &announceTo = {})
+{
+    QStringList a{QStringLiteral("--data-dir"), dir, QStringLiteral("--replay"), capture};
+    if (!announceTo.isEmpty())
+        a << QStringLiteral("--announce-to") << announceTo;
+    return a;
+}
+
+int run(const QStringList &args, QByteArray *err = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(KYTE_BIN), args);
+    if (!p.waitForFinished(120000))
+        return -1;
+    if (err)
+        *err = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// A long practice: `riders` cars lapping 12 to 18 s, in passing order.
+QByteArray longCapture(int riders, int laps, double start = 36000)
+{
+    QList<QPair<double, QString>> passings;
+    QRandomGenerator rng(7);
+    for (int r = 0; r < riders; ++r) {
+        double t = start + rng.bounded(5.0);
+        for (int l = 0; l <= laps; ++l) {
+            passings.append({t, QStringLiteral("20%1").arg(r, 5, 10, QLatin1Char('0'))});
+            t += 12 + rng.bounded(6.0);
+        }
+    }
+    std::sort(passings.begin(), passings.end());
+    QByteArray out;
+    for (int i = 0; i < passings.size(); ++i)
+        out += decoderLine(passings[i].second.toLatin1(), passings[i].first, quint32(i + 1));
+    return out;
+}
+
+// A session recorded by kyte-decoder-sim: three cars, one nobody owns,
+// status lines, pit stops.
+const QString kCapture = QStringLiteral(TEST_DATA_DIR "/replay-capture.txt");
+
+int passingsIn(const QString &capture, const QByteArray &tpid)
+{
+    QFile f(capture);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    int n = 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        n += fields.size() > 4 && fields[3] == tpid;
+    }
+    return n;
+}
+
+const QByteArray kDone = QStringLiteral("日次保存しました").toUtf8();
+
+const QString kRowColumns = QStringLiteral(
+    "select uc,tpid,ptimev,ltimev,lap,sno,ttimev,L2Timev,L3Timev,L4Timev,L5Timev,period,kbest,ksbest from ");
+
+} // namespace
+
+class TestReplay : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // A capture of three riders (one not a paying member) and a transponder
+    // nobody owns: rows for the members, the texts in speaking order.
+    void storesRowsAndAnnouncements()
+    {
+        QTemporaryDir dir;
+        prepare(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"},
+                             {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"},
+                             {"1000003", "佐藤", "ｻﾄｳ", "3", "N"}});
+        const QString out = dir.filePath(QStringLiteral("said.txt"));
+        QByteArray err;
+        QCOMPARE(run(replayArgs(dir.path(), kCapture, out), &err), 0);
+        const QList<int> sent{passingsIn(kCapture, "1000001"), passingsIn(kCapture, "1000002")};
+        QVERIFY(sent[0] > 20 && sent[1] > 20);
+        const int all = sent[0] + sent[1] + passingsIn(kCapture, "1000003") + passingsIn(kCapture, "7777777");
+        QVERIFY2(QString::fromUtf8(err).contains(
+                     QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。日次保存しました")
+                         .arg(all)
+                         .arg(sent[0] + sent[1])),
+                 err.constData());
+
+        // Members only: the rider who has not paid is not timed.
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select tpid,count(*) from practice2 group by tpid")),
+                 (QStringList{QStringLiteral("1000001|%1").arg(sent[0]), QStringLiteral("1000002|%1").arg(sent[1])}));
+        // The capture's pit stops show as restarts.
+        QVERIFY(peekRows(dir.path(), QStringLiteral("select max(sno) from practice2")).first().toInt() > 1);
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2 where uc not in "
+                                                     "(select uc from practice)")),
+                 QStringList{"0"});
+
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList said = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        // Registered on its first passing, then a non-member: said once.
+        QCOMPARE(said.count(kUnregistered), 1);
+        // Every stored passing is said once, in the order it was stored.
+        const QStringList stored = peekRows(
+            dir.path(), QStringLiteral("select unamek, lap from practice2 join puser using (tpid) order by uc"));
+        QStringList riderTexts = said;
+        riderTexts.removeAll(kUnregistered);
+        QCOMPARE(riderTexts.size(), stored.size());
+        for (int i = 0; i < stored.size(); ++i) {
+            const QStringList v = stored[i].split(u'|');
+            const QString start = v[0] + QStringLiteral("選手,");
+            if (v[1] == u'0')
+                QCOMPARE(riderTexts[i], start + QStringLiteral("計測開始"));
+            else
+                QVERIFY2(riderTexts[i].startsWith(start + v[1] + QStringLiteral("周目,")) &&
+                             riderTexts[i].contains(u'秒'),
+                         qPrintable(riderTexts[i]));
+        }
+    }
+
+    // Staff replay a capture to recover a day; doing it twice stores nothing twice.
+    void replayingAgainStoresNothingTwice()
+    {
+        QTemporaryDir dir;
+        prepare(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"}, {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"}});
+        const QString capture = kCapture;
+        QCOMPARE(run(replayArgs(dir.path(), capture)), 0);
+        const QStringList once = peekRows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc"));
+        QByteArray err;
+        QCOMPARE(run(replayArgs(dir.path(), capture), &err), 0);
+        const int stored = passingsIn(capture, "1000001") + passingsIn(capture, "1000002");
+        // Only the passings that store nothing (the non-member, the unknown car) go through again.
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("保存 0 件、保存済みのため省略 %1 件").arg(stored)),
+                 err.constData());
+        QCOMPARE(peekRows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
+    }
+
+    // A later session of the same day is a new one, however its decoder
+    // counted: nothing of it is taken for stored.
+    void laterSessionIsNotTakenForStored()
+    {
+        QTemporaryDir dir;
+        prepare(dir.path(), {{"2000000", "A", "ｱ", "1", "Y"}, {"2000001", "B", "ﾋﾞｰ", "2", "Y"}});
+        for (const double start : {36000.0, 100.0}) {
+            QFile f(dir.filePath(QStringLiteral("session.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(longCapture(2, 10, start));
+            f.close();
+            QCOMPARE(run(replayArgs(dir.path(), f.fileName())), 0);
+        }
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"44"});
+    }
+
+    // One program per data folder: a second one is refused and changes nothing.
+    void folderInUseIsRefused()
+    {
+        QTemporaryDir dir;
+        QLockFile held(dir.filePath(QStringLiteral("Lapdesk.lock")));
+        QVERIFY(held.tryLock(0));
+        QByteArray err;
+        QCOMPARE(run(replayArgs(dir.path(), kCapture), &err), 1);
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("使用中")), err.constData());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Lapdesk.db"))));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QByteArray>("database"); // bytes of Lapdesk.db, empty: none
+        QTest::addColumn<QString>("capture");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
+                                         << QStringLiteral("を読めません").toUtf8();
+        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture
+                                        << QStringLiteral("リプレイは通過 0 件で止まりました").toUtf8();
+    }
+    // A clear message, a failing status, and the data folder as it was.
+    void errors()
+    {
+        QFETCH(QByteArray, database);
+        QFETCH(QString, capture);
+        QFETCH(QByteArray, message);
+        QTemporaryDir dir;
+        QFile db(dir.filePath(QStringLiteral("Lapdesk.db")));
+        if (!database.isEmpty()) {
+            QVERIFY(db.open(QIODevice::WriteOnly));
+            db.write(database);
+            db.close();
+        }
+        QByteArray err;
+        const int status = run(replayArgs(dir.path(), capture), &err);
+        QVERIFY(status > 0);
+        QVERIFY2(err.contains(message), err.constData());
+        if (database.isEmpty()) {
+            QVERIFY(!db.exists());
+        } else {
+            QVERIFY(db.open(QIODevice::ReadOnly));
+            QCOMPARE(db.readAll(), database);
+        }
+    }
+
+    // Killed at many points mid-stream and started again until it finishes:
+    // the database stays sound, nothing committed goes missing or doubles,
+    // and the day ends exactly as one uninterrupted replay.
+    void killedAndResumed()
+    {
+        QList<RiderRow> riders;
+        for (int r = 0; r < 30; ++r)
+            riders.append({QStringLiteral("20%1").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("R%1").arg(r),
+                           QStringLiteral("ｱ"), QString::number(r + 1), QStringLiteral("Y")});
+        QTemporaryDir work;
+        const QString capture = work.filePath(QStringLiteral("long.txt"));
+        {
+            QFile f(capture);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(longCapture(30, 100));
+        }
+        QTemporaryDir clean, killed;
+        prepare(clean.path(), riders);
+        prepare(killed.path(), riders);
+        QCOMPARE(run(replayArgs(clean.path(), capture)), 0);
+
+        int kills = 0;
+        QStringList committed;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            QProcess p;
+            p.setReadChannel(QProcess::StandardError);
+            p.start(QStringLiteral(KYTE_BIN), replayArgs(killed.path(), capture));
+            QVERIFY(p.waitForStarted());
+            // Wait for a sign that it is mid-stream, then kill at once.
+            const int wanted = 1 + attempt % 3;
+            int seen = 0;
+            QByteArray err;
+            while (seen < wanted && p.waitForReadyRead(60000)) {
+                err += p.readAll();
+                seen = QString::fromUtf8(err).count(QStringLiteral("リプレイ: 通過"));
+                if (err.contains(kDone))
+                    break;
+            }
+            if (!err.contains(kDone) && p.state() == QProcess::Running) {
+                ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+                ++kills;
+            }
+            p.waitForFinished(60000);
+            if (p.exitStatus() == QProcess::NormalExit) {
+                QCOMPARE(p.exitCode(), 0);
+                break;
+            }
+            QCOMPARE(peekRows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+            const QStringList now =
+                peekRows(killed.path(), QStringLiteral("select tpid, ptimev from practice union all "
+                                                       "select tpid, ptimev from practice2 where uc not in "
+                                                       "(select uc from practice) order by 1, 2"));
+            for (const QString &row : std::as_const(committed))
+                QVERIFY2(now.count(row) == 1, qPrintable(row));
+            committed = now;
+        }
+        qInfo("killed %d times", kills);
+        QVERIFY2(kills >= 3, qPrintable(QString::number(kills)));
+        QCOMPARE(peekRows(killed.path(), QStringLiteral("pragma integrity_check")), QStringList{"ok"});
+        QCOMPARE(peekRows(killed.path(), QStringLiteral("select count(*) from (select tpid, ptimev from practice2 "
+                                                        "group by tpid, ptimev having count(*) > 1)")),
+                 QStringList{"0"});
+        QCOMPARE(peekRows(killed.path(), kRowColumns + QStringLiteral("practice2 order by uc")),
+                 peekRows(clean.path(), kRowColumns + QStringLiteral("practice2 order by uc")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplay)
+#include "tst_replay.moc"

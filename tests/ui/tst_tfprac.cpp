@@ -1,0 +1,181 @@
+// The timing window offscreen on a data folder of its own.
+#include "announce/recordingengine.h"
+#include "common/clock.h"
+#include "live/decoderlink.h"
+#include "live/timingcontroller.h"
+#include "settings/settings.h"
+#include "ui/fonts.h"
+#include "ui/tfprac.h"
+
+#include "datafolder.h"
+#include "ptypair.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void addRider(const QString &dir, const QString &tpid, const QString &name, const QString &payd, const QString &kdp)
+{
+    registerRiders(dir, {{tpid, name, QStringLiteral("ｱ"), QStringLiteral("1"), payd, kdp}});
+}
+
+TimingOptions quiet()
+{
+    TimingOptions o;
+    o.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
+    return o;
+}
+
+QStringList column(QTableView *grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, col).data().toString().trimmed();
+    return out;
+}
+
+} // namespace
+
+class TestTFprac : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void passingsReachTheGridsAndTheArchive()
+    {
+        QTemporaryDir dir;
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
+        addRider(dir.path(), QStringLiteral("1000002"), QStringLiteral("隠す"), QStringLiteral("Y"),
+                 QStringLiteral("1"));
+        Settings settings;
+        settings.Pay = 0;
+        settings.Name = 1;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        {
+            TFprac w(settings, dir.path(), clock, quiet());
+            w.show();
+            QVERIFY(w.controller());
+            QVERIFY(!w.controller()->automaticDayChange());
+            QCOMPARE(w.windowTitle(), QStringLiteral("Morvane - Kyte Practice"));
+            w.showPage(TFprac::Measurement);
+            TimingController *c = w.controller();
+            c->receive(decoderLine("1000001", 36000) + decoderLine("1000002", 36001) + decoderLine("1000001", 36010.5) +
+                       decoderLine("7777777", 36011));
+            c->processRecords();
+            auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+            auto *fast = w.findChild<QTableView *>(QStringLiteral("DBGrid5"));
+            auto *unknown = w.findChild<QTableView *>(QStringLiteral("DBGrid2"));
+            QVERIFY(grid && fast && unknown);
+            // Newest on top; the hidden rider never shows.
+            QCOMPARE(column(grid, 1), (QStringList{"1000001", "1000001"}));
+            QCOMPARE(column(grid, 5), (QStringList{"1", "0"}));
+            QCOMPARE(column(grid, 4), (QStringList{"10.500", "0.000"}));
+            // Run start in yellow on dark blue, a lap white.
+            QCOMPARE(grid->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(242, 254, 22));
+            QCOMPARE(grid->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(56, 54, 120));
+            QCOMPARE(grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(253, 253, 253));
+            QCOMPARE(column(fast, 4), QStringList{"10.500"});
+            QCOMPARE(column(unknown, 0), QStringList{"7777777"});
+            // Timer2 hands the texts to the voice in order, the hidden rider's too.
+            auto *said = static_cast<RecordingEngine *>(w.speechEngine());
+            QTRY_COMPARE(said->texts(), (QStringList{"ｱ選手,", "ｱ選手,", "ｱ選手,", "未登録のトランスポンダーです。"}));
+            w.closeTiming();
+        }
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"3"});
+
+        // A second start the same day shows the same passings and goes on counting.
+        TFprac again(settings, dir.path(), clock, quiet());
+        again.show();
+        again.showPage(TFprac::Measurement);
+        again.controller()->receive(decoderLine("1000001", 36025));
+        again.controller()->processRecords();
+        auto *grid = again.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QCOMPARE(column(grid, 0), (QStringList{"4", "3", "1"}));
+        QCOMPARE(column(grid, 5), (QStringList{"2", "1", "0"}));
+        again.closeTiming();
+    }
+
+    // "表示更新の一時停止" holds both grids, "無効処理" only the fast laps; the
+    // passings are stored all the same and show with the next record after.
+    void pausedGridsWaitForTheNextRecord()
+    {
+        QTemporaryDir dir;
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TFprac w(settings, dir.path(), clock, quiet());
+        w.show();
+        w.showPage(TFprac::Measurement);
+        TimingController *c = w.controller();
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        auto *fast = w.findChild<QTableView *>(QStringLiteral("DBGrid5"));
+        const auto pass = [c](double s) {
+            c->receive(decoderLine("1000001", s));
+            c->processRecords();
+        };
+        pass(36000);
+        pass(36010);
+        c->setInvalidationMode(true);
+        pass(36020);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(fast->model()->rowCount(), 1);
+        c->setDisplayPaused(true);
+        pass(36030);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        c->setInvalidationMode(false);
+        c->setDisplayPaused(false);
+        pass(36040);
+        QCOMPARE(grid->model()->rowCount(), 5);
+        QCOMPARE(fast->model()->rowCount(), 4);
+        w.closeTiming();
+    }
+
+    // The decoder on a pty: the start-up commands reach it, its lines reach
+    // the grid, and pulling it out leaves the window running and saying so.
+    void decoderOnAPty()
+    {
+        QTemporaryDir dir;
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
+        Settings settings;
+        settings.DcID = QStringLiteral("101");
+        settings.NextDay = 1;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        Pty decoder;
+        QVERIFY(!decoder.path.isEmpty());
+        TimingOptions options = quiet();
+        options.portDevice = decoder.path;
+        TFprac w(settings, dir.path(), clock, options);
+        w.show();
+        QVERIFY(w.decoderLink() && w.decoderLink()->isOpen());
+        QVERIFY(w.controller()->automaticDayChange());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvane - Kyte Practice         自動日次更新モードで実行中"));
+        decoder.releaseSlave();
+        QByteArray sent;
+        QTRY_VERIFY((sent += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
+        QCOMPARE(sent, QByteArray("\x01?,101,0,37,0,\r\n\x01?,,0,9,36000,\r\n"));
+
+        w.showPage(TFprac::Measurement);
+        QVERIFY(decoder.send(decoderLine("1000001", 36000.5) + decoderLine("1000001", 36012.25).left(20)));
+        QVERIFY(decoder.send(decoderLine("1000001", 36012.25).mid(20)));
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QTRY_COMPARE(column(grid, 4), (QStringList{"11.750", "0.000"}));
+
+        auto *port = w.findChild<QLabel *>(QStringLiteral("LBport"));
+        QVERIFY(port->text().contains(decoder.path));
+        decoder.unplug();
+        QTRY_VERIFY(!w.decoderLink()->isOpen());
+        QVERIFY2(port->text().contains(QStringLiteral("未接続")), qPrintable(port->text()));
+        w.closeTiming();
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"2"});
+    }
+};
+
+QTEST_MAIN(TestTFprac)
+#include "tst_tfprac.moc"
