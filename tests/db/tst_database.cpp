@@ -187,6 +187,22 @@ private Q_SLOTS:
         QCOMPARE(t.count(QStringLiteral("pragma synchronous")), 2); // FULL
     }
 
+    // The program's "DB" and a connection of another name (a web view's) on
+    // one folder: each sees the other's writes and is gone with its object.
+    void namedConnectionsSideBySide()
+    {
+        QTemporaryDir dir;
+        {
+            const DatabaseConnection program(dir.path());
+            const DatabaseConnection other(dir.path(), QStringLiteral("web"));
+            QCOMPARE(program.db().connectionName(), QStringLiteral("DB"));
+            execSql(program.db(), QStringLiteral("insert into practice (uc) values (7)"));
+            QCOMPARE(selectValue(other.db(), QStringLiteral("select max(uc) from practice")).toInt(), 7);
+        }
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("DB")));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("web")));
+    }
+
     void transactionRollsBackUnlessCommitted()
     {
         TestDb t;

@@ -11,7 +11,9 @@
 #include "ptypair.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +135,44 @@ private Q_SLOTS:
         pass(36040);
         QCOMPARE(grid->model()->rowCount(), 5);
         QCOMPARE(fast->model()->rowCount(), 4);
+        w.closeTiming();
+    }
+
+    // Every menu entry brings its page up; the page it leaves is told.
+    void menuShowsEachPage_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("page");
+        QTest::newRow("計測") << "MNmeasure" << int(TFprac::Measurement);
+        QTest::newRow("計測データ") << "MNresults" << int(TFprac::Results);
+        QTest::newRow("ラップタイム") << "MNprintlap" << int(TFprac::Print);
+        QTest::newRow("連続ラップ") << "MNprintrun" << int(TFprac::PrintRuns);
+        QTest::newRow("設定") << "MNsetup" << int(TFprac::Setup);
+        QTest::newRow("管理１") << "MNadmin1" << int(TFprac::Admin1);
+        QTest::newRow("管理２") << "MNadmin2" << int(TFprac::Admin2);
+        QTest::newRow("ユーザー登録") << "MNriders" << int(TFprac::Riders);
+    }
+
+    void menuShowsEachPage()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, page);
+        QTemporaryDir dir;
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TFprac w(settings, dir.path(), clock, quiet());
+        w.show();
+        QCOMPARE(w.currentPage(), TFprac::Start);
+        auto *speechStop = w.findChild<QWidget *>(QStringLiteral("CBoxstop"));
+        QVERIFY(speechStop->isHidden());
+        w.findChild<QAction *>(action)->trigger();
+        QCOMPARE(int(w.currentPage()), page);
+        auto *pages = w.findChild<QStackedWidget *>(QStringLiteral("PageControl1"));
+        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet%1").arg(page));
+        // "音声ストップ" appears with the measurement page and stays.
+        QCOMPARE(speechStop->isHidden(), page != int(TFprac::Measurement));
+        w.showPage(TFprac::Start);
+        QCOMPARE(speechStop->isHidden(), page != int(TFprac::Measurement));
         w.closeTiming();
     }
 
