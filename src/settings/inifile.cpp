@@ -50,31 +50,37 @@ QString writtenValue(QString value)
 IniFile IniFile::fromBytes(const QByteArray &bytes)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
-    const QString text = bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(3)) : Cp932::decode(bytes);
+    const bool utf8 = bytes.startsWith(bom);
+    // CR and LF are never the second byte of a CP932 character, so lines can
+    // be cut before decoding.
+    QList<QByteArray> raws = (utf8 ? bytes.mid(bom.size()) : bytes).split('\n');
+    if (!raws.isEmpty() && raws.back().isEmpty())
+        raws.removeLast(); // the final line end
     IniFile ini;
-    ini.m_lines = text.split(u'\n');
-    for (QString &l : ini.m_lines) {
-        if (l.endsWith(u'\r'))
-            l.chop(1);
+    ini.m_lines.reserve(raws.size());
+    for (QByteArray &raw : raws) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const QString text = utf8 ? QString::fromUtf8(raw) : Cp932::decode(raw);
+        // A UTF-8 file is written back in CP932, so its lines cannot be kept as bytes.
+        ini.m_lines.append({text, raw, !utf8});
     }
-    if (!ini.m_lines.isEmpty() && ini.m_lines.back().isEmpty())
-        ini.m_lines.removeLast(); // the final line end
     return ini;
 }
 
 QByteArray IniFile::toBytes() const
 {
-    QString text;
-    for (const QString &l : m_lines)
-        text += l + QStringLiteral("\r\n");
-    return Cp932::encode(text);
+    QByteArray out;
+    for (const Line &l : m_lines)
+        out += (l.asRead ? l.raw : Cp932::encode(l.text)) + "\r\n";
+    return out;
 }
 
 qsizetype IniFile::sectionStart(const QString &section) const
 {
     QString name;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (isSectionHeader(m_lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+        if (isSectionHeader(m_lines[i].text, &name) && name.compare(section, Qt::CaseInsensitive) == 0)
             return i + 1;
     }
     return -1;
@@ -83,7 +89,7 @@ qsizetype IniFile::sectionStart(const QString &section) const
 qsizetype IniFile::sectionEnd(qsizetype start) const
 {
     qsizetype i = start;
-    while (i < m_lines.size() && !isSectionHeader(m_lines[i]))
+    while (i < m_lines.size() && !isSectionHeader(m_lines[i].text))
         ++i;
     return i;
 }
@@ -91,7 +97,7 @@ qsizetype IniFile::sectionEnd(qsizetype start) const
 qsizetype IniFile::keyLine(qsizetype start, qsizetype end, const QString &key) const
 {
     for (qsizetype i = start; i < end; ++i) {
-        if (keyOf(m_lines[i]).compare(key, Qt::CaseInsensitive) == 0)
+        if (keyOf(m_lines[i].text).compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -105,25 +111,27 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     const qsizetype line = keyLine(start, sectionEnd(start), key);
     if (line < 0)
         return std::nullopt;
-    return readValue(m_lines[line]);
+    return readValue(m_lines[line].text);
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + u'=' + writtenValue(value);
+    const Line line{key + u'=' + writtenValue(value), {}, false};
     qsizetype start = sectionStart(section);
     if (start < 0) {
-        m_lines << u'[' + section + u']' << line;
+        m_lines << Line{u'[' + section + u']', {}, false} << line;
         return;
     }
     const qsizetype end = sectionEnd(start);
     const qsizetype existing = keyLine(start, end, key);
     if (existing >= 0) {
-        m_lines[existing] = line;
+        // Unchanged, it keeps its bytes (and its spelling of the key).
+        if (!m_lines[existing].asRead || readValue(m_lines[existing].text) != value)
+            m_lines[existing] = line;
         return;
     }
     qsizetype at = end;
-    while (at > start && m_lines[at - 1].trimmed().isEmpty())
+    while (at > start && m_lines[at - 1].text.trimmed().isEmpty())
         --at; // keep the blank line that separates sections after the new key
     m_lines.insert(at, line);
 }

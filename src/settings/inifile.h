@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 // An INI document as Windows reads and writes it: sections in brackets,
 // key=value lines, section and key names matched without regard to case,
 // values trimmed and freed of one pair of enclosing quotes. Lines the program
-// does not know (other keys, comments) are kept as they are on save.
+// does not change (other keys, comments, bytes that are no CP932) are written
+// back byte for byte.
 class IniFile {
 public:
     // Text in code page 932 with CR LF or LF line ends (a UTF-8 BOM is honoured).
@@ -23,9 +24,16 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
 
 private:
+    struct Line {
+        QString text;
+        // The line as read, without its line end, while it is written back so.
+        QByteArray raw;
+        bool asRead = false;
+    };
+
     qsizetype sectionStart(const QString &section) const; // line after the header, or -1
     qsizetype sectionEnd(qsizetype start) const;          // first line of the next section
     qsizetype keyLine(qsizetype start, qsizetype end, const QString &key) const;
 
-    QStringList m_lines;
+    QList<Line> m_lines;
 };

@@ -214,7 +214,7 @@ QByteArray toBytes(const Settings &s, const QByteArray &existing)
     return ini.toBytes();
 }
 
-QString save(const Settings &settings, const QString &path)
+QString save(const Settings &settings, const QString &path, bool keepPrevious)
 {
     QByteArray existing;
     QFile f(path);
@@ -224,6 +224,10 @@ QString save(const Settings &settings, const QString &path)
             return f.errorString();
         existing = f.readAll();
         f.close();
+        if (keepPrevious) {
+            if (const QString why = writeFileDurably(path + QStringLiteral(".bak"), existing); !why.isEmpty())
+                return why;
+        }
     }
     return writeFileDurably(path, toBytes(settings, existing));
 }

@@ -112,8 +112,10 @@ Settings fromBytes(const QByteArray &bytes);
 
 // Writes every variable under its key, keeping the lines of the file that are
 // not ours. All or nothing: a power cut leaves the old file or the new one.
+// With `keepPrevious` the file as it was is first kept beside it as
+// "Lapdesk.ini.bak" (the launcher does so at its first save of a run).
 // Returns an empty string on success, else the reason in words.
-QString save(const Settings &settings, const QString &path);
+QString save(const Settings &settings, const QString &path, bool keepPrevious = false);
 QByteArray toBytes(const Settings &settings, const QByteArray &existing = {});
 
 // The Yomi text: split by the first "," of the rest, so a shorter list

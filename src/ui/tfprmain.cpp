@@ -53,7 +53,7 @@ void TFprmain::shutDown()
 {
     if (m_timing)
         m_timing->closeTiming();
-    const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir));
+    const QString error = saveSettings();
     if (!error.isEmpty())
         qWarning("kyte-practice: settings not saved: %s", qPrintable(error));
 }
@@ -65,9 +65,17 @@ void TFprmain::run()
     timing.exec();
 }
 
+QString TFprmain::saveSettings()
+{
+    // The first save of a run keeps the file it replaces, in case staff want the old settings back.
+    const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir), !m_savedOnce);
+    m_savedOnce = m_savedOnce || error.isEmpty();
+    return error;
+}
+
 bool TFprmain::closeAndSave()
 {
-    const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir));
+    const QString error = saveSettings();
     if (error.isEmpty())
         return true;
     const auto answer = QMessageBox::question(

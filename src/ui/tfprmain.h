@@ -29,9 +29,12 @@ public:
     TFprac *timingWindow() const;
 
 private:
+    QString saveSettings();
+
     Settings &m_settings;
     QString m_dataDir;
     const Clock &m_clock;
     TimingOptions m_options;
     QPointer<TFprac> m_timing;
+    bool m_savedOnce = false;
 };

@@ -224,6 +224,44 @@ private Q_SLOTS:
         QCOMPARE(text.count(QStringLiteral("Speed=")), 1);
     }
 
+    // Lines the program does not own go back byte for byte, whatever they
+    // hold; only the key that changed is written anew.
+    void foreignBytesSurviveASave_data()
+    {
+        QTest::addColumn<QByteArray>("foreign");
+        QTest::newRow("no CP932 in a comment") << QByteArray("; \x80\xA0\xFD\xFE\xFF notes");
+        QTest::newRow("unknown key, cut double byte") << QByteArray("Extra=\x82\xA0\x82");
+        QTest::newRow("UTF-8 in a comment") << QByteArray("; \xE3\x83\x88\xE3\x83\xA9\xE3\x83\x83\xE3\x82\xAF");
+        QByteArray garbage(64 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < garbage.size(); ++i)
+            garbage[i] = char((i * 131 + 7) % 256 == '\n' ? 'x' : (i * 131 + 7) % 256);
+        QTest::newRow("binary garbage") << garbage.replace('\r', 'y');
+    }
+
+    void foreignBytesSurviveASave()
+    {
+        QFETCH(QByteArray, foreign);
+        QTemporaryDir dir;
+        const QString path = DataDir::settingsPath(dir.path());
+        const QByteArray before = "[Env]\r\nSpeed=3\r\n" + foreign + "\r\nVol=4\r\n";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+        f.close();
+
+        Settings s = SettingsFile::load(path);
+        s.Speed = 6;
+        QCOMPARE(SettingsFile::save(s, path, true), QString());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        f.close();
+        QVERIFY(after.startsWith("[Env]\r\nSpeed=6\r\n" + foreign + "\r\nVol=4\r\n"));
+        QFile bak(path + QStringLiteral(".bak"));
+        QVERIFY(bak.open(QIODevice::ReadOnly));
+        QCOMPARE(bak.readAll(), before);
+        QCOMPARE(SettingsFile::load(path).Speed, 6);
+    }
+
     void failedSaveSaysWhy()
     {
         QTemporaryDir dir;
