@@ -67,9 +67,17 @@ QSqlDatabase open(const QString &dataDir, const QString &connectionName)
 
     execSql(db, QStringLiteral("pragma journal_mode=WAL"));
     execSql(db, QStringLiteral("pragma synchronous=FULL"));
+    // Once the layout is versioned, the upgrade re-creates a lost table in
+    // its current form; the installed form would lack columns for good.
+    if (!tableExists(db, QStringLiteral("checkv")))
+        createInstalledTables(db);
+    return db;
+}
+
+void createInstalledTables(const QSqlDatabase &db)
+{
     execSql(db, QLatin1String(kInstalledPractice));
     execSql(db, QLatin1String(kInstalledPuser));
-    return db;
 }
 
 void close(const QString &connectionName)

@@ -11,12 +11,16 @@ inline constexpr char kConnectionName[] = "DB";
 inline constexpr char kFileName[] = "Lapdesk.db";
 
 // Opens (creating when missing) the database in dataDir under the connection
-// name: WAL journal, synchronous=FULL, and the installed tables `practice`
-// and `puser` when they are not there yet. Throws DbError on failure.
+// name: WAL journal, synchronous=FULL, and in a database not yet upgraded the
+// installed tables `practice` and `puser` when they are not there yet.
+// Throws DbError on failure.
 QSqlDatabase open(const QString &dataDir, const QString &connectionName = QLatin1String(kConnectionName));
 
 // Closes and forgets the connection (all queries on it must be gone).
 void close(const QString &connectionName = QLatin1String(kConnectionName));
+
+// The tables as an installation brings them (`practice`, `puser`), where missing.
+void createInstalledTables(const QSqlDatabase &db);
 
 // The indexes of the hot paths; tables that do not exist yet are skipped.
 void ensureIndexes(const QSqlDatabase &db);

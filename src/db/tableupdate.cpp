@@ -6,6 +6,7 @@
 #include "db/transaction.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace {
 
@@ -200,6 +201,90 @@ void runStep(const QSqlDatabase &db, const Step &step)
     tx.commit();
 }
 
+void runSteps(const QSqlDatabase &db)
+{
+    ensureVersionTable(db);
+    for (const Step &step : steps()) {
+        if (readVersion(db) <= step.limit)
+            runStep(db, step);
+    }
+}
+
+struct Column {
+    QString name;
+    QString type;
+    QVariant defaultValue; // SQL text, as the schema holds it
+    bool primaryKey = false;
+};
+
+struct TableLayout {
+    QString name;
+    QList<Column> columns;
+};
+
+QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QList<Column> out;
+    QSqlQuery q = execSql(db, QStringLiteral("select name, type, dflt_value, pk from pragma_table_info(?)"), {table});
+    while (q.next())
+        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2), q.value(3).toInt() != 0});
+    return out;
+}
+
+// The current layout as the steps make it on an empty database, so there is
+// one description of it: the steps themselves.
+const QList<TableLayout> &currentLayout()
+{
+    static const QList<TableLayout> layout = [] {
+        const QString name = QStringLiteral("layout-reference");
+        QList<TableLayout> out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (!db.open())
+                throw DbError(QStringLiteral("SQLite を開けません。"));
+            Database::createInstalledTables(db);
+            runSteps(db);
+            QSqlQuery q = execSql(db, QStringLiteral("select name from sqlite_master where type='table' "
+                                                     "and name not like 'sqlite%' order by rowid"));
+            while (q.next())
+                out.append({q.value(0).toString(), {}});
+            q.finish();
+            for (TableLayout &t : out)
+                t.columns = columnsOf(db, t.name);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return out;
+    }();
+    return layout;
+}
+
+QString definition(const Column &c)
+{
+    QString d = c.name + u' ' + c.type;
+    if (c.primaryKey)
+        d += QStringLiteral(" not null primary key");
+    if (!c.defaultValue.isNull())
+        d += QStringLiteral(" default ") + c.defaultValue.toString();
+    return d;
+}
+
+// Table and column names come from the layout above, never from outside.
+void createMissingTables(const QSqlDatabase &db)
+{
+    Transaction tx(db);
+    for (const TableLayout &t : currentLayout()) {
+        if (Database::tableExists(db, t.name))
+            continue;
+        QStringList defs;
+        for (const Column &c : t.columns)
+            defs << definition(c);
+        execSql(db, QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(u',')));
+    }
+    tx.commit();
+}
+
 } // namespace
 
 QStringList sqliteStatements(const QString &statement)
@@ -227,10 +312,14 @@ QStringList sqliteStatements(const QString &statement)
 
 void tableupdate(const QSqlDatabase &db)
 {
-    ensureVersionTable(db);
-    for (const Step &step : steps()) {
-        if (readVersion(db) <= step.limit)
-            runStep(db, step);
+    runSteps(db);
+    try {
+        createMissingTables(db);
+    } catch (const DbError &e) {
+        throw DbError(QStringLiteral("データベース %1 の表を修復できませんでした。ファイルは変更していません。"
+                                     "バックアップから戻すか、データフォルダを別の場所に移して新しく始めてください。\n"
+                                     "詳細: %2")
+                          .arg(db.databaseName(), e.message()));
     }
     Database::ensureIndexes(db);
 }

@@ -12,6 +12,11 @@
 // ended there and its version is written all the same. Creating `checkv`, the
 // version reads and the drop of the old `sanka` are not forgiven: they throw
 // DbError, and the next start resumes at the same step.
+//
+// Then every table of the current layout that is missing (dropped by hand,
+// lost to damage) is created as the steps would have made it; `sanka` refills
+// at the start that follows. A database that cannot be mended this way
+// is left as it was and DbError says what to do.
 void tableupdate(const QSqlDatabase &db);
 
 // Current layout version.

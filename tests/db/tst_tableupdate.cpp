@@ -138,7 +138,6 @@ private Q_SLOTS:
         t.exec(QStringLiteral("alter table sanka drop column kdisp"));
         t.exec(QStringLiteral("update checkv set checkv=?"), {start});
         recordVersionWrites(t);
-        const int schemaBefore = t.count(QStringLiteral("pragma schema_version"));
 
         tableupdate(t.db());
 
@@ -149,9 +148,10 @@ private Q_SLOTS:
             QCOMPARE(t.count(QStringLiteral("select count(*) from clapdata")), 1000);
         }
         if (start >= 23) {
-            // Only the version was read: the layout is untouched.
-            QCOMPARE(t.count(QStringLiteral("pragma schema_version")), schemaBefore);
+            // No step ran; the lost tables are back all the same.
             QCOMPARE(version(t), start);
+            QVERIFY(lower(t.tables()).contains(QStringLiteral("sankawork")));
+            QVERIFY(lower(t.tables()).contains(QStringLiteral("clapdata")));
         } else {
             QCOMPARE(version(t), kSchemaVersion);
         }
@@ -201,6 +201,50 @@ private Q_SLOTS:
         tableupdate(t.db());
         QCOMPARE(version(t), kSchemaVersion);
         QCOMPARE(t.columns(QStringLiteral("sanka")).size(), 27);
+    }
+
+    // A table dropped by hand or lost to damage comes back in the current
+    // layout; the installed puser that the connection re-creates gets the
+    // columns the passing processor reads.
+    void lostTableComesBack_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char *t : {"puser", "practice", "practice2", "pracwork", "sanka", "sankawork", "CLAPDATA"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+
+    void lostTableComesBack()
+    {
+        QFETCH(QString, table);
+        TestDb t;
+        tableupdate(t.db());
+        const QStringList layout = t.columns(table);
+        t.exec(QStringLiteral("insert into puser (tpid, uname) values ('1000001', 'A')"));
+        t.exec(QStringLiteral("drop table ") + table);
+        t.reopen();
+        tableupdate(t.db());
+        QCOMPARE(t.columns(table), layout);
+        tableupdate(t.db()); // and again: nothing left to mend
+        QCOMPARE(t.columns(table), layout);
+        QCOMPARE(t.count(QStringLiteral("select count(*) from puser where kdp='0' and ksound='0'")),
+                 table == QStringLiteral("puser") ? 0 : 1);
+    }
+
+    // What cannot be mended is left exactly as it was, with a word on what to do.
+    void unmendableIsLeftAsItWas()
+    {
+        TestDb t;
+        tableupdate(t.db());
+        t.exec(QStringLiteral("drop table pracwork"));
+        t.exec(QStringLiteral("drop table sanka"));
+        t.exec(QStringLiteral("create view sanka as select 1 as tpid"));
+        try {
+            tableupdate(t.db());
+            QFAIL("a view in the place of sanka was taken for mended");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("修復できませんでした")), qPrintable(e.message()));
+        }
+        QVERIFY(!lower(t.tables()).contains(QStringLiteral("pracwork")));
     }
 
     void emptyVersionTableCountsAsOne()
