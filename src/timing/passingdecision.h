@@ -16,7 +16,7 @@ struct Settings;
 // What one passing is, measured against the rider's previous passing.
 enum class PassingKind { NotCounted, Unregistered, First, Lap, Restart };
 
-// The rider's `puser` values that decide and announce a passing.
+// The registry values of the rider that decide and announce a passing.
 struct RiderInfo {
     QString unamek; // the reading that is said
     QString number; // tpno as text, empty when the rider has none

@@ -15,31 +15,20 @@ const QString kPreviousColumns =
                    " a.l2timev, a.l3timev, a.l4timev,"
                    " c.l2time, c.l2timev, c.l3time, c.l3timev, c.l4time, c.l4timev, c.l5time, c.l5timev,"
                    " c.periodtv, c.lap"
-                   " from practice a, puser b, sanka c"
-                   " where a.pdate=? and a.tpid=? and a.tpid=b.tpid and a.tpid=c.tpid");
-const QString kOrderNewest = QStringLiteral(" order by a.uc desc limit 1");
+                   " from practice a, sanka c"
+                   " where a.pdate=? and a.tpid=? and a.tpid=c.tpid order by a.uc desc limit 1");
 
 } // namespace
 
-// The `puser` columns the stored rows copy.
-struct PassingProcessor::Rider {
-    RiderInfo info;
-    QString uname, clas, kdp;
-    QVariant tpno;
-};
-
 PassingProcessor::PassingProcessor(QSqlDatabase db, const Settings &settings, TimingState &state,
                                    AnnouncementQueue &queue)
-    : m_db(db), m_sql(std::move(db)), m_settings(settings), m_state(state), m_queue(queue)
+    : m_db(db), m_sql(db), m_riders(std::move(db)), m_settings(settings), m_state(state), m_queue(queue)
 {
 }
 
 std::optional<PreviousPassing> PassingProcessor::lookUpPrevious(const QString &tpid) const
 {
-    const bool membersOnly = m_settings.Pay == 0;
-    QSqlQuery &q =
-        m_sql.exec(kPreviousColumns + (membersOnly ? QStringLiteral(" and b.payd='Y'") : QString()) + kOrderNewest,
-                   {DateKey::stored(m_state.timingDay), tpid});
+    QSqlQuery &q = m_sql.exec(kPreviousColumns, {DateKey::stored(m_state.timingDay), tpid});
     if (!q.next())
         return std::nullopt;
     PreviousPassing p;
@@ -67,7 +56,7 @@ std::optional<PreviousPassing> PassingProcessor::lookUpPrevious(const QString &t
 PassingResult PassingProcessor::unregistered(const QString &tpid)
 {
     Transaction tx(m_db);
-    m_sql.exec(QStringLiteral("insert into puser (tpid,kdp,ksound,syori,payd) values (?,'0','0','N','N')"), {tpid});
+    m_riders.addUnregistered(tpid);
     tx.commit();
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
@@ -80,29 +69,21 @@ PassingResult PassingProcessor::unregistered(const QString &tpid)
 
 PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
 {
-    QSqlQuery &riderQuery = m_sql.exec(
-        QStringLiteral("select uname, unamek, tpno, clas, payd, syori, ksound, kdp from puser where tpid=?"), {tpid});
-    if (!riderQuery.next())
+    const std::optional<Rider> rider = m_riders.find(tpid);
+    if (!rider)
         return unregistered(tpid);
-    Rider rider;
-    rider.uname = riderQuery.value(0).toString();
-    rider.info.unamek = riderQuery.value(1).toString();
-    rider.tpno = riderQuery.value(2);
-    rider.info.number = rider.tpno.isNull() ? QString() : rider.tpno.toString();
-    rider.clas = riderQuery.value(3).toString();
-    rider.info.payd = riderQuery.value(4).toString();
-    rider.info.syori = riderQuery.value(5).toString();
-    rider.info.ksound = riderQuery.value(6).toString();
-    rider.kdp = riderQuery.value(7).toString();
-    riderQuery.finish();
-
-    const std::optional<PreviousPassing> previous = lookUpPrevious(tpid);
-    const PassingDecision d = decidePassing(rider.info, previous, decisionInputs(m_settings, m_state), passingMs);
+    const RiderInfo info{rider->unamek, rider->tpno.isNull() ? QString() : rider->tpno.toString(), rider->payd,
+                         rider->syori, rider->ksound};
+    // With members only, a rider who has not paid is not timed at all.
+    const bool membersOnly = m_settings.Pay == 0;
+    const std::optional<PreviousPassing> previous =
+        membersOnly && rider->payd != u'Y' ? std::nullopt : lookUpPrevious(tpid);
+    const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, m_state), passingMs);
     if (d.kind == PassingKind::NotCounted)
         return {};
 
     Transaction tx(m_db);
-    write(tpid, rider, d, passingMs);
+    write(tpid, *rider, d, passingMs);
     tx.commit();
 
     // Committed: now the rest of the program may see it.
@@ -128,7 +109,7 @@ void PassingProcessor::write(const QString &tpid, const Rider &rider, const Pass
                            "blapt,blapv,blappt,kdp,l2lap,l2time,l2timev,l3lap,l3time,l3timev,l4lap,l4time,l4timev,"
                            "l5lap,l5time,l5timev,kdisp) values (?,?,?,?,?,'',0,'',0,0,'0',0,'',?,'','0.000',0,'',"
                            "'0.000',0,'0','0.000',0,'0','0.000',0,'0')"),
-            {tpid, rider.uname, rider.clas, passingMs, rider.info.payd, rider.kdp});
+            {tpid, rider.uname, rider.clas, passingMs, rider.payd, rider.kdp});
     }
     if (d.replacesPeriodResult) {
         m_sql.exec(QStringLiteral("update sanka set periodt=?,periodtv=?,periptime=?,lap=? where tpid=?"),

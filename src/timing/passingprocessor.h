@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/sql.h"
+#include "riders/riderregistry.h"
 #include "timing/passingdecision.h"
 #include "timing/timingstate.h"
 
@@ -36,14 +37,13 @@ public:
     PassingResult process(const QString &tpid, qint64 passingMs);
 
 private:
-    struct Rider;
-
     PassingResult unregistered(const QString &tpid);
     std::optional<PreviousPassing> lookUpPrevious(const QString &tpid) const;
     void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs);
 
     QSqlDatabase m_db;
     mutable PreparedStatements m_sql;
+    RiderRegistry m_riders;
     const Settings &m_settings;
     TimingState &m_state;
     AnnouncementQueue &m_queue;
