@@ -10,13 +10,15 @@
 
 namespace {
 
+// "+" keeps the planner off the pdate index: one rider's rows by (tpid, uc)
+// are few, a day's rows are many.
 const QString kPreviousColumns =
     QStringLiteral("select a.ptimev, a.ttimev, a.lap, a.sno, a.period, a.kbest, a.ksbest, a.ltimev, a.del,"
                    " a.l2timev, a.l3timev, a.l4timev,"
                    " c.l2time, c.l2timev, c.l3time, c.l3timev, c.l4time, c.l4timev, c.l5time, c.l5timev,"
                    " c.periodtv, c.lap"
                    " from practice a, sanka c"
-                   " where a.pdate=? and a.tpid=? and a.tpid=c.tpid order by a.uc desc limit 1");
+                   " where +a.pdate=? and a.tpid=? and a.tpid=c.tpid order by a.uc desc limit 1");
 
 } // namespace
 
