@@ -76,7 +76,7 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
         return unregistered(tpid);
     const RiderInfo info{rider->unamek, rider->tpno.isNull() ? QString() : rider->tpno.toString(), rider->payd,
                          rider->syori, rider->ksound};
-    // With members only, a rider who has not paid is not timed at all.
+    // With members only an unpaid rider is not counted, whatever came before.
     const bool membersOnly = m_settings.Pay == 0;
     const std::optional<PreviousPassing> previous =
         membersOnly && rider->payd != u'Y' ? std::nullopt : lookUpPrevious(tpid);
