@@ -74,8 +74,8 @@ int main(int argc, char **argv)
         std::printf("ratio passing / bare insert: %.2f (target <= 2)\n", perPassingMs / bareMs);
 
         printPlan(db, "previous row",
-                  QStringLiteral("select a.ptimev from practice a, puser b, sanka c where a.pdate=? and a.tpid=? and "
-                                 "a.tpid=b.tpid and a.tpid=c.tpid order by a.uc desc limit 1"),
+                  QStringLiteral("select a.ptimev from practice a, sanka c where +a.pdate=? and a.tpid=? and "
+                                 "a.tpid=c.tpid order by a.uc desc limit 1"),
                   {DateKey::stored(today), QStringLiteral("1000001")});
         printPlan(db, "rider", QStringLiteral("select * from puser where tpid=?"), {QStringLiteral("1000001")});
         printPlan(db, "standings update", QStringLiteral("update sanka set blap=1 where tpid=?"),

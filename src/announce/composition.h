@@ -18,8 +18,8 @@ struct AnnouncedPassing {
     QString totalText;
     int run = 1;
     QString periodMark = QStringLiteral("0");
-    QString reading; // puser.unamek
-    QString number;  // puser.tpno, empty when the rider has none
+    QString reading; // the rider's unamek
+    QString number;  // the rider's tpno, empty when the rider has none
     bool sectionBest = false;
     bool personalBest = false;
     bool overallBest = false;

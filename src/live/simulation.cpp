@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
+#include "riders/riderregistry.h"
 #include "sim/ptydecoder.h"
 
 #include <QDateTime>
@@ -16,12 +17,11 @@ void registerCars(const QString &dataDir, const TrackOptions &track)
     const DatabaseConnection connection(dataDir);
     const QSqlDatabase db = connection.db();
     tableupdate(db);
+    RiderRegistry riders(db);
     for (int i = 0; i < track.transponders.size(); ++i) {
-        execSql(db,
-                QStringLiteral("insert or ignore into puser (tpid,uname,unamek,tpno,syori,payd,clas,kdp,ksound) "
-                               "values (?,?,?,?,'Y','Y','デモ','0','0')"),
-                {QString::fromLatin1(track.transponders[i]), QStringLiteral("デモ%1").arg(i + 1),
-                 QStringLiteral("ﾃﾞﾓ") + QString::fromUtf8(kReadings[i % 5]), i + 1});
+        riders.insertIfMissing({QString::fromLatin1(track.transponders[i]), QStringLiteral("デモ%1").arg(i + 1),
+                                QStringLiteral("ﾃﾞﾓ") + QString::fromUtf8(kReadings[i % 5]), i + 1, QStringLiteral("Y"),
+                                QStringLiteral("Y"), QStringLiteral("デモ")});
     }
 }
 

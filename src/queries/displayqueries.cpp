@@ -2,6 +2,7 @@
 
 #include "db/datekey.h"
 #include "db/sql.h"
+#include "riders/riderregistry.h"
 
 #include <QSqlError>
 
@@ -9,9 +10,8 @@ namespace {
 
 QueryText dayQuery(const QString &select, bool membersOnly, const QDate &day, const QString &tail)
 {
-    QString sql = select + QStringLiteral(" from practice a, puser b where pdate=? and a.tpid=b.tpid and kdp='0'");
-    if (membersOnly)
-        sql += QStringLiteral(" and b.payd='Y'");
+    const QString sql = select + QStringLiteral(" from practice a, ") + RiderRegistry::visibleRidersTable() +
+                        QStringLiteral(" where pdate=? and ") + RiderRegistry::visibleRidersCondition(membersOnly);
     return {sql + tail, {DateKey::stored(day)}};
 }
 
@@ -34,12 +34,12 @@ QueryText fastLaps(bool membersOnly, const QDate &day)
 
 QueryText unregistered()
 {
-    return {QStringLiteral("select * from puser where uname='' order by tpid"), {}};
+    return {RiderRegistry::unregisteredRidersSql(), {}};
 }
 
 QueryText riders()
 {
-    return {QStringLiteral("select * from puser order by tpid"), {}};
+    return {RiderRegistry::allRidersSql(), {}};
 }
 
 } // namespace MeasurementQueries

@@ -1,18 +1,21 @@
 #pragma once
 
-#include "announce/composition.h"
 #include "db/sql.h"
+#include "riders/riderregistry.h"
+#include "timing/passingdecision.h"
 #include "timing/timingstate.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 class AnnouncementQueue;
 struct Settings;
 
 // What became of one passing.
 struct PassingResult {
-    enum class Kind { NotCounted, Unregistered, First, Lap, Restart };
+    using Kind = PassingKind;
     Kind kind = Kind::NotCounted;
     QString tpid;
     int uc = 0;          // of the stored row, 0 when nothing was stored
@@ -20,10 +23,9 @@ struct PassingResult {
     QString text;        // the composed text, queued or not
 };
 
-// `ambdataset` for one decoded passing: finds the rider, classifies the
-// passing against the lap limits, stores its row in `practice` with lap,
-// total, run, bests, consecutive times and period mark, keeps the rider's
-// `sanka` row current and hands the announcement over.
+// `ambdataset` for one decoded passing: reads the rider and the previous
+// passing, lets decidePassing() rule on it, stores its row in `practice`,
+// keeps the rider's `sanka` row current and hands the announcement over.
 //
 // Everything one passing writes is one transaction, and the in-memory state,
 // the sound requests and the queued text change only after it committed: a
@@ -35,14 +37,13 @@ public:
     PassingResult process(const QString &tpid, qint64 passingMs);
 
 private:
-    struct Rider;
-    struct Previous;
-
     PassingResult unregistered(const QString &tpid);
-    bool lookUpPrevious(const QString &tpid, Previous &out) const;
+    std::optional<PreviousPassing> lookUpPrevious(const QString &tpid) const;
+    void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs);
 
     QSqlDatabase m_db;
     mutable PreparedStatements m_sql;
+    RiderRegistry m_riders;
     const Settings &m_settings;
     TimingState &m_state;
     AnnouncementQueue &m_queue;

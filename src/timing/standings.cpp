@@ -3,6 +3,7 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "riders/riderregistry.h"
 
 #include <QSqlQuery>
 
@@ -53,11 +54,11 @@ void setsanka(const QSqlDatabase &db)
         if (first.next())
             guarded(db, QStringLiteral("update sanka set ptimev=? where tpid=?"), {first.value(0), p.tpid});
     }
+    const RiderRegistry registry(db);
     for (const Participant &p : riders) {
-        QSqlQuery reg = execSql(db, QStringLiteral("select payd, kdp from puser where tpid=?"), {p.tpid});
-        const bool known = reg.next();
+        const std::optional<Rider> r = registry.find(p.tpid);
         guarded(db, QStringLiteral("update sanka set payd=?,kdp=? where tpid=?"),
-                {known ? reg.value(0).toString() : QString(), known ? reg.value(1).toString() : QString(), p.tpid});
+                {r ? r->payd : QString(), r ? r->kdp : QString(), p.tpid});
     }
     for (const Participant &p : riders) {
         QSqlQuery per = execSql(db,
@@ -116,10 +117,10 @@ void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate 
         guarded(db, QStringLiteral("insert into sankawork (tpid,uname,clas,pdate,ptimev,kdisp) values (?,?,?,?,0,'0')"),
                 {p.tpid, p.uname, p.clas, day});
     }
+    const RiderRegistry registry(db);
     for (const Participant &p : riders) {
-        QSqlQuery reg = execSql(db, QStringLiteral("select payd from puser where tpid=?"), {p.tpid});
-        guarded(db, QStringLiteral("update sankawork set payd=? where tpid=?"),
-                {reg.next() ? reg.value(0).toString() : QString(), p.tpid});
+        const std::optional<Rider> r = registry.find(p.tpid);
+        guarded(db, QStringLiteral("update sankawork set payd=? where tpid=?"), {r ? r->payd : QString(), p.tpid});
     }
     const QString bestRun = QStringLiteral("select lap, l%1time, l%1timev, ptimev from ").arg(n) + passings +
                             QStringLiteral(" where tpid=? and pdate=? and l%1timev>0").arg(n) + classFilter +

@@ -206,6 +206,20 @@ private Q_SLOTS:
         QCOMPARE(t.state.ucCounter, 5);
     }
 
+    void membersOnlyRiderNoLongerPaid()
+    {
+        Track t;
+        t.settings.Pay = 0;
+        t.rider(QStringLiteral("1000001"));
+        t.laps(QStringLiteral("1000001"), 100000, {12000});
+        t.db.exec(QStringLiteral("update puser set payd='N' where tpid='1000001'"));
+        const qsizetype said = t.queue.size();
+        QCOMPARE(t.pass(QStringLiteral("1000001"), 124000).kind, Kind::NotCounted);
+        QCOMPARE(t.count(QStringLiteral("select count(*) from practice")), 2);
+        QCOMPARE(t.queue.size(), said);
+        QCOMPARE(t.state.ucCounter, 2);
+    }
+
     void handOff_data()
     {
         QTest::addColumn<QString>("syori");

@@ -1,0 +1,142 @@
+#include "timing/passingdecision.h"
+
+#include "settings/settings.h"
+#include "timing/periodrule.h"
+#include "timing/timetext.h"
+
+namespace {
+
+qint64 limitMs(const QString &seconds, double fallback)
+{
+    bool ok = false;
+    const double v = seconds.trimmed().toDouble(&ok);
+    return qRound64((ok ? v : fallback) * 1000.0);
+}
+
+// Lap, total, bests and consecutive times of a passing within the lap limits.
+void decideLap(PassingDecision &d, const RiderInfo &rider, const PreviousPassing &prev, qint64 lap)
+{
+    AnnouncedPassing &a = d.announced;
+    d.kind = PassingKind::Lap;
+    a.lap = prev.lap + 1;
+    a.run = prev.run;
+    d.lapMs = int(lap);
+    d.totalMs = lap + prev.totalMs;
+    d.laps = consecutiveTimes(d.lapMs, a.lap, prev.laps);
+    d.personalBest = prev.personalBest;
+    d.sectionBest = prev.sectionBest;
+    if (rider.number.isEmpty())
+        return; // bests are kept for numbered riders only
+    if (prev.sectionBest == 0 || d.lapMs < prev.sectionBest) {
+        d.sectionBest = d.lapMs;
+        a.sectionBest = true;
+    }
+    if (prev.personalBest == 0 || d.lapMs < prev.personalBest) {
+        d.personalBest = d.lapMs;
+        a.personalBest = true;
+        a.sectionBest = false;
+    }
+    if (d.state.overallBestLap == 0 || d.lapMs <= d.state.overallBestLap) {
+        d.state.overallBestLap = d.lapMs;
+        a.overallBest = true;
+        a.personalBest = false;
+        a.sectionBest = false;
+    }
+}
+
+void decideRunBests(PassingDecision &d, const std::optional<PreviousPassing> &previous, int n)
+{
+    AnnouncedPassing &a = d.announced;
+    const int v = d.laps.forLength(n);
+    if (v > 0) {
+        const int stored = previous ? previous->bestRunMs[n - 2] : 0;
+        a.personalRunBest = !(stored != 0 && stored <= v);
+        if (d.state.overallBestRun == 0 || v < d.state.overallBestRun) {
+            d.state.overallBestRun = v;
+            a.overallRunBest = true;
+            a.personalRunBest = false;
+        }
+        a.runTimeText = timeText(v);
+        a.overallRunTimeText = timeText(d.state.overallBestRun);
+    }
+    if (a.lap <= 1)
+        return;
+    // Each length's best is kept whatever length is announced; a time that
+    // holds a struck-out lap is no best.
+    for (int i = 0; i < 4; ++i) {
+        const int value = qMax(0, d.laps.ms[i]);
+        if ((value != 0 && value < previous->bestRunMs[i]) || previous->bestRunText[i] == QStringLiteral("0.000"))
+            d.runBests.append(
+                {i + 2, value ? d.laps.range[i] : QString(), value ? d.laps.text(i) : QStringLiteral("0.000"), value});
+    }
+}
+
+} // namespace
+
+DecisionInputs decisionInputs(const Settings &settings, const TimingState &state)
+{
+    return {.announce = settings,
+            .minLapMs = limitMs(settings.Mint, 5),
+            .maxLapMs = limitMs(settings.Maxt, 15),
+            .membersOnly = settings.Pay == 0,
+            .periodSeconds = settings.PeriodTime,
+            .runLength = runLength(settings.Clapsu),
+            .state = state};
+}
+
+PassingDecision decidePassing(const RiderInfo &rider, const std::optional<PreviousPassing> &previous,
+                              const DecisionInputs &in, qint64 passingMs)
+{
+    PassingDecision d;
+    if (!previous && in.membersOnly && rider.payd != u'Y')
+        return d; // not counted: nothing stored, nothing said
+
+    d.state = in.state;
+    AnnouncedPassing &a = d.announced;
+    a.reading = rider.unamek;
+    a.number = rider.number;
+    QString incomingMark = QStringLiteral("0");
+    QString totalText = QStringLiteral("0.000");
+
+    if (!previous) {
+        d.kind = PassingKind::First;
+        a.status = LapStatus::Max;
+        a.run = 1;
+        totalText = QStringLiteral("0");
+    } else {
+        const qint64 lap = passingMs - previous->passingMs;
+        if (in.minLapMs > lap)
+            a.status = LapStatus::Min;
+        else
+            a.status = in.maxLapMs >= lap ? LapStatus::Ok : LapStatus::Max;
+
+        if (a.status != LapStatus::Ok) {
+            d.kind = PassingKind::Restart;
+            a.run = previous->run + 1;
+            d.personalBest = previous->personalBest;
+        } else {
+            decideLap(d, rider, *previous, lap);
+            totalText = timeText(int(d.totalMs));
+            incomingMark = previous->period;
+        }
+    }
+    a.lapText = d.lapMs == 0 ? QStringLiteral("0.000") : timeText(d.lapMs);
+    a.totalText = totalText;
+    d.clock = clockText(int(passingMs));
+    d.uc = ++d.state.ucCounter;
+
+    const PeriodDecision period = periodRule(in.periodSeconds, d.totalMs, a.lap, incomingMark,
+                                             previous ? previous->periodTotal : 0, previous ? previous->periodLaps : 0);
+    a.periodMark = period.mark;
+    d.replacesPeriodResult = period.replacesStored;
+
+    decideRunBests(d, previous, in.runLength);
+    d.replacesBestLap = a.personalBest || a.overallBest || d.kind == PassingKind::First;
+
+    d.said = compose(a, in.announce, d.state.totalInterval, d.state.dayHasPassings);
+    if (d.said.firstOverallBest)
+        d.state.dayHasPassings = true;
+    const bool first = d.kind == PassingKind::First;
+    d.queued = (first || rider.syori == u'Y') && (first || rider.ksound != u'1');
+    return d;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "announce/composition.h"
+#include "timing/consecutivelaps.h"
+#include "timing/timingstate.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+
+struct Settings;
+
+// What one passing is, measured against the rider's previous passing.
+enum class PassingKind { NotCounted, Unregistered, First, Lap, Restart };
+
+// The registry values of the rider that decide and announce a passing.
+struct RiderInfo {
+    QString unamek; // the reading that is said
+    QString number; // tpno as text, empty when the rider has none
+    QString payd;
+    QString syori;
+    QString ksound;
+};
+
+// The rider's newest passing of the day with the rider's `sanka` row.
+struct PreviousPassing {
+    qint64 passingMs = 0;
+    qint64 totalMs = 0;
+    int lap = 0;
+    int run = 0;
+    QString period;
+    int personalBest = 0; // kbest
+    int sectionBest = 0;  // ksbest
+    PreviousLaps laps;
+    std::array<QString, 4> bestRunText; // sanka L2Time ... L5Time
+    std::array<int, 4> bestRunMs{};     // sanka L2Timev ... L5Timev
+    qint64 periodTotal = 0;             // sanka periodtv
+    int periodLaps = 0;                 // sanka lap
+};
+
+// The settings a passing is decided with, as plain values.
+struct DecisionInputs {
+    const Settings &announce; // what compose() says and plays
+    qint64 minLapMs = 5000;   // Mint
+    qint64 maxLapMs = 15000;  // Maxt
+    bool membersOnly = false; // Pay == 0
+    int periodSeconds = 300;  // PeriodTime, 0 = off
+    int runLength = 3;        // Clapsu kept to 2 ... 5
+    TimingState state;
+};
+
+// Reads the settings once per passing: a lap limit that is not a number keeps
+// its default.
+DecisionInputs decisionInputs(const Settings &settings, const TimingState &state);
+
+// A new best of one consecutive-lap length for the rider's `sanka` row.
+struct RunBestUpdate {
+    int length = 2; // 2 ... 5
+    QString range;  // "4-6", empty with a time of 0
+    QString text;
+    int ms = 0;
+};
+
+struct PassingDecision {
+    PassingKind kind = PassingKind::NotCounted;
+    AnnouncedPassing announced; // lap, run, texts, bests and period mark
+    int uc = 0;
+    QString clock; // ptime
+    int lapMs = 0;
+    qint64 totalMs = 0;
+    int personalBest = 0; // kbest of the new row
+    int sectionBest = 0;  // ksbest of the new row
+    ConsecutiveTimes laps;
+    bool replacesPeriodResult = false;
+    bool replacesBestLap = false; // sanka blap ... blappt
+    QList<RunBestUpdate> runBests;
+    TimingState state; // the in-memory state once the rows are committed
+    Composition said;
+    bool queued = false; // the text goes to the announcement queue
+};
+
+// `ambdataset`'s rules for a registered rider's passing; stores nothing.
+PassingDecision decidePassing(const RiderInfo &rider, const std::optional<PreviousPassing> &previous,
+                              const DecisionInputs &in, qint64 passingMs);
