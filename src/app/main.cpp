@@ -193,7 +193,8 @@ int main(int argc, char *argv[])
     splash.show();
     app.processEvents();
 
-    Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
+    QStringList settingsProblems;
+    Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &settingsProblems);
     SystemClock clock;
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);
@@ -217,6 +218,13 @@ int main(int argc, char *argv[])
     });
     launcher.show();
     splash.finish(&launcher);
+    if (!settingsProblems.isEmpty()) {
+        std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(settingsProblems.join(u'\n')));
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kyte Practice"), settingsProblems.join(u'\n'),
+                                    QMessageBox::Ok, &launcher);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
     if (parser.isSet(o.start) || simulator)
         QTimer::singleShot(0, &launcher, &TFprmain::run);
     return app.exec();

@@ -46,7 +46,10 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         }
     }
 
-    const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
+    QStringList problems;
+    const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &problems);
+    for (const QString &p : std::as_const(problems))
+        err << "kyte-practice: " << p << Qt::endl;
     int passings = 0;
     int stored = 0;
     int skipped = 0;

@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include <variant>
 
 namespace {
+
+constexpr double kSecondsPerDay = 86400;
 
 struct Key {
     const char *section;
@@ -169,7 +173,14 @@ QString yomiText(const QStringList &entries)
     return text;
 }
 
-Settings fromBytes(const QByteArray &bytes)
+bool isUsableLapLimit(const QString &seconds)
+{
+    bool ok = false;
+    const double v = seconds.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) && v > 0 && v <= kSecondsPerDay;
+}
+
+Settings fromBytes(const QByteArray &bytes, QStringList *problems)
 {
     const IniFile ini = IniFile::fromBytes(bytes);
     Settings s;
@@ -184,16 +195,26 @@ Settings fromBytes(const QByteArray &bytes)
     }
     replaceUnset(s.Mint, QStringLiteral("5"));
     replaceUnset(s.Maxt, QStringLiteral("15"));
+    const auto keepUsable = [problems](QString &value, const char *key, const char *caption, const QString &fallback) {
+        if (isUsableLapLimit(value))
+            return;
+        if (problems)
+            *problems << QStringLiteral("設定ファイルの%1 (%2) の値「%3」は使えないため、%4 秒にしました。")
+                             .arg(QString::fromUtf8(caption), QLatin1String(key), value, fallback);
+        value = fallback;
+    };
+    keepUsable(s.Mint, "Mint", "最小ラップ", QStringLiteral("5"));
+    keepUsable(s.Maxt, "Maxt", "最大ラップ", QStringLiteral("15"));
     s.Yomi = parseYomi(ini.value(kEnv, kYomi).value_or(yomiText(s.Yomi)));
     return s;
 }
 
-Settings load(const QString &path)
+Settings load(const QString &path, QStringList *problems)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Settings();
-    return fromBytes(f.readAll());
+    return fromBytes(f.readAll(), problems);
 }
 
 QByteArray toBytes(const Settings &s, const QByteArray &existing)

@@ -106,9 +106,15 @@ namespace SettingsFile {
 inline constexpr char kFileName[] = "Lapdesk.ini";
 
 // A missing file or key gives the default; an integer key whose text is not a
-// number gives its default; an empty or "0" Mint/Maxt gives "5"/"15".
-Settings load(const QString &path);
-Settings fromBytes(const QByteArray &bytes);
+// number gives its default; an empty or "0" Mint/Maxt gives "5"/"15". A lap
+// limit that is no usable number of seconds (negative, huge, "nan") gives its
+// default too, and `problems` gets a line in Japanese saying so.
+Settings load(const QString &path, QStringList *problems = nullptr);
+Settings fromBytes(const QByteArray &bytes, QStringList *problems = nullptr);
+
+// Whether a lap limit's text is a number of seconds timing can use:
+// more than 0 and at most a day.
+bool isUsableLapLimit(const QString &seconds);
 
 // Writes every variable under its key, keeping the lines of the file that are
 // not ours. All or nothing: a power cut leaves the old file or the new one.

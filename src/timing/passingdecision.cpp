@@ -8,9 +8,8 @@ namespace {
 
 qint64 limitMs(const QString &seconds, double fallback)
 {
-    bool ok = false;
-    const double v = seconds.trimmed().toDouble(&ok);
-    return qRound64((ok ? v : fallback) * 1000.0);
+    // A limit typed or loaded as "nan" or "1e308" must not turn every lap into a restart.
+    return qRound64((SettingsFile::isUsableLapLimit(seconds) ? seconds.trimmed().toDouble() : fallback) * 1000.0);
 }
 
 // Lap, total, bests and consecutive times of a passing within the lap limits.

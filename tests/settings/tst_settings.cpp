@@ -262,6 +262,49 @@ private Q_SLOTS:
         QCOMPARE(SettingsFile::load(path).Speed, 6);
     }
 
+    // A lap limit no timing can use is refused at load, the default kept and
+    // the reason given; a usable one passes untouched and unremarked.
+    void unusableLapLimits_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("huge Maxt") << "Maxt"
+                                   << "1e308"
+                                   << "15";
+        QTest::newRow("nan Mint") << "Mint"
+                                  << "nan"
+                                  << "5";
+        QTest::newRow("inf Maxt") << "Maxt"
+                                  << "inf"
+                                  << "15";
+        QTest::newRow("negative Mint") << "Mint"
+                                       << "-2.5"
+                                       << "5";
+        QTest::newRow("words Maxt") << "Maxt"
+                                    << "abc"
+                                    << "15";
+        QTest::newRow("decimal Mint is fine") << "Mint"
+                                              << "3.25"
+                                              << "3.25";
+    }
+
+    void unusableLapLimits()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, loaded);
+        QStringList problems;
+        const Settings s = SettingsFile::fromBytes(ini(QStringLiteral("[Env]\n%1=%2\n").arg(key, value)), &problems);
+        QCOMPARE(key == QStringLiteral("Mint") ? s.Mint : s.Maxt, loaded);
+        if (loaded == value) {
+            QVERIFY(problems.isEmpty());
+        } else {
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems[0].contains(key) && problems[0].contains(value), qPrintable(problems[0]));
+        }
+    }
+
     void failedSaveSaysWhy()
     {
         QTemporaryDir dir;

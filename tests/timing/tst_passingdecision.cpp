@@ -282,6 +282,10 @@ private Q_SLOTS:
                                   << "15.5" << qint64(3500) << qint64(15500);
         QTest::newRow("not numbers keep the defaults") << "x"
                                                        << "" << qint64(5000) << qint64(15000);
+        QTest::newRow("nan and huge keep the defaults") << "nan"
+                                                        << "1e308" << qint64(5000) << qint64(15000);
+        QTest::newRow("negative and infinite keep the defaults") << "-3"
+                                                                 << "inf" << qint64(5000) << qint64(15000);
     }
     void lapLimitsFromSettings()
     {
