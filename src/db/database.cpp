@@ -53,16 +53,17 @@ QSqlDatabase open(const QString &dataDir, const QString &connectionName)
         db.close();
     db.setDatabaseName(QDir(dataDir).filePath(QLatin1String(kFileName)));
     const QString unusable =
-        QStringLiteral("データベースファイル %1 を開けません。壊れているか、データベースではありません。"
-                       "ファイルはそのまま残してあります。\n%2");
+        QStringLiteral("データベースファイル %1 を開けません。ファイルはそのまま残してあります。\n")
+            .arg(db.databaseName());
     if (!db.open())
-        throw DbError(unusable.arg(db.databaseName(), db.lastError().text()));
+        throw DbError(unusable + QStringLiteral("データフォルダの書き込み権限とディスクの空きを確認してください。"),
+                      db.lastError().text());
     try {
         // SQLite reads the file only at the first statement.
         selectValue(db, QStringLiteral("select count(*) from sqlite_master"));
     } catch (const DbError &e) {
         db.close();
-        throw DbError(unusable.arg(db.databaseName(), e.message()));
+        throw DbError(unusable + e.heading(), e.detail());
     }
 
     execSql(db, QStringLiteral("pragma journal_mode=WAL"));

@@ -2,7 +2,62 @@
 
 #include <QSqlError>
 
-DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()) {}
+namespace {
+
+QString joined(const QString &heading, const QString &detail)
+{
+    return detail.isEmpty() ? heading : heading + QStringLiteral("\n詳細: ") + detail;
+}
+
+// SQLite's primary result codes (the low byte of an extended code).
+enum SqliteCode {
+    Perm = 3,
+    Busy = 5,
+    Locked = 6,
+    ReadOnly = 8,
+    IoErr = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADb = 26
+};
+
+QString headingFor(int code)
+{
+    switch (code & 0xff) {
+    case Full:
+        return QStringLiteral("ディスクがいっぱいで書き込めません。不要なファイルを消して空きを作ってください。"
+                              "通過記録は保持され、空きができると保存されます。");
+    case Corrupt:
+    case NotADb:
+        return QStringLiteral("データベースファイルが壊れています。計測を止めずに、後でバックアップから戻すか、"
+                              "サポートに連絡してください。");
+    case Perm:
+    case ReadOnly:
+    case CantOpen:
+        return QStringLiteral("データベースファイルに書き込めません。データフォルダとファイルの書き込み権限を"
+                              "確認してください。");
+    case Busy:
+    case Locked:
+        return QStringLiteral("データベースを別のプログラムが使っています。そのプログラムを閉じてください。");
+    case IoErr:
+        return QStringLiteral("ディスクの読み書きに失敗しました。ディスクやUSBメモリの接続を確認してください。");
+    default:
+        return QStringLiteral("データベースの処理に失敗しました。");
+    }
+}
+
+} // namespace
+
+DbError::DbError(const QString &heading, const QString &detail)
+    : std::runtime_error(joined(heading, detail).toStdString()), m_heading(heading), m_detail(detail)
+{
+}
+
+DbError DbError::fromSql(const QSqlError &error, const QString &sql)
+{
+    return DbError(headingFor(error.nativeErrorCode().toInt()), error.text() + QStringLiteral(" [") + sql + u']');
+}
 
 QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, Rows rows)
 {
@@ -15,7 +70,7 @@ QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList
         ok = q.exec();
     }
     if (!ok)
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + u']');
+        throw DbError::fromSql(q.lastError(), sql);
     return q;
 }
 
@@ -39,7 +94,7 @@ QSqlQuery &PreparedStatements::exec(const QString &sql, const QVariantList &bind
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + u']');
+            throw DbError::fromSql(q.lastError(), sql);
         it = m_queries.insert(sql, q);
     }
     QSqlQuery &q = *it;
@@ -47,6 +102,6 @@ QSqlQuery &PreparedStatements::exec(const QString &sql, const QVariantList &bind
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral(" [") + sql + u']');
+        throw DbError::fromSql(q.lastError(), sql);
     return q;
 }

@@ -8,12 +8,24 @@
 
 #include <stdexcept>
 
-// A statement that failed: the database's words and the statement, for the
-// operator's error display.
+class QSqlError;
+
+// A database operation that failed. `heading` says in Japanese what happened
+// and what to do (disk full, file damaged, no permission, ...); `detail` keeps
+// the engine's own words and the statement for support. `message` is both.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message);
+    explicit DbError(const QString &heading, const QString &detail = {});
+    // A statement the engine refused, told by the engine's error code.
+    static DbError fromSql(const QSqlError &error, const QString &sql);
+
     QString message() const { return QString::fromUtf8(what()); }
+    const QString &heading() const { return m_heading; }
+    const QString &detail() const { return m_detail; }
+
+private:
+    QString m_heading;
+    QString m_detail;
 };
 
 // How a select's rows are read: once from first to last, or back and forth

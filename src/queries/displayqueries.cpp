@@ -48,5 +48,5 @@ void DisplayQuery::open()
 {
     m_model.setQuery(execSql(m_db, m_text.sql, m_text.binds, Rows::Scrollable));
     if (m_model.lastError().isValid())
-        throw DbError(m_model.lastError().text());
+        throw DbError::fromSql(m_model.lastError(), m_text.sql);
 }

@@ -5,6 +5,7 @@
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
+#include "ui/errorbox.h"
 #include "ui/pages/pagefactory.h"
 
 #include <QCheckBox>
@@ -173,8 +174,7 @@ void TFprac::startDay()
     } catch (const DbError &e) {
         m_day.reset();
         installPages();
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("データベースを準備できませんでした。\n%1").arg(e.message()));
+        showDbError(this, QStringLiteral("データベースを準備できませんでした。"), e);
         return;
     }
     installPages();
@@ -251,8 +251,7 @@ void TFprac::closeTiming()
         try {
             m_day->close();
         } catch (const DbError &e) {
-            QMessageBox::critical(this, windowTitle(),
-                                  QStringLiteral("当日のデータを保存できませんでした。\n%1").arg(e.message()));
+            showDbError(this, QStringLiteral("当日のデータを保存できませんでした。"), e);
         }
     }
     // Pages show the day's queries: they go before the day does.

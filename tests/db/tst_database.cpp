@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 class TestDatabase : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -185,6 +187,54 @@ private Q_SLOTS:
         QCOMPARE(t.count(QStringLiteral("select max(uc) from practice")), 5);
         QCOMPARE(selectValue(t.db(), QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("wal"));
         QCOMPARE(t.count(QStringLiteral("pragma synchronous")), 2); // FULL
+    }
+
+    // What the engine refuses is told in Japanese with what to do; the
+    // engine's own words and the statement stay in the detail for support.
+    void engineErrorsAreToldInJapanese_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("disk full") << "full"
+                                   << "ディスクがいっぱい";
+        QTest::newRow("read only") << "readonly"
+                                   << "書き込めません";
+        QTest::newRow("locked by another program") << "busy"
+                                                   << "別のプログラム";
+        QTest::newRow("no such table") << "mistake"
+                                       << "データベースの処理に失敗しました";
+    }
+
+    void engineErrorsAreToldInJapanese()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, heading);
+        TestDb t;
+        const QString other = QStringLiteral("other");
+        std::optional<DatabaseConnection> holder;
+        if (situation == QStringLiteral("full")) {
+            const int pages = t.count(QStringLiteral("pragma page_count"));
+            t.exec(QStringLiteral("pragma max_page_count=%1").arg(pages));
+        } else if (situation == QStringLiteral("readonly")) {
+            t.exec(QStringLiteral("pragma query_only=1"));
+        } else if (situation == QStringLiteral("busy")) {
+            holder.emplace(t.dir(), other);
+            execSql(holder->db(), QStringLiteral("begin immediate"));
+            t.exec(QStringLiteral("pragma busy_timeout=0"));
+        }
+        const QString sql = situation == QStringLiteral("mistake")
+                                ? QStringLiteral("insert into nowhere values (1)")
+                                : QStringLiteral("insert into practice (uc, uname) values (1, ?)");
+        try {
+            execSql(t.db(), sql, {QString(20000, u'x')});
+            QFAIL("the statement went through");
+        } catch (const DbError &e) {
+            QVERIFY2(e.heading().contains(heading), qPrintable(e.heading()));
+            QVERIFY2(e.detail().contains(sql), qPrintable(e.detail()));
+            QVERIFY(e.message().contains(e.heading()) && e.message().contains(QStringLiteral("詳細")));
+        }
+        if (holder)
+            execSql(holder->db(), QStringLiteral("rollback"));
     }
 
     // The program's "DB" and a connection of another name (a web view's) on
