@@ -115,13 +115,13 @@ PassingDecision decidePassing(const RiderInfo &rider, const std::optional<Previo
             d.personalBest = previous->personalBest;
         } else {
             decideLap(d, rider, *previous, lap);
-            totalText = timeText(int(d.totalMs));
+            totalText = timeText(d.totalMs);
             incomingMark = previous->period;
         }
     }
     a.lapText = d.lapMs == 0 ? QStringLiteral("0.000") : timeText(d.lapMs);
     a.totalText = totalText;
-    d.clock = clockText(int(passingMs));
+    d.clock = clockText(passingMs);
     d.uc = ++d.state.ucCounter;
 
     const PeriodDecision period = periodRule(in.periodSeconds, d.totalMs, a.lap, incomingMark,

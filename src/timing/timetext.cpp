@@ -24,13 +24,13 @@ QString unsignedTimeText(qint64 n, const QString &sign)
 
 } // namespace
 
-QString timeText(qint32 ms)
+QString timeText(qint64 ms)
 {
     const qint64 n = ms;
     return n < 0 ? unsignedTimeText(-n, QStringLiteral("-")) : unsignedTimeText(n, {});
 }
 
-QString clockText(qint32 ms)
+QString clockText(qint64 ms)
 {
     const qint64 n = ms;
     const QString t = unsignedTimeText(qAbs(n), {}).trimmed();

@@ -11,7 +11,7 @@
 // Duration text: "       5.123", "    5:07.123", " 1:05:07.123", ...
 // A negative value (a struck-out consecutive-lap time) carries a "-" right
 // before its leading unit: "      -5.123".
-QString timeText(qint32 ms);
+QString timeText(qint64 ms);
 
 // Time of day: "07:39:05.678"; 24 hours and more give hours 24 and above.
-QString clockText(qint32 ms);
+QString clockText(qint64 ms);

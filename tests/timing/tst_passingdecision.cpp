@@ -272,6 +272,24 @@ private Q_SLOTS:
         QVERIFY(!in.state.dayHasPassings);
     }
 
+    // Clock and total past 2^31 ms keep their value in the texts stored.
+    void timesBeyond32Bits()
+    {
+        const Settings s;
+        const qint64 first = qint64(3000000000);
+        const PassingDecision d = decidePassing(rider(), std::nullopt, decisionInputs(s, {}), first);
+        QCOMPARE(d.clock, QStringLiteral("833:20:00.000"));
+        PreviousPassing prev;
+        prev.passingMs = first;
+        prev.totalMs = qint64(1) << 31;
+        prev.lap = 1;
+        prev.run = 1;
+        const PassingDecision next = decidePassing(rider(), prev, decisionInputs(s, {}), first + 10000);
+        QCOMPARE(next.kind, PassingKind::Lap);
+        QCOMPARE(next.totalMs, (qint64(1) << 31) + 10000);
+        QCOMPARE(next.clock, QStringLiteral("833:20:10.000"));
+    }
+
     void lapLimitsFromSettings_data()
     {
         QTest::addColumn<QString>("mint");

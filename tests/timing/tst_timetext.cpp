@@ -40,6 +40,29 @@ private Q_SLOTS:
         QCOMPARE(::timeText(ms), text);
     }
 
+    // A decoder clock run wild goes past 2^31 ms; such a time prints as it
+    // is, neither wrapped negative nor as zero.
+    void beyond32Bits_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<QString>("clock");
+        QTest::newRow("2^31") << (qint64(1) << 31) << QStringLiteral("596:31:23.648")
+                              << QStringLiteral("596:31:23.648");
+        QTest::newRow("2^32 + 1") << (qint64(1) << 32) + 1 << QStringLiteral("1193:02:47.297")
+                                  << QStringLiteral("1193:02:47.297");
+        QTest::newRow("a trillion") << qint64(1000000000000) << QStringLiteral("277777:46:40.000")
+                                    << QStringLiteral("277777:46:40.000");
+        QTest::newRow("negative beyond") << -(qint64(1) << 31) - 1 << QStringLiteral("-596:31:23.649")
+                                         << QStringLiteral("-596:31:23.649");
+    }
+    void beyond32Bits()
+    {
+        QFETCH(qint64, ms);
+        QTEST(::timeText(ms), "duration");
+        QTEST(::clockText(ms), "clock");
+    }
+
     // Announcements cut the units out by position, whatever the size.
     void positionsAreFixed_data()
     {
