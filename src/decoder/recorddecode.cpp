@@ -2,8 +2,8 @@
 
 #include "decoder/recordreader.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -14,6 +14,11 @@ constexpr qint64 kSecondsPerDay = 86400;
 constexpr qint64 kLocalOffset = 32400;
 constexpr long double kAbsoluteClockAbove = 100000;
 constexpr long double kMaxMs = 9.0e18L;
+
+bool isDigits(const QByteArray &t)
+{
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Digits with an optional decimal point and fraction; empty counts as 0.
 bool isTimeText(const QByteArray &t)
@@ -33,14 +38,6 @@ long double number(const QByteArray &t)
     return t.isEmpty() || t == "." ? 0.0L : std::strtold(t.constData(), nullptr);
 }
 
-// What the decoder's numbers become as text: up to 15 significant digits.
-QByteArray text15(long double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15Lg", v);
-    return QByteArray(buf);
-}
-
 qint64 wholePart(const QByteArray &t)
 {
     const qsizetype p = t.indexOf('.');
@@ -56,33 +53,29 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
     QByteArray time = RecordReader::nextField(record);
     if (code.size() < kCodeLength && code != "9991")
         return std::nullopt;
+    // Decoders send digits only; anything else is line noise, and must not
+    // become a rider.
+    if (!isDigits(code))
+        return std::nullopt;
     // Garbage long enough to overflow a whole number of milliseconds must
     // not reach the time base either.
     if (!isTimeText(time) || number(time) >= kMaxMs / 1000)
         return std::nullopt;
 
-    if (!base.isEmpty()) {
-        const qsizetype p = time.indexOf('.');
-        if (p < 0)
-            time = text15(number(time) - base.seconds());
-        else
-            time = QByteArray::number(wholePart(time) - base.seconds()) + time.mid(p);
-    }
-    if (time.isEmpty())
-        time = "0";
+    // Exact decimal arithmetic on the text: whole seconds minus the base, the
+    // fraction kept as sent (through floating point the first record of an
+    // absolute clock lost a millisecond that later records kept).
+    const qsizetype point = time.indexOf('.');
+    const qint64 whole = wholePart(time);
+    const qint64 millis = point < 0 ? 0 : time.mid(point + 1).leftJustified(3, '0', true).toLongLong();
     if (base.isEmpty()) {
-        if (number(time) > kAbsoluteClockAbove) {
-            qint64 b = wholePart(time);
-            b -= b % kSecondsPerDay;
-            b -= kLocalOffset;
-            base.set(b);
-            time = text15(number(time) - b);
-        } else {
+        if (number(time) > kAbsoluteClockAbove)
+            base.set(whole - whole % kSecondsPerDay - kLocalOffset);
+        else
             base.set(0);
-        }
     }
-    const long double ms = std::trunc(number(text15(number(time) * 1000)));
-    if (!std::isfinite(ms) || std::fabs(ms) >= kMaxMs)
-        return std::nullopt;
-    return DecodedPassing{QString::fromLatin1(code.left(kCodeLength)), static_cast<qint64>(ms)};
+    const qint64 seconds = whole - base.seconds();
+    // "-5.250" is what the text says when the base lies above the whole seconds.
+    const qint64 ms = seconds < 0 ? seconds * 1000 - millis : seconds * 1000 + millis;
+    return DecodedPassing{QString::fromLatin1(code.left(kCodeLength)), ms};
 }
