@@ -7,6 +7,9 @@
 #include "timing/standings.h"
 #include "timing/timetext.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace ResultsQueries {
 
 namespace {
@@ -191,6 +194,43 @@ QString averageLapText(qint64 runMs, int n)
     if (n <= 0)
         return {};
     return timeText(qint32(runMs / n)).trimmed();
+}
+
+QList<BoardLine> riderBoard(const QSqlDatabase &db, const QueryText &ranking, const QDate &day, int lines)
+{
+    QList<BoardLine> out;
+    if (ranking.sql.isEmpty() || lines <= 0)
+        return out;
+    QSqlQuery rows = execSql(db, ranking.sql, ranking.binds);
+    QStringList seen;
+    while (out.size() < lines && rows.next()) {
+        const QSqlRecord r = rows.record();
+        const QString tpid = r.value(QStringLiteral("tpid")).toString();
+        if (seen.contains(tpid))
+            continue;
+        seen << tpid;
+        out.append({tpid, r.value(QStringLiteral("uname")).toString(), {}});
+    }
+    rows.finish();
+    const QString stored = DateKey::stored(day);
+    for (BoardLine &line : out) {
+        QSqlQuery last = execSql(db,
+                                 QStringLiteral("select lap, ltime, tpno from practice where tpid=? and pdate=? "
+                                                "order by uc desc limit 1"),
+                                 {line.tpid, stored});
+        if (last.next()) {
+            line.laps = last.value(0).toInt();
+            line.lastLap = last.value(1).toString().trimmed();
+            line.tpno = last.value(2).toString();
+        }
+        line.bestLap = selectValue(db,
+                                   QStringLiteral("select ltime from practice where tpid=? and pdate=? and ltimev>0 "
+                                                  "and del='0' order by ltimev limit 1"),
+                                   {line.tpid, stored})
+                           .toString()
+                           .trimmed();
+    }
+    return out;
 }
 
 } // namespace ResultsQueries

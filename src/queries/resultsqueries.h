@@ -3,6 +3,7 @@
 #include "queries/displayqueries.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -52,5 +53,19 @@ void markParticipant(const QSqlDatabase &db, const QString &tpid);
 
 // `aver`: the average lap of an n-lap run, as a time text without padding.
 QString averageLapText(qint64 runMs, int n);
+
+// The riders' display: one line per rider in the order of a ranking
+// statement (a rider's first place counts), with the rider's laps of the
+// current run, last and best valid lap of the day.
+struct BoardLine {
+    QString tpid;
+    QString uname;
+    QString tpno;
+    int laps = 0;
+    QString lastLap;
+    QString bestLap;
+    bool operator==(const BoardLine &) const = default;
+};
+QList<BoardLine> riderBoard(const QSqlDatabase &db, const QueryText &ranking, const QDate &day, int lines);
 
 } // namespace ResultsQueries

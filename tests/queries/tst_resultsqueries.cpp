@@ -174,6 +174,21 @@ private Q_SLOTS:
         QCOMPARE(marked("sankawork"), QStringList{});
     }
 
+    // One line per rider in ranking order, with the current run's laps, the
+    // last lap and the best lap that is not struck out.
+    void riderBoardFollowsTheRanking()
+    {
+        TestDb t;
+        seedDay(t);
+        const QList<BoardLine> lines = riderBoard(t.db(), lapRanking(false, kDay, kAllClasses), kDay, 10);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], (BoardLine{"1000002", "B_1", "", 2, "10500", "10000"}));
+        QCOMPARE(lines[1], (BoardLine{"1000001", "A", "", 4, "13000", "11000"}));
+        QCOMPARE(lines[2].tpid, QStringLiteral("1000004"));
+        QCOMPARE(riderBoard(t.db(), consecutiveRanking(3, kDay, kAllClasses), kDay, 1).value(0).tpid,
+                 QStringLiteral("1000001"));
+    }
+
     void averageLap_data()
     {
         QTest::addColumn<qint64>("runMs");

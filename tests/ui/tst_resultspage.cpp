@@ -7,6 +7,7 @@
 #include "ui/colorref.h"
 #include "ui/colourmenu.h"
 #include "ui/fonts.h"
+#include "ui/ridersdisplay.h"
 #include "ui/tfprac.h"
 
 #include "datafolder.h"
@@ -322,6 +323,36 @@ private Q_SLOTS:
         QCOMPARE(d.settings.InfoText, QStringLiteral("本日は17時まで"));
         QTest::mouseDClick(d.find<QFrame>("Panel11"), Qt::LeftButton);
         QVERIFY(editor->isVisible());
+    }
+
+    // 表示 > 大型表示 follows the ranking choice and every passing, one line
+    // per rider, in type readable from metres away, without taking the focus.
+    void ridersDisplay()
+    {
+        Day d;
+        d.find<QAction>("MNbigscreen")->trigger();
+        auto *display = d.window->findChild<RidersDisplay *>();
+        QVERIFY(display && display->isVisible());
+        QVERIFY(display->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(display->testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(display->focusPolicy(), Qt::NoFocus);
+        QVERIFY(RidersDisplay::rankingPixelSize(1080) >= 0.04 * 1080);
+        display->resize(1920, 1080);
+        const auto names = [display] {
+            QStringList out;
+            for (const auto &l : display->lines())
+                out << l.uname;
+            return out;
+        };
+        QCOMPARE(names(), (QStringList{"山田", "鈴木", "佐藤"}));
+        QCOMPARE(display->lines().value(0).bestLap, QStringLiteral("9.000"));
+        QCOMPARE(display->lines().value(0).laps, 3);
+        d.choose(2);
+        QCOMPARE(names(), QStringList{"山田"});
+        d.pass("1000003", 36023);
+        QCOMPARE(display->latest().value(0).split(u'\t').value(0), QStringLiteral("鈴木"));
+        QTest::mouseDClick(display, Qt::LeftButton);
+        QCOMPARE(d.settings.BigFull, 1);
     }
 
     void infoStyle_data()

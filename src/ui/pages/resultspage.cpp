@@ -276,6 +276,8 @@ void ResultsPage::buildControls()
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("Label8"));
     m_info->setAutoFillBackground(true);
+    // A long text is cut at the window's edge, never widens the window.
+    m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; }"));
     m_info->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *infoMenu = new QMenu(m_info);
@@ -330,6 +332,11 @@ void ResultsPage::cbset()
 QString ResultsPage::classChoice() const
 {
     return m_class->currentText();
+}
+
+QString ResultsPage::rankingCaption() const
+{
+    return m_ranking->currentIndex() < 0 ? m_ranking->placeholderText() : m_ranking->currentText();
 }
 
 void ResultsPage::openQuietly(DisplayQuery &q)

@@ -39,6 +39,8 @@ public:
     // `Qclap`; -1 when no choice was made (the lap ranking).
     int rankingChoice() const { return m_choice; }
     QString classChoice() const;
+    // The ranking choice's text as the box shows it.
+    QString rankingCaption() const;
 
 Q_SIGNALS:
     // The class or the ranking choice changed.
