@@ -215,6 +215,9 @@ void ResultsPage::buildGrids()
     m_splitter->setHandleWidth(7);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: navy; }"));
+    // The upper half starts 288 pixels high; a taller window gives the rest below.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({288, 400});
 
     connect(m_participants, &QTableView::clicked, this, &ResultsPage::participantClicked);
