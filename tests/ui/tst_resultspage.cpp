@@ -221,6 +221,20 @@ private Q_SLOTS:
         QTEST(column(d.grid("DBGrid9"), 0), "tpids");
     }
 
+    // A list the database refuses is said in a message; the window goes on.
+    void refusedListIsSaid()
+    {
+        Day d;
+        peekRows(d.dir.path(), QStringLiteral("drop table sanka"));
+        auto *box = d.find<QLineEdit>("Edit19");
+        box->setText(QStringLiteral("1"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(d.find<QMessageBox>("MBdberror"));
+        d.find<QComboBox>("CBclass3")->setCurrentIndex(1);
+        d.choose(2);
+        QVERIFY(d.window->isVisible());
+    }
+
     // Strike-out asks for "無効処理" first; then the lap leaves the bests and
     // comes back on restore.
     void strikeOutAndRestore()

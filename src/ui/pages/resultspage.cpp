@@ -220,13 +220,14 @@ void ResultsPage::buildGrids()
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({288, 400});
 
-    connect(m_participants, &QTableView::clicked, this, &ResultsPage::participantClicked);
+    connect(m_participants, &QTableView::clicked, this,
+            [this](const QModelIndex &i) { attempt([&] { participantClicked(i); }); });
     connect(m_lapRanking, &QTableView::clicked, this,
-            [this](const QModelIndex &i) { rankingRowClicked(m_lapRanking, i, true); });
+            [this](const QModelIndex &i) { attempt([&] { rankingRowClicked(m_lapRanking, i, true); }); });
     connect(m_periodRanking, &QTableView::clicked, this,
-            [this](const QModelIndex &i) { rankingRowClicked(m_periodRanking, i, true); });
+            [this](const QModelIndex &i) { attempt([&] { rankingRowClicked(m_periodRanking, i, true); }); });
     connect(m_runRanking, &QTableView::clicked, this,
-            [this](const QModelIndex &i) { rankingRowClicked(m_runRanking, i, false); });
+            [this](const QModelIndex &i) { attempt([&] { rankingRowClicked(m_runRanking, i, false); }); });
 
     // "削除" and "復元" on the lap and the period ranking.
     const auto strikeMenu = [this](QTableView *grid, bool period, const char *name) {
@@ -250,7 +251,7 @@ void ResultsPage::buildControls()
     m_class = new QComboBox(this);
     m_class->setObjectName(QStringLiteral("CBclass3"));
     m_class->setMinimumWidth(120);
-    connect(m_class, &QComboBox::currentIndexChanged, this, &ResultsPage::classChosen);
+    connect(m_class, &QComboBox::currentIndexChanged, this, [this] { attempt([this] { classChosen(); }); });
 
     m_ranking = new QComboBox(this);
     m_ranking->setObjectName(QStringLiteral("CBoxsentaku"));
@@ -261,7 +262,7 @@ void ResultsPage::buildControls()
     m_ranking->setCurrentIndex(-1);
     connect(m_ranking, &QComboBox::currentIndexChanged, this, [this](int c) {
         if (c >= 0)
-            rankingChosen(c);
+            attempt([this, c] { rankingChosen(c); });
     });
 
     m_pause = new QCheckBox(QStringLiteral("表示更新の一時停止"), this);
@@ -274,7 +275,7 @@ void ResultsPage::buildControls()
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit19"));
     m_search->setMaximumWidth(90);
-    connect(m_search, &QLineEdit::returnPressed, this, &ResultsPage::searchEntered);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { attempt([this] { searchEntered(); }); });
 
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("Label8"));
@@ -340,6 +341,21 @@ QString ResultsPage::classChoice() const
 QString ResultsPage::rankingCaption() const
 {
     return m_ranking->currentIndex() < 0 ? m_ranking->placeholderText() : m_ranking->currentText();
+}
+
+void ResultsPage::attempt(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DbError &e) {
+        // The lists keep what they showed; the operator learns why.
+        auto *box = new QMessageBox(QMessageBox::Warning, window()->windowTitle(),
+                                    QStringLiteral("計測データを表示できませんでした。\n%1").arg(e.message()),
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("MBdberror"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
 }
 
 void ResultsPage::openQuietly(DisplayQuery &q)

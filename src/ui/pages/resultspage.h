@@ -3,6 +3,7 @@
 #include "queries/resultsqueries.h"
 #include "ui/pages/timingpage.h"
 
+#include <functional>
 #include <optional>
 
 class ColourMenu;
@@ -62,6 +63,9 @@ private:
     void showInfoEditor(bool withLabelText);
     void infoEntered();
     void openQuietly(DisplayQuery &q);
+    // Runs an operator's action; a refused statement is said, not thrown
+    // through the event loop.
+    void attempt(const std::function<void()> &work);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Settings &m_settings;
