@@ -1,5 +1,6 @@
 // From a decoder line written into the pty to its row on top of DBGrid1,
-// with a day of 20,000 passings already in the grid's table. Prints median,
+// then on the results screen with every list open, with a day of 20,000
+// passings already in the tables. Prints median,
 // p95 and worst over 200 passings, and the plans of the live queries.
 #include "announce/recordingengine.h"
 #include "common/clock.h"
@@ -8,13 +9,16 @@
 #include "live/decoderlink.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
+#include "queries/resultsqueries.h"
 #include "seed.h"
 #include "settings/settings.h"
 #include "sim/tracksim.h"
+#include "timing/standings.h"
 #include "ui/fonts.h"
 #include "ui/tfprac.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -84,45 +88,89 @@ int main(int argc, char **argv)
     std::printf("day in the grid: %d rows loaded of %d\n", model->rowCount(), kTodayRows);
     runEvents(300);
 
-    QList<double> ms, received;
-    qint64 receivedAt = -1;
-    QObject::connect(w.controller(), &TimingController::rawMonitorChanged, [&] {
-        if (receivedAt < 0)
-            receivedAt = 0; // marked below by the loop's timer
-    });
     QRandomGenerator rng(11);
     int uc = model->index(0, 0).data().toInt();
-    for (int i = 0; i < kPassings; ++i) {
-        const QByteArray line = DecoderWire::passing("101", quint32(i), QByteArray::number(1000001 + i % kRiders),
-                                                     QByteArray::number(40000 + i * 0.7, 'f', 3), 12, 80);
-        QElapsedTimer t;
-        t.start();
-        if (::write(master, line.constData(), line.size()) != line.size())
-            return 1;
-        ++uc;
-        receivedAt = -1;
-        while (model->index(0, 0).data().toInt() != uc && t.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            if (receivedAt == 0)
-                receivedAt = t.nsecsElapsed();
+    quint32 record = 0;
+    // Passings of the riders in turn, one at a time, timed from the line
+    // written into the pty until the grid's top row is that passing.
+    const auto measure = [&](QAbstractItemModel *grid, int ucColumn, bool shown, const char *what) {
+        QList<double> ms, received;
+        qint64 receivedAt = -1;
+        const QMetaObject::Connection seen =
+            QObject::connect(w.controller(), &TimingController::rawMonitorChanged, [&] {
+                if (receivedAt < 0)
+                    receivedAt = 0; // marked below by the loop's timer
+            });
+        for (int i = 0; i < kPassings; ++i, ++record) {
+            const QByteArray line = DecoderWire::passing("101", record, QByteArray::number(1000001 + record % kRiders),
+                                                         QByteArray::number(40000 + record * 0.7, 'f', 3), 12, 80);
+            QElapsedTimer t;
+            t.start();
+            if (::write(master, line.constData(), line.size()) != line.size())
+                return false;
+            ++uc;
+            receivedAt = -1;
+            const auto top = [&] {
+                return shown ? grid->index(0, ucColumn).data().toInt()
+                             : w.controller()->qtime().model()->index(0, 0).data().toInt();
+            };
+            while (top() != uc && t.elapsed() < 5000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                if (receivedAt == 0)
+                    receivedAt = t.nsecsElapsed();
+            }
+            ms.append(t.nsecsElapsed() / 1e6);
+            received.append(receivedAt / 1e6);
+            runEvents(int(rng.bounded(200))); // out of step with Timer1
         }
-        ms.append(t.nsecsElapsed() / 1e6);
-        received.append(receivedAt / 1e6);
-        runEvents(int(rng.bounded(200))); // out of step with Timer1
-    }
-    std::sort(ms.begin(), ms.end());
-    std::sort(received.begin(), received.end());
-    std::printf("line written -> record reader: median %.1f ms, p95 %.1f ms, worst %.1f ms\n",
-                received[received.size() / 2], received[int(received.size() * 0.95)], received.last());
-    std::printf("line written -> row on top of DBGrid1, %d passings: median %.1f ms, p95 %.1f ms, worst %.1f ms "
-                "(target p95 <= 250 ms)\n",
-                kPassings, ms[ms.size() / 2], ms[int(ms.size() * 0.95)], ms.last());
+        QObject::disconnect(seen);
+        std::sort(ms.begin(), ms.end());
+        std::sort(received.begin(), received.end());
+        std::printf("line written -> record reader: median %.1f ms, p95 %.1f ms, worst %.1f ms\n",
+                    received[received.size() / 2], received[int(received.size() * 0.95)], received.last());
+        std::printf("line written -> %s, %d passings: median %.1f ms, p95 %.1f ms, worst %.1f ms "
+                    "(target p95 <= 250 ms)\n",
+                    what, kPassings, ms[ms.size() / 2], ms[int(ms.size() * 0.95)], ms.last());
+        return true;
+    };
+    if (!measure(model, 0, true, "row on top of DBGrid1 (measurement screen)"))
+        return 1;
+
+    // The results screen with every list open: a run-length choice opens the
+    // consecutive lists besides the passings, ranking, participants and bests.
+    w.showPage(TFprac::Results);
+    QElapsedTimer choosing;
+    choosing.start();
+    w.findChild<QComboBox *>(QStringLiteral("CBoxsentaku"))->setCurrentIndex(2);
+    std::printf("results screen: ranking choice with the standings rebuilt: %.1f ms\n", choosing.nsecsElapsed() / 1e6);
+    runEvents(300);
+    uc = w.controller()->qtime().model()->index(0, 0).data().toInt();
+    for (const char *g : {"DBGrid7", "DBGrid15", "DBGrid16", "DBGrid9", "DBGrid12", "DBGrid13"})
+        std::printf("  %s: %d rows loaded\n", g,
+                    w.findChild<QTableView *>(QString::fromLatin1(g))->model()->rowCount());
+    if (!measure(nullptr, 0, false, "refreshed results screen (DBGrid7 and every list)"))
+        return 1;
 
     {
         const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("DB"));
         for (const auto &[what, q] : {std::pair{"Qtime", MeasurementQueries::passingList(false, today)},
                                       std::pair{"Qtop", MeasurementQueries::fastLaps(false, today)},
                                       std::pair{"Qmi", MeasurementQueries::unregistered()}})
+            printPlan(db, what, q.sql, q.binds);
+        std::printf("results screen:\n");
+        const QString all = kAllClasses;
+        for (const auto &[what, q] :
+             {std::pair{"Qtime", ResultsQueries::passingList(false, today, all)},
+              std::pair{"Qtop", ResultsQueries::lapRanking(false, today, all)},
+              std::pair{"Qtop (period choice)", ResultsQueries::chosenRanking(1, today, all)},
+              std::pair{"Qprt", ResultsQueries::participants(false, all)},
+              std::pair{"Qperiod", ResultsQueries::periodResults(false, all)},
+              std::pair{"Qbest", ResultsQueries::bestLaps(false, all)},
+              std::pair{"Qclap", ResultsQueries::consecutiveRanking(2, today, all)},
+              std::pair{"QBClap", ResultsQueries::consecutiveBests(2, all)},
+              std::pair{"Qtime (ranking row clicked)", ResultsQueries::riderPassings(today, "1000001", "Rider 1")},
+              std::pair{"Qprt (search)", ResultsQueries::search(QStringLiteral("12"), false)},
+              std::pair{"class list", ResultsQueries::classes()}})
             printPlan(db, what, q.sql, q.binds);
     }
     w.closeTiming();

@@ -1,5 +1,6 @@
 #include "announce/speakcommand.h"
 #include "app/signalwatcher.h"
+#include "app/snapshot.h"
 #include "common/clock.h"
 #include "live/replay.h"
 #include "live/simulation.h"
@@ -62,6 +63,13 @@ struct Options {
                              QStringLiteral("TEXT")};
     QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("--speak と共に: 書き出す WAV ファイル。"),
                            QStringLiteral("OUT")};
+    QCommandLineOption snapshot{QStringLiteral("snapshot"),
+                                QStringLiteral("計測画面の PAGE を画面なしで描いて --png に書き、終了する "
+                                               "(ポートは開かない)。PAGE: ") +
+                                    snapshotPageNames(),
+                                QStringLiteral("PAGE")};
+    QCommandLineOption png{QStringLiteral("png"), QStringLiteral("--snapshot と共に: 書き出す PNG ファイル。"),
+                           QStringLiteral("FILE")};
 };
 
 // The options a window may be opened with; anything else runs without one.
@@ -103,7 +111,8 @@ void describe(QCommandLineParser &parser, const Options &o)
     parser.setApplicationDescription(QStringLiteral("Kyte Practice: RC カー練習走行のラップ計測"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak, o.wav});
+    parser.addOptions(
+        {o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak, o.wav, o.snapshot, o.png});
 }
 
 // The data folder, created if needed, or an empty string after saying why.
@@ -154,6 +163,32 @@ int runHeadless(int argc, char *argv[])
     return runReplay(dataDir, parser.value(o.replay), parser.value(o.announceTo), clock, err);
 }
 
+bool wantsSnapshot(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--snapshot") == 0 || qstrncmp(argv[i], "--snapshot=", 11) == 0)
+            return true;
+    return false;
+}
+
+// Drawn offscreen: no display needed, none disturbed.
+int runSnapshotCommand(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutes();
+    installTranslations(app);
+    QCommandLineParser parser;
+    const Options o;
+    describe(parser, o);
+    parser.process(app);
+    const QString dataDir = dataFolder(parser, o);
+    if (dataDir.isEmpty())
+        return 1;
+    QTextStream err(stderr);
+    return runSnapshot(dataDir, parser.value(o.snapshot), parser.value(o.png), err);
+}
+
 bool hasScreen()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -164,6 +199,8 @@ bool hasScreen()
 
 int main(int argc, char *argv[])
 {
+    if (wantsSnapshot(argc, argv))
+        return runSnapshotCommand(argc, argv);
     if (headless(argc, argv))
         return runHeadless(argc, argv);
     if (!hasScreen()) {

@@ -34,6 +34,8 @@ const IndexDef kIndexes[] = {
     {"ix_practice2_tpid_pdate", "practice2", "tpid, pdate"},
     // Tells at start-up which passings never reached the archive.
     {"ix_practice2_uc", "practice2", "uc"},
+    // The class boxes list the archive's classes without reading the archive.
+    {"ix_practice2_clas", "practice2", "clas"},
     {"ix_sanka_tpid", "sanka", "tpid"},
 };
 

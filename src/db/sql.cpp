@@ -80,6 +80,14 @@ QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantL
     return q.next() ? q.value(0) : QVariant();
 }
 
+QString likeContaining(QString text)
+{
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u'%', QStringLiteral("\\%"));
+    text.replace(u'_', QStringLiteral("\\_"));
+    return u'%' + text + u'%';
+}
+
 QString sqlName(const QString &identifier)
 {
     QString escaped = identifier;

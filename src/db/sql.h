@@ -54,6 +54,10 @@ private:
     QHash<QString, QSqlQuery> m_queries;
 };
 
+// A LIKE pattern (used with `escape '\\'`) that matches text anywhere; `%`
+// and `_` typed by a user are plain characters.
+QString likeContaining(QString text);
+
 // Identifier quoted for the statement text; only for names the program itself
 // chooses (tables, columns), never for values.
 QString sqlName(const QString &identifier);

@@ -46,7 +46,7 @@ void RunningDay::start()
         m_link = std::make_unique<DecoderLink>(m_settings, m_clock, m_options.portDevice);
         connect(m_link.get(), &DecoderLink::received, m_controller.get(), &TimingController::receive);
         connect(m_link.get(), &DecoderLink::clockSent, m_controller.get(), &TimingController::clearTimeBase);
-        if (m_link->open())
+        if (!m_options.withoutPort && m_link->open())
             m_link->sendStartupCommands(m_controller->reader().lastDecoderId());
         m_controller->start();
     } catch (const DbError &) {

@@ -11,7 +11,7 @@ constexpr int kMinute = 60000;
 
 TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent)
     : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings), m_qtime(db), m_qtop(db),
-      m_qmi(db), m_qpuser(db)
+      m_qmi(db), m_qpuser(db), m_qprt(db), m_qperiod(db), m_qbest(db), m_qclap(db), m_qbclap(db)
 {
     m_timer1.setInterval(kRecordInterval);
     connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
@@ -87,18 +87,28 @@ void TimingController::processRecords()
 
 void TimingController::refresh()
 {
-    try {
-        if (!m_invalidationMode && !m_displayPaused && !m_qtop.text().sql.isEmpty())
-            m_qtop.open();
-        if (!m_displayPaused && !m_qtime.text().sql.isEmpty())
-            m_qtime.open();
-        if (!m_newUnregistered.isEmpty()) {
-            m_qmi.open();
-            Q_EMIT unregisteredAdded(m_newUnregistered);
+    // A list the database refuses keeps what it showed, the others go on;
+    // the next passing tries again. Lists no screen has built stay closed.
+    const auto reopen = [](DisplayQuery &q) {
+        try {
+            if (!q.text().sql.isEmpty())
+                q.open();
+        } catch (const DbError &) {
         }
-    } catch (const DbError &) {
-        // The grids keep what they showed; the next passing tries again.
+    };
+    if (!m_invalidationMode && !m_displayPaused)
+        reopen(m_qtop);
+    if (!m_displayPaused) {
+        // The best laps follow every passing: the standings rows change with each lap.
+        for (DisplayQuery *q : {&m_qtime, &m_qprt, &m_qperiod, &m_qclap, &m_qbclap, &m_qbest})
+            reopen(*q);
     }
+    if (!m_newUnregistered.isEmpty()) {
+        reopen(m_qmi);
+        Q_EMIT unregisteredAdded(m_newUnregistered);
+    }
+    if (!m_displayPaused)
+        Q_EMIT displayRefreshed();
 }
 
 void TimingController::checkDay()

@@ -53,6 +53,14 @@ public:
     DisplayQuery &qtop() { return m_qtop; }
     DisplayQuery &qmi() { return m_qmi; }
     DisplayQuery &qpuser() { return m_qpuser; }
+    // The results screen's lists besides `Qtime` and `Qtop`.
+    DisplayQuery &qprt() { return m_qprt; }
+    DisplayQuery &qperiod() { return m_qperiod; }
+    DisplayQuery &qbest() { return m_qbest; }
+    DisplayQuery &qclap() { return m_qclap; }
+    DisplayQuery &qbclap() { return m_qbclap; }
+    bool invalidationMode() const { return m_invalidationMode; }
+    bool displayPaused() const { return m_displayPaused; }
     QTimer &timer1() { return m_timer1; }
     QDate today() const;
 
@@ -64,6 +72,8 @@ Q_SIGNALS:
     void storageFailed(const QString &message);
     void storageRecovered();
     void dayChanged();
+    // The lists were re-opened after passings.
+    void displayRefreshed();
 
 private:
     void refresh();
@@ -79,6 +89,11 @@ private:
     DisplayQuery m_qtop;
     DisplayQuery m_qmi;
     DisplayQuery m_qpuser;
+    DisplayQuery m_qprt;
+    DisplayQuery m_qperiod;
+    DisplayQuery m_qbest;
+    DisplayQuery m_qclap;
+    DisplayQuery m_qbclap;
     QTimer m_timer1;
     QTimer m_timer3;
     std::unique_ptr<DayChangeCheck> m_dayCheck;

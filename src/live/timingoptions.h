@@ -11,6 +11,8 @@
 struct TimingOptions {
     // --port: the decoder's device; empty: the port number of the settings.
     QString portDevice;
+    // No decoder port at all (a picture of the screens).
+    bool withoutPort = false;
     // The voice; null: Open JTalk. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
 };

@@ -26,15 +26,6 @@ QVariantList values(const Rider &r)
     return {r.tpid, r.uname, r.unamek, r.tpno, r.syori, r.payd, r.clas, r.kdp, r.ksound};
 }
 
-// A LIKE pattern that matches text anywhere, with `\` escaping the wildcards.
-QString containing(QString text)
-{
-    text.replace(u'\\', QStringLiteral("\\\\"));
-    text.replace(u'%', QStringLiteral("\\%"));
-    text.replace(u'_', QStringLiteral("\\_"));
-    return u'%' + text + u'%';
-}
-
 } // namespace
 
 RiderRegistry::RiderRegistry(QSqlDatabase db) : m_db(db), m_sql(std::move(db)) {}
@@ -79,7 +70,7 @@ void RiderRegistry::remove(const QString &tpid)
 
 QList<Rider> RiderRegistry::search(const QString &text, bool onlyUnregistered) const
 {
-    const QString pattern = containing(text);
+    const QString pattern = likeContaining(text);
     QSqlQuery q =
         execSql(m_db,
                 QStringLiteral("select ") + kColumns +

@@ -112,6 +112,13 @@ const Key kKeys[] = {
     INT_KEY("Time", GPS),
 };
 
+// Keys of this program alone: written only once they leave their defaults, so
+// a file the Windows program wrote is saved as it was.
+const Key kOwnKeys[] = {
+    INT_KEY("Kyte", BigScreen),
+    INT_KEY("Kyte", BigFull),
+};
+
 #undef INT_KEY
 #undef TEXT_KEY
 
@@ -184,15 +191,19 @@ Settings fromBytes(const QByteArray &bytes, QStringList *problems)
 {
     const IniFile ini = IniFile::fromBytes(bytes);
     Settings s;
-    for (const Key &k : kKeys) {
+    const auto read = [&ini, &s](const Key &k) {
         const std::optional<QString> v = ini.value(QLatin1String(k.section), QLatin1String(k.name));
         if (!v)
-            continue;
+            return;
         if (auto intMember = std::get_if<int Settings::*>(&k.member))
             s.*(*intMember) = readInt(*v, s.*(*intMember));
         else
             s.*std::get<QString Settings::*>(k.member) = *v;
-    }
+    };
+    for (const Key &k : kKeys)
+        read(k);
+    for (const Key &k : kOwnKeys)
+        read(k);
     replaceUnset(s.Mint, QStringLiteral("5"));
     replaceUnset(s.Maxt, QStringLiteral("15"));
     const auto keepUsable = [problems](QString &value, const char *key, const char *caption, const QString &fallback) {
@@ -220,16 +231,22 @@ Settings load(const QString &path, QStringList *problems)
 QByteArray toBytes(const Settings &s, const QByteArray &existing)
 {
     IniFile ini = IniFile::fromBytes(existing);
-    for (const Key &k : kKeys) {
-        const QString value = std::visit(
-            [&s](auto member) {
+    const auto text = [](const Settings &from, const Key &k) {
+        return std::visit(
+            [&from](auto member) {
                 if constexpr (std::is_same_v<decltype(member), int Settings::*>)
-                    return QString::number(s.*member);
+                    return QString::number(from.*member);
                 else
-                    return s.*member;
+                    return from.*member;
             },
             k.member);
-        ini.setValue(QLatin1String(k.section), QLatin1String(k.name), value);
+    };
+    for (const Key &k : kKeys)
+        ini.setValue(QLatin1String(k.section), QLatin1String(k.name), text(s, k));
+    for (const Key &k : kOwnKeys) {
+        const QString value = text(s, k);
+        if (value != text(Settings(), k) || ini.value(QLatin1String(k.section), QLatin1String(k.name)))
+            ini.setValue(QLatin1String(k.section), QLatin1String(k.name), value);
     }
     ini.setValue(kEnv, kYomi, yomiText(s.Yomi));
     return ini.toBytes();

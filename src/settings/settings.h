@@ -90,6 +90,11 @@ struct Settings {
     // [Time]
     int GPS = 0;
 
+    // [Kyte] the riders' display: screen number (-1: another screen than the
+    // timing window's) and 1 when it fills its screen.
+    int BigScreen = -1;
+    int BigFull = 0;
+
     // Per lap count 1 ... 100: "1" = say the total time at that lap.
     QStringList Yomi = QStringList(kYomiEntries, QStringLiteral("1"));
 

@@ -26,6 +26,21 @@ void GridModel::setColourRule(QStringList fields, ColourRule rule)
     endResetModel();
 }
 
+void GridModel::setColumns(QList<GridColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    mapFields();
+    endResetModel();
+}
+
+void GridModel::setFormat(int column, std::function<QString(const QVariant &)> format)
+{
+    beginResetModel();
+    m_formats.insert(column, std::move(format));
+    endResetModel();
+}
+
 void GridModel::mapFields()
 {
     const QSqlRecord r = m_source ? m_source->record() : QSqlRecord();
@@ -62,6 +77,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         // Time texts are padded to a fixed width; the cell aligns them.
         const QVariant v = sourceValue(index.row(), m_sourceColumns.value(index.column(), -1));
+        if (const auto f = m_formats.constFind(index.column()); f != m_formats.constEnd())
+            return (*f)(v);
         return v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
     }
     case Qt::TextAlignmentRole:
@@ -74,7 +91,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         for (int c : m_colourColumns)
             values << sourceValue(index.row(), c).toString();
         const RowColour colour = m_rule(values);
-        return role == Qt::BackgroundRole ? colour.background : colour.text;
+        // An invalid colour leaves the cell to the grid's own drawing.
+        const QColor c = role == Qt::BackgroundRole ? colour.background : colour.text;
+        return c.isValid() ? QVariant(c) : QVariant();
     }
     default:
         return {};

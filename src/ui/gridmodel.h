@@ -3,6 +3,7 @@
 #include "ui/rowcolours.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -33,6 +34,11 @@ public:
     GridModel(QSqlQueryModel *source, QList<GridColumn> columns, QObject *parent = nullptr);
 
     void setColourRule(QStringList fields, ColourRule rule);
+    // Other fields under the same titles and widths (a grid switched to
+    // another run length).
+    void setColumns(QList<GridColumn> columns);
+    // A calculated column: the text shown is made from the field's value.
+    void setFormat(int column, std::function<QString(const QVariant &)> format);
     const QList<GridColumn> &columns() const { return m_columns; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -52,4 +58,5 @@ private:
     QStringList m_colourFields;
     QList<int> m_colourColumns;
     ColourRule m_rule;
+    QHash<int, std::function<QString(const QVariant &)>> m_formats;
 };

@@ -16,3 +16,23 @@ RowColour passingRowColour(const Settings &s, const QString &lap, const QString 
         c = {fromColorRef(s.Dbg7i), fromColorRef(s.Dbg7j)};
     return c;
 }
+
+namespace {
+const QColor kGrey(128, 128, 128);
+const QColor kYellow(255, 255, 0);
+} // namespace
+
+RowColour lapRankingColour(const QString &del)
+{
+    return del == u'1' ? RowColour{QColor(), kGrey} : RowColour{};
+}
+
+RowColour periodRankingColour(const QString &delpe)
+{
+    return delpe != u'0' ? RowColour{QColor(), kGrey} : RowColour{};
+}
+
+RowColour selectedParticipantColour(const QString &kdisp)
+{
+    return kdisp == u'1' ? RowColour{kYellow, QColor()} : RowColour{};
+}

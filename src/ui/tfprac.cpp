@@ -5,8 +5,12 @@
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
+#include "settings/settings.h"
+#include "ui/colorref.h"
 #include "ui/errorbox.h"
 #include "ui/pages/pagefactory.h"
+#include "ui/pages/resultspage.h"
+#include "ui/ridersdisplay.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,6 +36,9 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint);
     resize(1000, 724);
+    QPalette window = palette();
+    window.setColor(QPalette::Window, fromColorRef(m_settings.ClPage));
+    setPalette(window);
 
     auto *menu = new QMenuBar(this);
     buildMenu(menu);
@@ -71,6 +78,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
 TFprac::~TFprac()
 {
     // Pages show the day's queries: they go first.
+    delete m_ridersDisplay;
     delete m_pages;
     m_pages = nullptr;
     m_day.reset();
@@ -114,6 +122,10 @@ void TFprac::buildMenu(QMenuBar *menu)
     QMenu *timing = menu->addMenu(QStringLiteral("計測"));
     entry(timing, QStringLiteral("データ取込み画面"), "MNmeasure", Measurement);
     entry(timing, QStringLiteral("計測データ表示画面"), "MNresults", Results);
+    QMenu *view = menu->addMenu(QStringLiteral("表示"));
+    QAction *big = view->addAction(QStringLiteral("大型表示"));
+    big->setObjectName(QStringLiteral("MNbigscreen"));
+    connect(big, &QAction::triggered, this, &TFprac::openRidersDisplay);
     QMenu *print = menu->addMenu(QStringLiteral("印刷"));
     entry(print, QStringLiteral("ラップタイム"), "MNprintlap", Print);
     entry(print, QStringLiteral("連続ラップ計測"), "MNprintrun", PrintRuns);
@@ -152,6 +164,17 @@ void TFprac::showPage(Page id)
     m_pages->setCurrentWidget(next);
 }
 
+RidersDisplay *TFprac::openRidersDisplay()
+{
+    auto *results = qobject_cast<ResultsPage *>(page(Results));
+    if (!day() || !results)
+        return nullptr;
+    if (!m_ridersDisplay)
+        m_ridersDisplay = new RidersDisplay(m_settings, m_day->controller(), *results, this);
+    m_ridersDisplay->open();
+    return m_ridersDisplay;
+}
+
 TFprac::Page TFprac::currentPage() const
 {
     return m_pages->currentIndex() < 0 ? Start : static_cast<Page>(m_pages->currentIndex() + 1);
@@ -180,7 +203,7 @@ void TFprac::startDay()
     installPages();
     connect(&m_day->link(), &DecoderLink::portLost, this, &TFprac::showPortState);
     connect(&m_day->link(), &DecoderLink::portReopened, this, &TFprac::showPortState);
-    if (!m_day->link().isOpen())
+    if (!m_day->link().isOpen() && !m_options.withoutPort)
         reportPortFailure();
     showPortState();
     TimingController *c = &m_day->controller();
@@ -255,6 +278,8 @@ void TFprac::closeTiming()
         }
     }
     // Pages show the day's queries: they go before the day does.
+    delete m_ridersDisplay;
+    m_ridersDisplay = nullptr;
     while (QWidget *w = m_pages->widget(0)) {
         m_pages->removeWidget(w);
         delete w;

@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QMenuBar;
 class QStackedWidget;
+class RidersDisplay;
 class RunningDay;
 class TimingController;
 struct Settings;
@@ -36,6 +37,10 @@ public:
 
     void showPage(Page page);
     Page currentPage() const;
+
+    // 表示 > 大型表示: the riders' display, opened or brought up. Null
+    // without a running day.
+    RidersDisplay *openRidersDisplay();
 
     // Null until the window was shown and the day started.
     RunningDay *day();
@@ -67,6 +72,7 @@ private:
     QCheckBox *m_speechStop = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_portState = nullptr;
+    RidersDisplay *m_ridersDisplay = nullptr;
     bool m_started = false;
     bool m_closing = false;
 };

@@ -147,6 +147,21 @@ private Q_SLOTS:
         QTEST(s.Clapsu, "clapsu");
     }
 
+    // The riders' display keys appear in the file once they leave their
+    // defaults, and come back as saved.
+    void displayKeysOnlyOnceSet()
+    {
+        Settings s;
+        QVERIFY(!SettingsFile::toBytes(s).contains("BigFull"));
+        s.BigFull = 1;
+        s.BigScreen = 2;
+        const Settings back = SettingsFile::fromBytes(SettingsFile::toBytes(s));
+        QCOMPARE(back.BigFull, 1);
+        QCOMPARE(back.BigScreen, 2);
+        s.BigFull = 0;
+        QVERIFY(SettingsFile::toBytes(s, SettingsFile::toBytes(back)).contains("BigFull=0"));
+    }
+
     void yomiReading_data()
     {
         QTest::addColumn<QString>("text");

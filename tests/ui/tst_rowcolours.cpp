@@ -63,6 +63,28 @@ private Q_SLOTS:
         QCOMPARE(passingRowColour(s, QStringLiteral("0"), {}, {}, {}).background, QColor(255, 0, 0));
     }
 
+    void rankingColours_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<bool>("lapGrey");
+        QTest::addColumn<bool>("periodGrey");
+        QTest::addColumn<bool>("yellow");
+        // The period ranking greys anything but "0", an empty mark too; the
+        // lap ranking and the selection look for "1" only.
+        QTest::newRow("0") << "0" << false << false << false;
+        QTest::newRow("1") << "1" << true << true << true;
+        QTest::newRow("empty") << "" << false << true << false;
+        QTest::newRow("2") << "2" << false << true << false;
+    }
+    void rankingColours()
+    {
+        QFETCH(QString, mark);
+        const QColor grey(128, 128, 128), yellow(255, 255, 0);
+        QTEST(lapRankingColour(mark).text == grey, "lapGrey");
+        QTEST(periodRankingColour(mark).text == grey, "periodGrey");
+        QTEST(selectedParticipantColour(mark).background == yellow, "yellow");
+        QVERIFY(!lapRankingColour(mark).background.isValid());
+    }
 };
 
 QTEST_MAIN(TestRowColours)

@@ -10,8 +10,8 @@
 #include "datafolder.h"
 #include "ptypair.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTableView>
@@ -169,10 +169,11 @@ private Q_SLOTS:
         QCOMPARE(int(w.currentPage()), page);
         auto *pages = w.findChild<QStackedWidget *>(QStringLiteral("PageControl1"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet%1").arg(page));
-        // "音声ストップ" appears with the measurement page and stays.
-        QCOMPARE(speechStop->isHidden(), page != int(TFprac::Measurement));
+        // "音声ストップ" appears with the measurement or results page and stays.
+        const bool offersSpeechStop = page == int(TFprac::Measurement) || page == int(TFprac::Results);
+        QCOMPARE(speechStop->isHidden(), !offersSpeechStop);
         w.showPage(TFprac::Start);
-        QCOMPARE(speechStop->isHidden(), page != int(TFprac::Measurement));
+        QCOMPARE(speechStop->isHidden(), !offersSpeechStop);
         w.closeTiming();
     }
 

@@ -1,8 +1,10 @@
 #include "ui/pages/measurementpage.h"
 
+#include "db/sql.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "settings/settings.h"
+#include "ui/colourmenu.h"
 #include "ui/fonts.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
@@ -52,7 +54,7 @@ const QList<GridColumn> kUnregisteredColumns{
 
 } // namespace
 
-MeasurementPage::MeasurementPage(const Settings &settings, TimingController &controller, QWidget *parent)
+MeasurementPage::MeasurementPage(Settings &settings, TimingController &controller, QWidget *parent)
     : TimingPage(PageId::Measurement, parent), m_settings(settings), m_controller(controller)
 {
     DisplayQuery &qtime = controller.qtime();
@@ -64,6 +66,12 @@ MeasurementPage::MeasurementPage(const Settings &settings, TimingController &con
         {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
         [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
     m_passings = makeGrid(QStringLiteral("DBGrid1"), passings, this);
+    new ColourMenu(m_passings, settings, [this] {
+        try {
+            m_controller.qtime().open();
+        } catch (const DbError &) {
+        }
+    });
     m_fastLaps = makeGrid(QStringLiteral("DBGrid5"), new GridModel(qtop.model(), kFastLapColumns, this), this);
     m_unregistered = makeGrid(QStringLiteral("DBGrid2"), new GridModel(qmi.model(), kUnregisteredColumns, this), this);
 

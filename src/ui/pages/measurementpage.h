@@ -13,7 +13,7 @@ struct Settings;
 class MeasurementPage : public TimingPage {
     Q_OBJECT
 public:
-    MeasurementPage(const Settings &settings, TimingController &controller, QWidget *parent = nullptr);
+    MeasurementPage(Settings &settings, TimingController &controller, QWidget *parent = nullptr);
 
     // Screen entry: the passing and fast-lap texts for today, opened.
     void enter() override;

@@ -3,6 +3,7 @@
 #include "live/runningday.h"
 #include "ui/pages/measurementpage.h"
 #include "ui/pages/placeholderpage.h"
+#include "ui/pages/resultspage.h"
 #include "ui/pages/startpage.h"
 
 namespace {
@@ -26,6 +27,8 @@ TimingPage *makePage(PageId id, RunningDay *day)
     switch (id) {
     case PageId::Measurement:
         return new MeasurementPage(day->settings(), day->controller());
+    case PageId::Results:
+        return new ResultsPage(day->settings(), day->controller());
     default:
         return nullptr;
     }

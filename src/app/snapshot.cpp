@@ -1,0 +1,135 @@
+#include "app/snapshot.h"
+
+#include "announce/recordingengine.h"
+#include "common/clock.h"
+#include "db/sql.h"
+#include "settings/datadir.h"
+#include "settings/settings.h"
+#include "ui/ridersdisplay.h"
+#include "ui/tfprac.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("/Lapdesk.db");
+
+struct PageName {
+    const char *name;
+    PageId id;
+};
+
+constexpr PageName kPages[] = {
+    {"start", PageId::Start},     {"measurement", PageId::Measurement},
+    {"results", PageId::Results}, {"display", PageId::Results},
+    {"print", PageId::Print},     {"clap-print", PageId::PrintRuns},
+    {"settings", PageId::Setup},  {"admin1", PageId::Admin1},
+    {"admin2", PageId::Admin2},   {"registration", PageId::Riders},
+};
+
+// A consistent copy of the folder's database, read without writing to it.
+QString copyDatabase(const QString &from, const QString &to)
+{
+    if (!QFile::exists(from))
+        return {};
+    const QString name = QStringLiteral("snapshot-source");
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(from);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            why = db.lastError().text();
+        } else {
+            try {
+                execSql(db, QStringLiteral("vacuum into ?"), {to});
+            } catch (const DbError &e) {
+                why = e.message();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return why;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+QString snapshotPageNames()
+{
+    QStringList names;
+    for (const PageName &p : kPages)
+        names << QString::fromLatin1(p.name);
+    return names.join(QStringLiteral(", "));
+}
+
+int runSnapshot(const QString &dataDir, const QString &page, const QString &png, QTextStream &err)
+{
+    const PageName *chosen = nullptr;
+    for (const PageName &p : kPages)
+        if (page == QLatin1String(p.name))
+            chosen = &p;
+    if (!chosen) {
+        err << "kyte-practice: 画面名「" << page << "」はありません。使える画面名: " << snapshotPageNames() << Qt::endl;
+        return 2;
+    }
+    if (png.isEmpty()) {
+        err << "kyte-practice: --snapshot には --png FILE を指定してください。" << Qt::endl;
+        return 2;
+    }
+    QTemporaryDir copy;
+    if (!copy.isValid()) {
+        err << "kyte-practice: 作業フォルダを作成できません。" << Qt::endl;
+        return 1;
+    }
+    if (const QString why = copyDatabase(dataDir + kDatabase, copy.path() + kDatabase); !why.isEmpty()) {
+        err << "kyte-practice: データベースを読み取れません: " << why << Qt::endl;
+        return 1;
+    }
+    Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
+    SystemClock clock;
+    TimingOptions options;
+    options.withoutPort = true;
+    options.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
+
+    QPixmap picture;
+    {
+        TFprac window(settings, copy.path(), clock, options);
+        window.resize(1000, 724);
+        window.show();
+        if (!window.day()) {
+            err << "kyte-practice: 当日のデータを開けませんでした。" << Qt::endl;
+            return 1;
+        }
+        window.showPage(chosen->id);
+        settle();
+        if (QLatin1String(chosen->name) == QLatin1String("display")) {
+            RidersDisplay *display = window.openRidersDisplay();
+            display->resize(1920, 1080);
+            display->refresh();
+            settle();
+            picture = display->grab();
+        } else {
+            picture = window.grab();
+        }
+        window.closeTiming();
+    }
+    QSaveFile out(png);
+    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
+        err << "kyte-practice: " << png << " に書き込めません: " << out.errorString() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,599 @@
+#include "ui/pages/resultspage.h"
+
+#include "db/sql.h"
+#include "live/timingcontroller.h"
+#include "riders/riderregistry.h"
+#include "settings/infostyle.h"
+#include "settings/settings.h"
+#include "timing/standings.h"
+#include "timing/strikeout.h"
+#include "ui/colorref.h"
+#include "ui/colourmenu.h"
+#include "ui/fonts.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+#include "ui/rowcolours.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace ResultsQueries;
+
+namespace {
+
+const QString kName = QStringLiteral("氏名");
+const QString kLapTime = QStringLiteral("Lﾀｲﾑ");
+const QString kClass = QStringLiteral("ｸﾗｽ");
+const QString kPassed = QStringLiteral("通過時刻");
+const QString kPeriodTime = QStringLiteral("ﾋﾟﾘｵﾄﾞﾀｲﾑ");
+const QString kRunTime = QStringLiteral("Cﾀｲﾑ");
+const QString kLap = QStringLiteral("8:88.888");
+const QString kTotal = QStringLiteral("88:88.888");
+const QString kClock = QStringLiteral("88:88:88.888");
+const QString kNo = QStringLiteral("888");
+const QString kRange = QStringLiteral("88-88");
+const QString kRankingHint = QStringLiteral("表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。");
+const QString kMukoFirst = QStringLiteral("この処理を行うには、無効処理をチェックしてから行ってください。");
+
+const QList<GridColumn> kPassingColumns{
+    {kPassed, QStringLiteral("ptime"), 72, Qt::AlignHCenter, kClock},
+    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
+    {kLapTime, QStringLiteral("ltime"), 46, Qt::AlignRight, kLap},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 24, Qt::AlignRight, kNo},
+    {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 56, Qt::AlignRight, kTotal},
+    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
+};
+
+const QList<GridColumn> kLapRankingColumns{
+    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
+    {kLapTime, QStringLiteral("ltime"), 48, Qt::AlignRight, kLap},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignLeft, kNo},
+    {kPassed, QStringLiteral("ptime"), 72, Qt::AlignRight, kClock},
+    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
+};
+
+const QList<GridColumn> kPeriodRankingColumns{
+    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignLeft, kNo},
+    {kPeriodTime, QStringLiteral("ttime"), 54, Qt::AlignRight, kTotal},
+    {kPassed, QStringLiteral("ptime"), 72, Qt::AlignRight, kClock},
+    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
+};
+
+const QList<GridColumn> kBestLapColumns{
+    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
+    {kLapTime, QStringLiteral("blapt"), 48, Qt::AlignRight, kLap},
+    {QStringLiteral("LAP"), QStringLiteral("blap"), 30, Qt::AlignLeft, kNo},
+    {kPassed, QStringLiteral("blappt"), 72, Qt::AlignRight, kClock},
+    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
+};
+
+const QList<GridColumn> kPeriodResultColumns{
+    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
+    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignLeft, kNo},
+    {kPeriodTime, QStringLiteral("periodt"), 54, Qt::AlignRight, kTotal},
+    {kPassed, QStringLiteral("periptime"), 72, Qt::AlignRight, kClock},
+    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
+};
+
+const QList<GridColumn> kParticipantColumns{
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 58, Qt::AlignHCenter, QStringLiteral("8888888")},
+    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
+    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
+};
+
+QList<GridColumn> runRankingColumns(int n)
+{
+    return {
+        {kName, QStringLiteral("uname"), 66, Qt::AlignLeft, {}},
+        {kRunTime, QStringLiteral("L%1Time").arg(n), 46, Qt::AlignRight, kLap},
+        {QString(), QStringLiteral("CLAP"), 32, Qt::AlignHCenter, kRange},
+        {kClass, QStringLiteral("clas"), 72, Qt::AlignLeft, {}},
+        {kPassed, QStringLiteral("ptime"), 68, Qt::AlignLeft, kClock},
+    };
+}
+
+QList<GridColumn> runBestColumns(int n)
+{
+    return {
+        {kName, QStringLiteral("uname"), 68, Qt::AlignLeft, {}},
+        {kRunTime, QStringLiteral("L%1Time").arg(n), 46, Qt::AlignRight, kLap},
+        {QString(), QStringLiteral("L%1Lap").arg(n), 32, Qt::AlignHCenter, kRange},
+        {kClass, QStringLiteral("clas"), 76, Qt::AlignLeft, {}},
+        {QStringLiteral("平均"), QStringLiteral("L%1Timev").arg(n), 48, Qt::AlignRight, kLap},
+    };
+}
+
+GridModel *colouredBy(GridModel *model, const QString &field, RowColour (*rule)(const QString &))
+{
+    model->setColourRule({field}, [rule](const QStringList &v) { return rule(v[0]); });
+    return model;
+}
+
+QSqlRecord rowOf(DisplayQuery &q, const QModelIndex &index)
+{
+    return index.isValid() ? q.model()->record(index.row()) : QSqlRecord();
+}
+
+} // namespace
+
+ResultsPage::ResultsPage(Settings &settings, TimingController &controller, QWidget *parent)
+    : TimingPage(PageId::Results, parent), m_settings(settings), m_controller(controller)
+{
+    setObjectName(QStringLiteral("TabSheet6"));
+    buildGrids();
+    buildControls();
+
+    auto *top = new QHBoxLayout;
+    auto *classLabel = new QLabel(QStringLiteral("クラス指定"), this);
+    top->addWidget(classLabel);
+    top->addWidget(m_class);
+    top->addWidget(m_ranking);
+    top->addWidget(m_pause);
+    top->addWidget(m_invalidation);
+    top->addWidget(new QLabel(QStringLiteral("検索"), this));
+    top->addWidget(m_search);
+    top->addWidget(m_info, 1);
+    top->addWidget(m_corner);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(m_passings, 372);
+    body->addWidget(m_splitter, 312);
+    body->addWidget(m_participants, 212);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addLayout(body, 1);
+    m_infoEditor->raise();
+    cbset();
+}
+
+void ResultsPage::buildGrids()
+{
+    m_passings =
+        makeGrid(QStringLiteral("DBGrid7"), new GridModel(m_controller.qtime().model(), kPassingColumns, this), this);
+    auto *passingModel = static_cast<GridModel *>(m_passings->model());
+    passingModel->setColourRule(
+        {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
+        [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
+    new ColourMenu(m_passings, m_settings, [this] { openQuietly(m_controller.qtime()); });
+
+    QSqlQueryModel *qtop = m_controller.qtop().model();
+    m_lapRanking = makeGrid(
+        QStringLiteral("DBGrid8"),
+        colouredBy(new GridModel(qtop, kLapRankingColumns, this), QStringLiteral("del"), lapRankingColour), this);
+    m_periodRanking = makeGrid(
+        QStringLiteral("DBGrid10"),
+        colouredBy(new GridModel(qtop, kPeriodRankingColumns, this), QStringLiteral("delpe"), periodRankingColour),
+        this);
+    m_runRankingModel = new GridModel(m_controller.qclap().model(), runRankingColumns(2), this);
+    m_runRanking = makeGrid(QStringLiteral("DBGrid15"), m_runRankingModel, this);
+    m_bestLaps = makeGrid(QStringLiteral("DBGrid12"),
+                          colouredBy(new GridModel(m_controller.qbest().model(), kBestLapColumns, this),
+                                     QStringLiteral("kdisp"), selectedParticipantColour),
+                          this);
+    m_periodResults = makeGrid(QStringLiteral("DBGrid13"),
+                               colouredBy(new GridModel(m_controller.qperiod().model(), kPeriodResultColumns, this),
+                                          QStringLiteral("kdisp"), selectedParticipantColour),
+                               this);
+    m_runBestsModel = colouredBy(new GridModel(m_controller.qbclap().model(), runBestColumns(2), this),
+                                 QStringLiteral("kdisp"), selectedParticipantColour);
+    m_runBests = makeGrid(QStringLiteral("DBGrid16"), m_runBestsModel, this);
+    showRunLength(2);
+    m_participants = makeGrid(QStringLiteral("DBGrid9"),
+                              new GridModel(m_controller.qprt().model(), kParticipantColumns, this), this);
+    for (QTableView *g : {m_lapRanking, m_periodRanking, m_runRanking})
+        g->setToolTip(kRankingHint);
+    m_participants->setToolTip(kRankingHint + QStringLiteral(" 表を右クリックすると個人設定が出来ます。"));
+
+    m_upper = new QStackedWidget;
+    m_upper->addWidget(m_lapRanking);
+    m_upper->addWidget(m_periodRanking);
+    m_upper->addWidget(m_runRanking);
+    m_lower = new QStackedWidget;
+    m_lower->addWidget(m_bestLaps);
+    m_lower->addWidget(m_periodResults);
+    m_lower->addWidget(m_runBests);
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->addWidget(m_upper);
+    m_splitter->addWidget(m_lower);
+    m_splitter->setHandleWidth(7);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: navy; }"));
+    // The upper half starts 288 pixels high; a taller window gives the rest below.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({288, 400});
+
+    connect(m_participants, &QTableView::clicked, this,
+            [this](const QModelIndex &i) { attempt([&] { participantClicked(i); }); });
+    connect(m_lapRanking, &QTableView::clicked, this,
+            [this](const QModelIndex &i) { attempt([&] { rankingRowClicked(m_lapRanking, i, true); }); });
+    connect(m_periodRanking, &QTableView::clicked, this,
+            [this](const QModelIndex &i) { attempt([&] { rankingRowClicked(m_periodRanking, i, true); }); });
+    connect(m_runRanking, &QTableView::clicked, this,
+            [this](const QModelIndex &i) { attempt([&] { rankingRowClicked(m_runRanking, i, false); }); });
+
+    // "削除" and "復元" on the lap and the period ranking.
+    const auto strikeMenu = [this](QTableView *grid, bool period, const char *name) {
+        auto *menu = new QMenu(grid);
+        QAction *del = menu->addAction(QStringLiteral("削除"));
+        del->setObjectName(QStringLiteral("PM%1Delete").arg(QLatin1String(name)));
+        QAction *restore = menu->addAction(QStringLiteral("復元"));
+        restore->setObjectName(QStringLiteral("PM%1Restore").arg(QLatin1String(name)));
+        connect(del, &QAction::triggered, this, [this, period] { strikeOut(period, false); });
+        connect(restore, &QAction::triggered, this, [this, period] { strikeOut(period, true); });
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, menu,
+                [grid, menu](const QPoint &at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+    };
+    strikeMenu(m_lapRanking, false, "Lap");
+    strikeMenu(m_periodRanking, true, "Period");
+}
+
+void ResultsPage::buildControls()
+{
+    m_class = new QComboBox(this);
+    m_class->setObjectName(QStringLiteral("CBclass3"));
+    m_class->setMinimumWidth(120);
+    connect(m_class, &QComboBox::currentIndexChanged, this, [this] { attempt([this] { classChosen(); }); });
+
+    m_ranking = new QComboBox(this);
+    m_ranking->setObjectName(QStringLiteral("CBoxsentaku"));
+    m_ranking->addItems({QStringLiteral("Ｌａｐタイム順"), QStringLiteral("ピリオドタイム順"),
+                         QStringLiteral("２連続Ｌａｐ計測順"), QStringLiteral("３連続Ｌａｐ計測順"),
+                         QStringLiteral("４連続Ｌａｐ計測順"), QStringLiteral("５連続Ｌａｐ計測順")});
+    m_ranking->setPlaceholderText(QStringLiteral("Lapタイム順"));
+    m_ranking->setCurrentIndex(-1);
+    connect(m_ranking, &QComboBox::currentIndexChanged, this, [this](int c) {
+        if (c >= 0)
+            attempt([this, c] { rankingChosen(c); });
+    });
+
+    m_pause = new QCheckBox(QStringLiteral("表示更新の一時停止"), this);
+    m_pause->setObjectName(QStringLiteral("CkBstop"));
+    connect(m_pause, &QCheckBox::toggled, this, [this](bool on) { m_controller.setDisplayPaused(on); });
+    m_invalidation = new QCheckBox(QStringLiteral("無効処理"), this);
+    m_invalidation->setObjectName(QStringLiteral("CkBmuko"));
+    connect(m_invalidation, &QCheckBox::toggled, this, &ResultsPage::invalidationToggled);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("Edit19"));
+    m_search->setMaximumWidth(90);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { attempt([this] { searchEntered(); }); });
+
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("Label8"));
+    m_info->setAutoFillBackground(true);
+    // A long text is cut at the window's edge, never widens the window.
+    m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; }"));
+    m_info->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *infoMenu = new QMenu(m_info);
+    QAction *font = infoMenu->addAction(QStringLiteral("フォント設定"));
+    font->setObjectName(QStringLiteral("PMinfoFont"));
+    QAction *text = infoMenu->addAction(QStringLiteral("表示文"));
+    text->setObjectName(QStringLiteral("PMinfoText"));
+    connect(font, &QAction::triggered, this, &ResultsPage::chooseInfoFont);
+    connect(text, &QAction::triggered, this, [this] { showInfoEditor(true); });
+    connect(m_info, &QWidget::customContextMenuRequested, infoMenu,
+            [this, infoMenu](const QPoint &at) { infoMenu->popup(m_info->mapToGlobal(at)); });
+
+    m_infoEditor = new QLineEdit(this);
+    m_infoEditor->setObjectName(QStringLiteral("Edit20"));
+    m_infoEditor->setGeometry(232, 8, 497, m_infoEditor->sizeHint().height());
+    m_infoEditor->hide();
+    connect(m_infoEditor, &QLineEdit::returnPressed, this, &ResultsPage::infoEntered);
+
+    m_corner = new QFrame(this);
+    m_corner->setObjectName(QStringLiteral("Panel11"));
+    m_corner->setFixedSize(41, 33);
+    m_corner->setAutoFillBackground(true);
+    m_corner->setStyleSheet(QStringLiteral("QFrame#Panel11 { background: white; }"));
+    m_corner->installEventFilter(this);
+    showInfoFont();
+}
+
+bool ResultsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_corner && event->type() == QEvent::MouseButtonDblClick)
+        showInfoEditor(false);
+    return TimingPage::eventFilter(watched, event);
+}
+
+void ResultsPage::cbset()
+{
+    QStringList items{kAllClasses};
+    try {
+        const QueryText q = classes();
+        QSqlQuery rows = execSql(m_controller.session().db(), q.sql, q.binds);
+        while (rows.next())
+            items << rows.value(0).toString();
+    } catch (const DbError &) {
+        // Without the archive the box offers every class only.
+    }
+    const QSignalBlocker quiet(m_class);
+    m_class->clear();
+    m_class->addItems(items);
+    m_class->setCurrentIndex(0);
+}
+
+QString ResultsPage::classChoice() const
+{
+    return m_class->currentText();
+}
+
+QString ResultsPage::rankingCaption() const
+{
+    return m_ranking->currentIndex() < 0 ? m_ranking->placeholderText() : m_ranking->currentText();
+}
+
+void ResultsPage::attempt(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DbError &e) {
+        // The lists keep what they showed; the operator learns why.
+        auto *box = new QMessageBox(QMessageBox::Warning, window()->windowTitle(),
+                                    QStringLiteral("計測データを表示できませんでした。\n%1").arg(e.message()),
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("MBdberror"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+}
+
+void ResultsPage::openQuietly(DisplayQuery &q)
+{
+    try {
+        if (!q.text().sql.isEmpty())
+            q.open();
+    } catch (const DbError &) {
+        // The grid keeps what it showed.
+    }
+}
+
+void ResultsPage::enter()
+{
+    const bool members = m_settings.Pay == 0;
+    const QDate today = m_controller.today();
+    const QString cls = classChoice();
+    m_rider.reset();
+    m_controller.qtime().setText(passingList(members, today, cls));
+    openQuietly(m_controller.qtime());
+    m_controller.qtop().setText(lapRanking(members, today, cls));
+    openQuietly(m_controller.qtop());
+    m_controller.qprt().setText(participants(members, cls));
+    m_controller.qprt().open();
+    m_controller.qperiod().setText(periodResults(members, cls));
+    openQuietly(m_controller.qperiod());
+    m_controller.qbest().setText(bestLaps(members, cls));
+    openQuietly(m_controller.qbest());
+    m_upper->setCurrentWidget(m_lapRanking);
+    Q_EMIT rankingChanged();
+}
+
+void ResultsPage::classChosen()
+{
+    const bool members = m_settings.Pay == 0;
+    const QDate today = m_controller.today();
+    const QString cls = classChoice();
+    const int n = ResultsQueries::runLength(m_choice);
+    m_rider.reset();
+    m_controller.qtime().setText(passingList(members, today, cls));
+    m_controller.qtime().open();
+    m_controller.qtop().setText(lapRanking(members, today, cls));
+    m_controller.qtop().open();
+    m_controller.qprt().setText(participants(members, cls));
+    m_controller.qprt().open();
+    m_controller.qperiod().setText(periodResults(members, cls));
+    openQuietly(m_controller.qperiod());
+    m_controller.qbest().setText(bestLaps(members, cls));
+    openQuietly(m_controller.qbest());
+    m_controller.qclap().setText(consecutiveRanking(n, today, cls));
+    m_controller.qclap().open();
+    m_controller.qbclap().setText(consecutiveBests(n, cls));
+    showRunLength(n);
+    if (m_choice >= 2)
+        m_controller.qbclap().open();
+    Q_EMIT rankingChanged();
+}
+
+void ResultsPage::rankingChosen(int choice)
+{
+    m_choice = choice;
+    const int front = choice >= 2 ? 2 : choice;
+    m_upper->setCurrentIndex(front);
+    m_lower->setCurrentIndex(front);
+    // The rebuild clears the participant's mark.
+    setsanka(m_controller.session().db());
+    m_rider.reset();
+    const QDate today = m_controller.today();
+    const QString cls = classChoice();
+    if (choice <= 1) {
+        m_controller.qtop().setText(chosenRanking(choice, today, cls));
+        m_controller.qtop().open();
+    } else {
+        m_controller.qclap().setText(consecutiveRanking(choice, today, cls));
+        m_controller.qclap().open();
+        m_controller.qbclap().setText(consecutiveBests(choice, cls));
+        m_controller.qbclap().open();
+        showRunLength(choice);
+    }
+    openQuietly(m_controller.qperiod());
+    openQuietly(m_controller.qbest());
+    Q_EMIT rankingChanged();
+}
+
+void ResultsPage::showRunLength(int n)
+{
+    m_runRankingModel->setColumns(runRankingColumns(n));
+    m_runBestsModel->setColumns(runBestColumns(n));
+    m_runBestsModel->setFormat(4, [n](const QVariant &v) { return averageLapText(v.toLongLong(), n); });
+}
+
+void ResultsPage::participantClicked(const QModelIndex &index)
+{
+    const QSqlRecord row = rowOf(m_controller.qprt(), index);
+    const QString tpid = row.value(QStringLiteral("tpid")).toString();
+    if (tpid.isEmpty())
+        return;
+    const QSqlDatabase db = m_controller.session().db();
+    // Without a reading nobody can be announced, and nobody selected.
+    const std::optional<Rider> rider = RiderRegistry(db).find(tpid);
+    if (!rider || rider->unamek.isEmpty())
+        return;
+    markParticipant(db, tpid);
+    openQuietly(m_controller.qbest());
+    openQuietly(m_controller.qperiod());
+    openQuietly(m_controller.qbclap());
+    const bool members = m_settings.Pay == 0;
+    const QDate today = m_controller.today();
+    const QString cls = classChoice();
+    m_rider = SelectedRider{tpid, row.value(QStringLiteral("uname")).toString()};
+    m_controller.qtime().setText(passingList(members, today, cls, m_rider));
+    m_controller.qtime().open();
+    m_controller.qtop().setText(lapRanking(members, today, cls, m_rider));
+    m_controller.qtop().open();
+    m_controller.qclap().setText(consecutiveRanking(m_choice >= 2 ? m_choice : 0, today, cls, m_rider));
+    m_controller.qclap().open();
+}
+
+void ResultsPage::rankingRowClicked(QTableView *grid, const QModelIndex &index, bool moveToPassing)
+{
+    DisplayQuery &source = grid == m_runRanking ? m_controller.qclap() : m_controller.qtop();
+    const QSqlRecord row = rowOf(source, index);
+    if (row.isEmpty())
+        return;
+    const QVariant uc = row.value(QStringLiteral("uc"));
+    m_controller.qtime().setText(riderPassings(m_controller.today(), row.value(QStringLiteral("tpid")).toString(),
+                                               row.value(QStringLiteral("uname")).toString()));
+    m_controller.qtime().open();
+    if (!moveToPassing)
+        return;
+    QSqlQueryModel *passings = m_controller.qtime().model();
+    for (int r = 0;; ++r) {
+        if (r >= passings->rowCount()) {
+            if (!passings->canFetchMore())
+                break;
+            passings->fetchMore();
+            continue;
+        }
+        if (passings->record(r).value(QStringLiteral("uc")) == uc) {
+            m_passings->selectRow(r);
+            m_passings->scrollTo(m_passings->model()->index(r, 0));
+            break;
+        }
+    }
+}
+
+void ResultsPage::searchEntered()
+{
+    m_controller.qprt().setText(search(m_search->text(), m_settings.Pay == 0));
+    m_controller.qprt().open();
+}
+
+void ResultsPage::invalidationToggled(bool on)
+{
+    m_controller.setInvalidationMode(on);
+    if (!on)
+        openQuietly(m_controller.qtop());
+}
+
+void ResultsPage::strikeOut(bool period, bool restore)
+{
+    if (!m_invalidation->isChecked()) {
+        auto *box =
+            new QMessageBox(QMessageBox::Information, window()->windowTitle(), kMukoFirst, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("MBmuko"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    QTableView *grid = period ? m_periodRanking : m_lapRanking;
+    const QSqlRecord row = rowOf(m_controller.qtop(), grid->currentIndex());
+    if (row.isEmpty())
+        return;
+    const QSqlDatabase db = m_controller.session().db();
+    try {
+        if (period) {
+            const QString tpid = row.value(QStringLiteral("tpid")).toString();
+            const QString ptime = row.value(QStringLiteral("ptime")).toString();
+            restore ? Strikeout::restorePeriod(db, tpid, ptime) : Strikeout::strikePeriod(db, tpid, ptime);
+        } else {
+            const int uc = row.value(QStringLiteral("uc")).toInt();
+            restore ? Strikeout::restoreLap(db, uc) : Strikeout::strikeLap(db, uc);
+        }
+    } catch (const DbError &e) {
+        QMessageBox::warning(this, window()->windowTitle(),
+                             QStringLiteral("無効処理ができませんでした。\n%1").arg(e.message()));
+    }
+    // The ranking shows the new marks even while "無効処理" holds it.
+    const int keep = grid->currentIndex().row();
+    openQuietly(m_controller.qtop());
+    openQuietly(m_controller.qbest());
+    if (period)
+        openQuietly(m_controller.qperiod());
+    openQuietly(m_controller.qtime());
+    if (keep >= 0 && keep < grid->model()->rowCount())
+        grid->selectRow(keep);
+}
+
+void ResultsPage::showInfoFont()
+{
+    QFont f = Fonts::pGothic();
+    f.setFamily(m_settings.Infofont);
+    if (m_settings.Infosize > 0)
+        f.setPointSize(m_settings.Infosize);
+    f.setBold(m_settings.Infobold == 1);
+    f.setItalic(m_settings.Infoita == 1);
+    m_info->setFont(f);
+    m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; color: %1; }")
+                              .arg(fromColorRef(m_settings.Infocolor).name()));
+    m_info->setText(m_settings.InfoText);
+}
+
+void ResultsPage::chooseInfoFont()
+{
+    bool ok = false;
+    const QFont picked = QFontDialog::getFont(&ok, m_info->font(), this, QStringLiteral("フォント設定"));
+    if (!ok)
+        return;
+    m_settings.Infofont = picked.family();
+    m_settings.Infosize = qMax(0, picked.pointSize());
+    const InfoStyle style = infoStyleOf(picked.bold(), picked.italic(), picked.underline(), picked.strikeOut());
+    m_settings.Infobold = style.bold;
+    m_settings.Infoita = style.italic;
+    showInfoFont();
+}
+
+void ResultsPage::showInfoEditor(bool withLabelText)
+{
+    if (withLabelText)
+        m_infoEditor->setText(m_info->text());
+    m_infoEditor->show();
+    m_infoEditor->raise();
+    m_infoEditor->setFocus();
+}
+
+void ResultsPage::infoEntered()
+{
+    m_settings.InfoText = m_infoEditor->text();
+    m_info->setText(m_settings.InfoText);
+    m_infoEditor->hide();
+}

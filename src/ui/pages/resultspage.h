@@ -1,0 +1,97 @@
+#pragma once
+
+#include "queries/resultsqueries.h"
+#include "ui/pages/timingpage.h"
+
+#include <functional>
+#include <optional>
+
+class ColourMenu;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class GridModel;
+class TimingController;
+struct Settings;
+
+// The tab "計測データ": the day's passings (`DBGrid7`), a ranking above
+// (`DBGrid8` laps, `DBGrid10` periods, `DBGrid15` runs) and the matching bests
+// below (`DBGrid12`, `DBGrid13`, `DBGrid16`), the participants (`DBGrid9`).
+// Only wiring lives here: the statements are ResultsQueries, the controller
+// re-opens them after passings.
+class ResultsPage : public TimingPage {
+    Q_OBJECT
+public:
+    ResultsPage(Settings &settings, TimingController &controller, QWidget *parent = nullptr);
+
+    void enter() override;
+    bool offersSpeechStop() const override { return true; }
+
+    // `cbset`: "全表示" and the archived classes; the first item chosen.
+    void cbset();
+
+    // The ranking the riders' display follows: `Qtop` or, for a run length,
+    // `Qclap`; -1 when no choice was made (the lap ranking).
+    int rankingChoice() const { return m_choice; }
+    QString classChoice() const;
+    // The ranking choice's text as the box shows it.
+    QString rankingCaption() const;
+
+Q_SIGNALS:
+    // The class or the ranking choice changed.
+    void rankingChanged();
+
+private:
+    void buildGrids();
+    void buildControls();
+    void classChosen();
+    void rankingChosen(int choice);
+    void participantClicked(const QModelIndex &index);
+    void rankingRowClicked(QTableView *grid, const QModelIndex &index, bool moveToPassing);
+    void searchEntered();
+    void invalidationToggled(bool on);
+    void strikeOut(bool period, bool restore);
+    void showRunLength(int n);
+    void showInfoFont();
+    void chooseInfoFont();
+    void showInfoEditor(bool withLabelText);
+    void infoEntered();
+    void openQuietly(DisplayQuery &q);
+    // Runs an operator's action; a refused statement is said, not thrown
+    // through the event loop.
+    void attempt(const std::function<void()> &work);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    Settings &m_settings;
+    TimingController &m_controller;
+    int m_choice = -1;
+    std::optional<ResultsQueries::SelectedRider> m_rider;
+
+    QComboBox *m_class = nullptr;
+    QComboBox *m_ranking = nullptr;
+    QCheckBox *m_pause = nullptr;
+    QCheckBox *m_invalidation = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLabel *m_info = nullptr;
+    QLineEdit *m_infoEditor = nullptr;
+    QFrame *m_corner = nullptr;
+    QTableView *m_passings = nullptr;
+    QTableView *m_lapRanking = nullptr;
+    QTableView *m_periodRanking = nullptr;
+    QTableView *m_runRanking = nullptr;
+    QTableView *m_bestLaps = nullptr;
+    QTableView *m_periodResults = nullptr;
+    QTableView *m_runBests = nullptr;
+    QTableView *m_participants = nullptr;
+    GridModel *m_runRankingModel = nullptr;
+    GridModel *m_runBestsModel = nullptr;
+    QStackedWidget *m_upper = nullptr;
+    QStackedWidget *m_lower = nullptr;
+    QSplitter *m_splitter = nullptr;
+};

@@ -1,0 +1,184 @@
+#include "ui/ridersdisplay.h"
+
+#include "db/sql.h"
+#include "live/timingcontroller.h"
+#include "settings/settings.h"
+#include "ui/fonts.h"
+#include "ui/pages/resultspage.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int kLatest = 4;
+// Line height and type as parts of the window height: at 1080 pixels the
+// ranking type is 54 pixels, readable from the driver stand.
+constexpr double kLine = 0.068;
+constexpr double kType = 0.05;
+
+struct Column {
+    const char *title;
+    double left;
+    double right;
+    Qt::Alignment align;
+};
+
+const Column kColumns[] = {
+    {"順位", 0.01, 0.08, Qt::AlignRight},   {"氏名", 0.10, 0.44, Qt::AlignLeft},
+    {"No", 0.44, 0.52, Qt::AlignRight},     {"周回", 0.52, 0.62, Qt::AlignRight},
+    {"ラスト", 0.62, 0.80, Qt::AlignRight}, {"ベスト", 0.80, 0.98, Qt::AlignRight},
+};
+
+} // namespace
+
+RidersDisplay::RidersDisplay(Settings &settings, TimingController &controller, ResultsPage &page, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus), m_settings(settings), m_controller(controller),
+      m_page(page)
+{
+    setObjectName(QStringLiteral("FMbigscreen"));
+    setWindowTitle(QStringLiteral("大型表示 - Kyte Practice"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumSize(320, 180);
+    resize(960, 540);
+    connect(&controller, &TimingController::displayRefreshed, this, &RidersDisplay::refresh);
+    connect(&page, &ResultsPage::rankingChanged, this, &RidersDisplay::refresh);
+}
+
+int RidersDisplay::rankingPixelSize(int height)
+{
+    return qMax(8, int(height * kType));
+}
+
+int RidersDisplay::rankingLineCount() const
+{
+    // Title, header, the latest passings with their header; the rest ranks.
+    const int line = qMax(1, int(height() * kLine));
+    return qMax(1, height() / line - 3 - kLatest);
+}
+
+void RidersDisplay::open()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QScreen *target = screens.value(m_settings.BigScreen, nullptr);
+    if (!target) {
+        const QScreen *timing = parentWidget() ? parentWidget()->screen() : nullptr;
+        for (QScreen *s : screens)
+            if (s != timing)
+                target = s;
+        if (!target)
+            target = QGuiApplication::primaryScreen();
+    }
+    if (target) {
+        const QRect area = target->availableGeometry();
+        setGeometry(QRect(QPoint(), size().boundedTo(area.size())).translated(area.topLeft()));
+    }
+    if (m_settings.BigFull == 1)
+        showFullScreen();
+    else
+        showNormal();
+    refresh();
+}
+
+void RidersDisplay::refresh()
+{
+    const int choice = m_page.rankingChoice();
+    const QueryText &ranking = choice >= 2 ? m_controller.qclap().text() : m_controller.qtop().text();
+    try {
+        m_lines =
+            ResultsQueries::riderBoard(m_controller.session().db(), ranking, m_controller.today(), rankingLineCount());
+    } catch (const DbError &) {
+        // Keeps what it showed; the next passing tries again.
+    }
+    m_latest.clear();
+    QSqlQueryModel *passings = m_controller.qtime().model();
+    for (int r = 0; r < passings->rowCount() && r < kLatest; ++r) {
+        const QSqlRecord row = passings->record(r);
+        m_latest << QStringLiteral("%1\t%2\t%3")
+                        .arg(row.value(QStringLiteral("uname")).toString(), row.value(QStringLiteral("lap")).toString(),
+                             row.value(QStringLiteral("ltime")).toString().trimmed());
+    }
+    update();
+}
+
+void RidersDisplay::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    const int w = width();
+    const int line = qMax(1, int(height() * kLine));
+    QFont font = Fonts::pGothicPixels(rankingPixelSize(height()));
+    font.setBold(true);
+    p.setFont(font);
+    const auto cell = [&](const Column &c, int y, const QString &text) {
+        const QRect box(int(w * c.left), y, int(w * (c.right - c.left)), line);
+        p.drawText(box, int(c.align | Qt::AlignVCenter), text);
+    };
+
+    int y = 0;
+    p.setPen(QColor(255, 255, 0));
+    const QString cls = m_page.classChoice();
+    p.drawText(QRect(int(w * 0.01), y, int(w * 0.98), line), Qt::AlignLeft | Qt::AlignVCenter,
+               m_page.rankingCaption() + QStringLiteral("　") + cls);
+    y += line;
+    p.setPen(QColor(160, 200, 255));
+    for (const Column &c : kColumns)
+        cell(c, y, QString::fromUtf8(c.title));
+    y += line;
+    p.setPen(Qt::white);
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const ResultsQueries::BoardLine &l = m_lines[i];
+        if (i % 2)
+            p.fillRect(QRect(0, y, w, line), QColor(30, 30, 50));
+        const QStringList values{QString::number(i + 1),  l.uname,   l.tpno,
+                                 QString::number(l.laps), l.lastLap, l.bestLap};
+        for (int c = 0; c < values.size(); ++c)
+            cell(kColumns[c], y, values[c]);
+        y += line;
+    }
+
+    y = height() - line * (kLatest + 1);
+    p.fillRect(QRect(0, y, w, line * (kLatest + 1)), QColor(20, 40, 70));
+    p.setPen(QColor(160, 200, 255));
+    p.drawText(QRect(int(w * 0.01), y, int(w * 0.98), line), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("最新の通過"));
+    p.setPen(Qt::white);
+    for (const QString &passing : std::as_const(m_latest)) {
+        y += line;
+        const QStringList v = passing.split(u'\t');
+        cell(kColumns[1], y, v.value(0));
+        cell(kColumns[3], y, v.value(1));
+        cell(kColumns[4], y, v.value(2));
+    }
+}
+
+void RidersDisplay::mouseDoubleClickEvent(QMouseEvent *)
+{
+    m_settings.BigFull = isFullScreen() ? 0 : 1;
+    if (m_settings.BigFull == 1)
+        showFullScreen();
+    else
+        showNormal();
+}
+
+void RidersDisplay::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    rememberScreen();
+}
+
+void RidersDisplay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
+void RidersDisplay::rememberScreen()
+{
+    if (isVisible())
+        m_settings.BigScreen = int(QGuiApplication::screens().indexOf(screen()));
+}

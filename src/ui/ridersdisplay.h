@@ -1,0 +1,45 @@
+#pragma once
+
+#include "queries/resultsqueries.h"
+
+#include <QWidget>
+
+class ResultsPage;
+class TimingController;
+struct Settings;
+
+// The riders' display, for a second monitor or a TV by the driver stand: the
+// running order of the results screen's ranking choice and the latest
+// passings, in type sized to the window. It never takes the keyboard focus
+// from the timing window; a double click switches full screen.
+class RidersDisplay : public QWidget {
+    Q_OBJECT
+public:
+    RidersDisplay(Settings &settings, TimingController &controller, ResultsPage &page, QWidget *parent = nullptr);
+
+    // Onto the screen it was on last (else one the timing window is not on),
+    // full screen if it was.
+    void open();
+    void refresh();
+
+    const QList<ResultsQueries::BoardLine> &lines() const { return m_lines; }
+    const QStringList &latest() const { return m_latest; }
+    // The ranking text's height in pixels for a window this high.
+    static int rankingPixelSize(int height);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int rankingLineCount() const;
+    void rememberScreen();
+
+    Settings &m_settings;
+    TimingController &m_controller;
+    ResultsPage &m_page;
+    QList<ResultsQueries::BoardLine> m_lines;
+    QStringList m_latest;
+};
