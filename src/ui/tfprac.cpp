@@ -1,15 +1,20 @@
 #include "ui/tfprac.h"
 
+#include "admin/protection.h"
 #include "announce/speechoutput.h"
 #include "db/sql.h"
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
+#include "ui/caption.h"
+#include "ui/dialogs/exitpanel.h"
+#include "ui/dialogs/passwordpanel.h"
 #include "ui/pages/pagefactory.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,7 +23,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Morvane - Kyte Practice");
 const QString kPortFailed = QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。");
 
 } // namespace
@@ -28,7 +32,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
       m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TFprac"));
-    setWindowTitle(kCaption);
+    setWindowTitle(timingCaption(false));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint);
     resize(1000, 724);
 
@@ -108,7 +112,7 @@ void TFprac::buildMenu(QMenuBar *menu)
     connect(reopen, &QAction::triggered, this, &TFprac::reopenPort);
     QAction *close = file->addAction(QStringLiteral("閉じる"));
     close->setObjectName(QStringLiteral("MNclose"));
-    connect(close, &QAction::triggered, this, &TFprac::closeTiming);
+    connect(close, &QAction::triggered, this, &TFprac::closeFromMenu);
 
     QMenu *timing = menu->addMenu(QStringLiteral("計測"));
     entry(timing, QStringLiteral("データ取込み画面"), "MNmeasure", Measurement);
@@ -149,6 +153,7 @@ void TFprac::showPage(Page id)
         showStorageProblem(e.message());
     }
     m_pages->setCurrentWidget(next);
+    PasswordPanel::gate(next, next->isProtected(), m_dataDir);
 }
 
 TFprac::Page TFprac::currentPage() const
@@ -184,8 +189,7 @@ void TFprac::startDay()
         reportPortFailure();
     showPortState();
     TimingController *c = &m_day->controller();
-    if (c->automaticDayChange())
-        setWindowTitle(kCaption + QStringLiteral("         自動日次更新モードで実行中"));
+    setWindowTitle(timingCaption(c->automaticDayChange()));
     connect(c, &TimingController::storageFailed, this, &TFprac::showStorageProblem);
     connect(c, &TimingController::storageRecovered, m_problem, &QWidget::hide);
     connect(c, &TimingController::dayChanged, this, [this] { showPage(currentPage()); });
@@ -240,6 +244,27 @@ void TFprac::showStorageProblem(const QString &message)
     m_problem->show();
 }
 
+void TFprac::closeFromMenu()
+{
+    if (day())
+        m_day->link().close();
+    if (!Protection::exitLocked(m_settings)) {
+        closeTiming();
+        return;
+    }
+    if (!m_exitPanel) {
+        m_exitPanel = new ExitPanel(m_dataDir, this);
+        connect(m_exitPanel, &ExitPanel::accepted, this, &TFprac::closeTiming);
+        // Timing must not stop because someone tried to close the window.
+        connect(m_exitPanel, &ExitPanel::refused, this, [this] {
+            if (day())
+                m_day->reopenPort();
+            showPortState();
+        });
+    }
+    m_exitPanel->ask();
+}
+
 void TFprac::closeTiming()
 {
     if (m_closing)
@@ -270,6 +295,17 @@ void TFprac::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void TFprac::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the field it was typed in: it must not press whichever
+    // button of the window (or of a message over it) was last the default.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFprac::reject()

@@ -9,6 +9,7 @@
 
 class Clock;
 class DecoderLink;
+class ExitPanel;
 class QCheckBox;
 class QLabel;
 class QMenuBar;
@@ -33,6 +34,8 @@ public:
     // The menu "閉じる", and a system shutdown: the day is archived whatever
     // the exit lock says, and the window closes.
     void closeTiming();
+    // The menu "閉じる": with the exit lock set, only after the password.
+    void closeFromMenu();
 
     void showPage(Page page);
     Page currentPage() const;
@@ -46,6 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
 
 private:
@@ -67,6 +71,7 @@ private:
     QCheckBox *m_speechStop = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_portState = nullptr;
+    ExitPanel *m_exitPanel = nullptr;
     bool m_started = false;
     bool m_closing = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/measurementpage.h"
 
+#include "admin/protection.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "settings/settings.h"
@@ -120,4 +121,9 @@ void MeasurementPage::showUnregistered(const QString &tpid)
             return;
         }
     }
+}
+
+bool MeasurementPage::isProtected() const
+{
+    return Protection::asksPassword(GuardedPage::Measurement, m_settings);
 }
