@@ -12,6 +12,7 @@
 
 #include "datafolder.h"
 #include "ptypair.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,39 +28,8 @@
 
 namespace {
 
-const FixedClock kClock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
 const QString kStored = QStringLiteral("Pit-4");
 const QString kWrong = QStringLiteral("パスワードが違います。");
-
-TimingOptions quiet(const QString &port = {})
-{
-    TimingOptions o;
-    o.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
-    o.portDevice = port;
-    return o;
-}
-
-void enter(QWidget *w, const char *name, const QString &text)
-{
-    auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(name));
-    QVERIFY2(box, name);
-    box->setText(text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-// The texts of the operator messages on screen; closes every message box,
-// the missing port's too, since they hold input to the window.
-QStringList takeMessages()
-{
-    QStringList texts;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
-            if (box->objectName() == "MBmessage")
-                texts << box->text();
-            box->close();
-        }
-    return texts;
-}
 
 bool covered(QWidget *w, const char *panel)
 {
@@ -130,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(AdminPassword(dir.path()).change(kStored), QString());
         Settings settings;
         settings.GDp2 = settings.GDp3 = settings.GDp4 = settings.GDp5 = flagsOn ? 1 : 0;
-        TFprac w(settings, dir.path(), kClock, quiet());
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         w.show();
         takeMessages();
         const QByteArray p = panel.toLatin1(), b = box.toLatin1();
@@ -140,10 +110,10 @@ private Q_SLOTS:
             w.closeTiming();
             return;
         }
-        enter(&w, b, QStringLiteral("pit-4"));
+        enterText(&w, b, QStringLiteral("pit-4"));
         QVERIFY(covered(&w, p));
         QCOMPARE(takeMessages(), QStringList{kWrong});
-        enter(&w, b, kStored);
+        enterText(&w, b, kStored);
         QVERIFY(!covered(&w, p));
         QCOMPARE(takeMessages(), QStringList());
 
@@ -152,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(covered(&w, p));
         // The box keeps the last text typed.
         QCOMPARE(w.findChild<QLineEdit *>(box)->text(), kStored);
-        enter(&w, b, QStringLiteral("tarumobex"));
+        enterText(&w, b, QStringLiteral("tarumobex"));
         QVERIFY(!covered(&w, p));
         w.closeTiming();
     }
@@ -162,14 +132,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Settings settings;
-        TFprac w(settings, dir.path(), kClock, quiet());
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         w.show();
         takeMessages();
         w.showPage(TFprac::Setup);
         QVERIFY(!covered(&w, "Pl3"));
         w.showPage(TFprac::Admin2);
         QVERIFY(covered(&w, "Pl7"));
-        enter(&w, "Edit30", QString()); // nothing stored: empty opens
+        enterText(&w, "Edit30", QString()); // nothing stored: empty opens
         QVERIFY(!covered(&w, "Pl7"));
         const struct {
             const char *box;
@@ -187,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(covered(&w, "Pl3"));
         // "チェック" shows and hides the maintenance panel; a new visit hides it.
         w.showPage(TFprac::Admin2);
-        enter(&w, "Edit30", QString());
+        enterText(&w, "Edit30", QString());
         auto *check = w.findChild<QPushButton *>(QStringLiteral("CuteButton21"));
         auto *maintenance = w.findChild<QWidget *>(QStringLiteral("Plmainte"));
         check->click();
@@ -208,14 +178,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Settings settings;
-        TFprac w(settings, dir.path(), kClock, quiet());
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         w.show();
         takeMessages();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.showPage(TFprac::Setup); // brings "音声ストップ" out
         w.showPage(TFprac::Admin1);
-        enter(&w, "Edit4", QString());
+        enterText(&w, "Edit4", QString());
         QVERIFY(!covered(&w, "Pl5"));
         w.findChild<QWidget *>(QStringLiteral("Edit13"))->setFocus();
         QVERIFY(!covered(&w, "Pl5"));
@@ -230,11 +200,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Settings settings;
-        TFprac w(settings, dir.path(), kClock, quiet());
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         w.show();
         takeMessages();
         w.showPage(TFprac::Admin1);
-        enter(&w, "Edit4", QString());
+        enterText(&w, "Edit4", QString());
         auto *first = w.findChild<QLineEdit *>(QStringLiteral("Edit13"));
         auto *second = w.findChild<QLineEdit *>(QStringLiteral("Edit14"));
         auto *change = w.findChild<QPushButton *>(QStringLiteral("CuteButton6"));
@@ -262,13 +232,13 @@ private Q_SLOTS:
 
         // The new password now guards the pages; two empty boxes set it back.
         w.showPage(TFprac::Admin2);
-        enter(&w, "Edit30", QString());
+        enterText(&w, "Edit30", QString());
         QVERIFY(covered(&w, "Pl7"));
         takeMessages();
-        enter(&w, "Edit30", QStringLiteral("Secret-77"));
+        enterText(&w, "Edit30", QStringLiteral("Secret-77"));
         QVERIFY(!covered(&w, "Pl7"));
         w.showPage(TFprac::Admin1);
-        enter(&w, "Edit4", QStringLiteral("Secret-77"));
+        enterText(&w, "Edit4", QStringLiteral("Secret-77"));
         answerNextQuestion(QMessageBox::Yes);
         change->click();
         QVERIFY(pw.check(QString()).accepted);
@@ -284,17 +254,17 @@ private Q_SLOTS:
         f.write("not a hash\n");
         f.close();
         Settings settings;
-        TFprac w(settings, dir.path(), kClock, quiet());
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         w.show();
         takeMessages();
         w.showPage(TFprac::Admin2);
-        enter(&w, "Edit30", QString());
+        enterText(&w, "Edit30", QString());
         QVERIFY(covered(&w, "Pl7"));
         const QStringList said = takeMessages();
         QCOMPARE(said.size(), 1);
         QVERIFY(said[0].startsWith(kWrong));
         QVERIFY(said[0].contains(QStringLiteral("正しくありません")));
-        enter(&w, "Edit30", QStringLiteral("tarumobex"));
+        enterText(&w, "Edit30", QStringLiteral("tarumobex"));
         QVERIFY(!covered(&w, "Pl7"));
         w.closeTiming();
     }
@@ -303,7 +273,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Settings settings;
-        TFprac w(settings, dir.path(), kClock, quiet());
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         w.show();
         takeMessages();
         w.findChild<QAction *>(QStringLiteral("MNclose"))->trigger();
@@ -324,7 +294,7 @@ private Q_SLOTS:
         settings.CEnd = 1;
         Pty decoder;
         QVERIFY(!decoder.path.isEmpty());
-        TFprac w(settings, dir.path(), kClock, quiet(decoder.path));
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech(decoder.path));
         w.show();
         takeMessages();
         w.showPage(TFprac::Measurement);
@@ -338,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(prompt->text(), QStringLiteral("パスワード を 入力してください"));
         QCOMPARE(lock->text(), QStringLiteral("終了規制されています。"));
 
-        enter(&w, "Edit34", QStringLiteral("pit-4"));
+        enterText(&w, "Edit34", QStringLiteral("pit-4"));
         QVERIFY(w.isVisible());
         QCOMPARE(prompt->text(), kWrong);
         QVERIFY(lock->isHidden());
@@ -354,7 +324,7 @@ private Q_SLOTS:
 
         close->trigger();
         QVERIFY(covered(&w, "Plend"));
-        enter(&w, "Edit34", kStored);
+        enterText(&w, "Edit34", kStored);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"1"});
     }
@@ -365,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Password check"));
         QCOMPARE(dialog.size(), QSize(365, 140));
         dialog.open();
-        enter(&dialog, "Edit1", QStringLiteral("ab c"));
+        enterText(&dialog, "Edit1", QStringLiteral("ab c"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.answer(), QStringLiteral("ab c"));
 

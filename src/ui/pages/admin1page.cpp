@@ -92,7 +92,7 @@ QWidget *Admin1Page::voiceGroup()
     speaker->addItems({QStringLiteral("男性１&女性１"), QStringLiteral("男性１"), QStringLiteral("女性１"),
                        QStringLiteral("男性２"), QStringLiteral("女性２")});
     speaker->setCurrentIndex(qBound(0, s.Speaker, speaker->count() - 1));
-    connect(speaker, &QComboBox::activated, this, [&s, &engine](int i) {
+    connect(speaker, &QComboBox::currentIndexChanged, this, [&s, &engine](int i) {
         s.Speaker = i;
         engine.setSpeakerName(i + 1);
         setvoice(engine, s);
