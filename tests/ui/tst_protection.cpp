@@ -191,6 +191,13 @@ private Q_SLOTS:
         QVERIFY(!covered(&w, "Pl5"));
         w.findChild<QWidget *>(QStringLiteral("CBoxstop"))->setFocus();
         QVERIFY(covered(&w, "Pl5"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit4"));
+        // Leaving for another covered page: its box has the focus.
+        enterText(&w, "Edit4", QString());
+        w.findChild<QWidget *>(QStringLiteral("Edit13"))->setFocus();
+        w.showPage(TFprac::Admin2);
+        QVERIFY(covered(&w, "Pl7"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Edit30"));
         w.closeTiming();
     }
 

@@ -76,7 +76,9 @@ void PasswordPanel::cover()
     setGeometry(parentWidget()->rect());
     show();
     raise();
-    m_box->setFocus();
+    // A page out of sight must not take the focus from the one in view.
+    if (parentWidget()->isVisible())
+        m_box->setFocus();
 }
 
 bool PasswordPanel::eventFilter(QObject *watched, QEvent *event)

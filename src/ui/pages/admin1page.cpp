@@ -71,8 +71,9 @@ bool Admin1Page::isProtected() const
 void Admin1Page::recoverOnFocusLoss(QWidget *old, QWidget *now)
 {
     // Another control of the timing window took the focus; other windows
-    // (a message, a file dialog) do not count.
-    if (!old || !now || !isAncestorOf(old) || isAncestorOf(now) || now->window() != window())
+    // (a message, a file dialog) do not count, nor does leaving for another
+    // page, which asks again anyway.
+    if (!isVisible() || !old || !now || !isAncestorOf(old) || isAncestorOf(now) || now->window() != window())
         return;
     if (!Protection::recoversOnFocusLoss(GuardedPage::Admin1))
         return;
