@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "settings/settingsinput.h"
 #include "ui/dialogs/operatormessage.h"
+#include "ui/gridview.h"
 #include "ui/radiogroup.h"
 
 #include <QCheckBox>
@@ -252,9 +253,13 @@ QWidget *SetupPage::totalReadingGroup()
     m_totalReading->setObjectName(QStringLiteral("PG2"));
     m_totalReading->setHorizontalHeaderLabels({QStringLiteral("周"), QStringLiteral("読上げ")});
     m_totalReading->verticalHeader()->hide();
-    m_totalReading->setColumnWidth(0, 30);
+    m_totalReading->verticalHeader()->setDefaultSectionSize(20);
+    m_totalReading->setWordWrap(false);
+    m_totalReading->setFont(gridFont());
+    // 30 pixels cut "全周" short with the cell padding here.
+    m_totalReading->setColumnWidth(0, 40);
     m_totalReading->setColumnWidth(1, 46);
-    m_totalReading->setFixedWidth(30 + 46 + 24);
+    m_totalReading->setFixedWidth(40 + 46 + 24);
     m_totalReading->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // "全周" ticks or unticks every lap.
     connect(m_totalReading, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
