@@ -246,6 +246,9 @@ void TFprac::showStorageProblem(const QString &message)
 
 void TFprac::closeFromMenu()
 {
+    // Already asking (or saying the password was wrong): the port stays open.
+    if (m_exitPanel && m_exitPanel->isVisible())
+        return;
     if (day())
         m_day->link().close();
     if (!Protection::exitLocked(m_settings)) {

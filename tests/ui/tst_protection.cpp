@@ -324,6 +324,8 @@ private Q_SLOTS:
         auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
         QTRY_COMPARE(grid->model()->rowCount(), 1);
         QVERIFY(covered(&w, "Plend"));
+        close->trigger(); // while the refusal is shown: the port stays open
+        QVERIFY(w.decoderLink()->isOpen());
         QTRY_VERIFY_WITH_TIMEOUT(!covered(&w, "Plend"), 6000);
         QCOMPARE(prompt->text(), QStringLiteral("パスワード を 入力してください"));
         QVERIFY(!lock->isHidden());
