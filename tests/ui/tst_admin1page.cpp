@@ -127,6 +127,45 @@ private Q_SLOTS:
         w.closeTiming();
     }
 
+    // Each "サウンド再生" plays its own player (CuteButton23 too); a file that
+    // will not open is reported with the player's own words.
+    void playButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("個人ｾｸｼｮﾝﾍﾞｽﾄ") << "CuteButton17"
+                                       << "sound1.wav";
+        QTest::newRow("個人ﾍﾞｽﾄ") << "CuteButton18"
+                                  << "sound2.wav";
+        QTest::newRow("全体ﾍﾞｽﾄ") << "CuteButton19"
+                                  << "sound3.wav";
+        QTest::newRow("連続Ｌａｐ個人計測ベスト") << "CuteButton22"
+                                                  << "clap.wav";
+        QTest::newRow("連続Ｌａｐ計測ベスト") << "CuteButton23"
+                                              << "clapz.wav";
+    }
+
+    void playButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        Settings settings;
+        settings.Sound1 = dir.filePath(QStringLiteral("missing/sound1.wav"));
+        settings.Sound2 = dir.filePath(QStringLiteral("missing/sound2.wav"));
+        settings.Sound3 = dir.filePath(QStringLiteral("missing/sound3.wav"));
+        settings.Soundclap = dir.filePath(QStringLiteral("missing/clap.wav"));
+        settings.Soundclapz = dir.filePath(QStringLiteral("missing/clapz.wav"));
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openAdmin1(w);
+        w.findChild<QAbstractButton *>(QStringLiteral("CuteButton16"))->click();
+        w.findChild<QAbstractButton *>(button)->click();
+        const QStringList said = takeMessages();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].endsWith(QStringLiteral("missing/") + file), qPrintable(said[0]));
+        w.closeTiming();
+    }
+
     // "自動日次更新" and its interval arm or stop Timer3 at once; the caption follows.
     void automaticDayChange()
     {
