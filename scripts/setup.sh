@@ -14,6 +14,8 @@ packages=(
   open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
   # fonts, reports and tests
   fonts-ipafont-gothic poppler-utils sox xvfb xauth sqlite3
+  # administrator password hash
+  libsodium-dev
 )
 
 missing=()

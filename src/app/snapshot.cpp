@@ -102,6 +102,7 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
     SystemClock clock;
     TimingOptions options;
     options.withoutPort = true;
+    options.unguarded = true;
     options.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
 
     QPixmap picture;

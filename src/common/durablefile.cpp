@@ -6,11 +6,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-QString writeFileDurably(const QString &path, const QByteArray &contents)
+QString writeFileDurably(const QString &path, const QByteArray &contents, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    if (permissions && !file.setPermissions(permissions)) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
     if (file.write(contents) != contents.size()) {
         const QString why = file.errorString();
         file.cancelWriting();

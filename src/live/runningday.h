@@ -46,6 +46,8 @@ public:
     SpeechOutput &speech() { return *m_speech; }
     const Clock &clock() const { return m_clock; }
     Settings &settings() { return m_settings; }
+    SoundPlayers &players() { return *m_players; }
+    QString dataDir() const { return m_dataDir; }
 
 private:
     void startSpeech();

@@ -39,13 +39,14 @@ void TimingController::start()
     m_qpuser.open();
     m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
     m_timer1.start();
-    m_timer3.setInterval(qMax(1, m_settings.DayCheck) * kMinute);
     setAutomaticDayChange(m_settings.NextDay == 1);
 }
 
 void TimingController::setAutomaticDayChange(bool on)
 {
     m_settings.NextDay = on ? 1 : 0;
+    // Read here, so a new check interval takes effect when it is set.
+    m_timer3.setInterval(qMax(1, m_settings.DayCheck) * kMinute);
     if (on)
         m_timer3.start();
     else

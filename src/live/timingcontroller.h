@@ -35,8 +35,10 @@ public:
     // One `Timer1` tick; also called by tests instead of waiting.
     void processRecords();
 
-    // "自動日次更新": the day-change timer runs only while it is on.
+    // "自動日次更新": the day-change timer runs only while it is on; (re)armed
+    // with the DayCheck interval in force.
     void setAutomaticDayChange(bool on);
+    int dayCheckInterval() const { return m_timer3.interval(); }
     bool automaticDayChange() const { return m_timer3.isActive(); }
 
     // The decoder clock was set: the next record sets a new time base.

@@ -13,6 +13,8 @@ struct TimingOptions {
     QString portDevice;
     // No decoder port at all (a picture of the screens).
     bool withoutPort = false;
+    // --snapshot: pages are shown as they are, no password panel over them.
+    bool unguarded = false;
     // The voice; null: Open JTalk. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
 };

@@ -1,5 +1,6 @@
 #include "ui/tfprac.h"
 
+#include "admin/protection.h"
 #include "announce/speechoutput.h"
 #include "db/sql.h"
 #include "live/decoderlink.h"
@@ -8,6 +9,9 @@
 #include "settings/settings.h"
 #include "ui/colorref.h"
 #include "ui/errorbox.h"
+#include "ui/caption.h"
+#include "ui/dialogs/exitpanel.h"
+#include "ui/dialogs/passwordpanel.h"
 #include "ui/pages/pagefactory.h"
 #include "ui/pages/resultspage.h"
 #include "ui/ridersdisplay.h"
@@ -15,6 +19,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,7 +28,21 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Morvane - Kyte Practice");
+// Sized by the page shown, not by the largest page: a tall settings page must
+// not stretch the window while the grids are on screen.
+class PageStack : public QStackedWidget {
+public:
+    explicit PageStack(QWidget *parent) : QStackedWidget(parent)
+    {
+        connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
+    }
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override
+    {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    }
+};
+
 const QString kPortFailed = QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。");
 
 } // namespace
@@ -33,7 +52,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
       m_options(std::move(options))
 {
     setObjectName(QStringLiteral("TFprac"));
-    setWindowTitle(kCaption);
+    setWindowTitle(timingCaption(false));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::CustomizeWindowHint);
     resize(1000, 724);
     QPalette window = palette();
@@ -60,7 +79,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     m_portState = new QLabel(this);
     m_portState->setObjectName(QStringLiteral("LBport"));
 
-    m_pages = new QStackedWidget(this);
+    m_pages = new PageStack(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
 
     auto *layout = new QVBoxLayout(this);
@@ -117,7 +136,7 @@ void TFprac::buildMenu(QMenuBar *menu)
     connect(reopen, &QAction::triggered, this, &TFprac::reopenPort);
     QAction *close = file->addAction(QStringLiteral("閉じる"));
     close->setObjectName(QStringLiteral("MNclose"));
-    connect(close, &QAction::triggered, this, &TFprac::closeTiming);
+    connect(close, &QAction::triggered, this, &TFprac::closeFromMenu);
 
     QMenu *timing = menu->addMenu(QStringLiteral("計測"));
     entry(timing, QStringLiteral("データ取込み画面"), "MNmeasure", Measurement);
@@ -162,6 +181,7 @@ void TFprac::showPage(Page id)
         showStorageProblem(e.message());
     }
     m_pages->setCurrentWidget(next);
+    PasswordPanel::gate(next, next->isProtected() && !m_options.unguarded, m_dataDir);
 }
 
 RidersDisplay *TFprac::openRidersDisplay()
@@ -207,8 +227,7 @@ void TFprac::startDay()
         reportPortFailure();
     showPortState();
     TimingController *c = &m_day->controller();
-    if (c->automaticDayChange())
-        setWindowTitle(kCaption + QStringLiteral("         自動日次更新モードで実行中"));
+    setWindowTitle(timingCaption(c->automaticDayChange()));
     connect(c, &TimingController::storageFailed, this, &TFprac::showStorageProblem);
     connect(c, &TimingController::storageRecovered, m_problem, &QWidget::hide);
     connect(c, &TimingController::dayChanged, this, [this] { showPage(currentPage()); });
@@ -263,6 +282,30 @@ void TFprac::showStorageProblem(const QString &message)
     m_problem->show();
 }
 
+void TFprac::closeFromMenu()
+{
+    // Already asking (or saying the password was wrong): the port stays open.
+    if (m_exitPanel && m_exitPanel->isVisible())
+        return;
+    if (day())
+        m_day->link().close();
+    if (!Protection::exitLocked(m_settings)) {
+        closeTiming();
+        return;
+    }
+    if (!m_exitPanel) {
+        m_exitPanel = new ExitPanel(m_dataDir, this);
+        connect(m_exitPanel, &ExitPanel::accepted, this, &TFprac::closeTiming);
+        // Timing must not stop because someone tried to close the window.
+        connect(m_exitPanel, &ExitPanel::refused, this, [this] {
+            if (day())
+                m_day->reopenPort();
+            showPortState();
+        });
+    }
+    m_exitPanel->ask();
+}
+
 void TFprac::closeTiming()
 {
     if (m_closing)
@@ -294,6 +337,17 @@ void TFprac::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void TFprac::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the field it was typed in: it must not press whichever
+    // button of the window (or of a message over it) was last the default.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFprac::reject()

@@ -9,6 +9,7 @@
 
 class Clock;
 class DecoderLink;
+class ExitPanel;
 class QCheckBox;
 class QLabel;
 class QMenuBar;
@@ -34,6 +35,8 @@ public:
     // The menu "閉じる", and a system shutdown: the day is archived whatever
     // the exit lock says, and the window closes.
     void closeTiming();
+    // The menu "閉じる": with the exit lock set, only after the password.
+    void closeFromMenu();
 
     void showPage(Page page);
     Page currentPage() const;
@@ -51,6 +54,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
 
 private:
@@ -73,6 +77,7 @@ private:
     QLabel *m_problem = nullptr;
     QLabel *m_portState = nullptr;
     RidersDisplay *m_ridersDisplay = nullptr;
+    ExitPanel *m_exitPanel = nullptr;
     bool m_started = false;
     bool m_closing = false;
 };

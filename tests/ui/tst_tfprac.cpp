@@ -143,20 +143,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("page");
-        QTest::newRow("計測") << "MNmeasure" << int(TFprac::Measurement);
-        QTest::newRow("計測データ") << "MNresults" << int(TFprac::Results);
-        QTest::newRow("ラップタイム") << "MNprintlap" << int(TFprac::Print);
-        QTest::newRow("連続ラップ") << "MNprintrun" << int(TFprac::PrintRuns);
-        QTest::newRow("設定") << "MNsetup" << int(TFprac::Setup);
-        QTest::newRow("管理１") << "MNadmin1" << int(TFprac::Admin1);
-        QTest::newRow("管理２") << "MNadmin2" << int(TFprac::Admin2);
-        QTest::newRow("ユーザー登録") << "MNriders" << int(TFprac::Riders);
+        QTest::addColumn<bool>("offersStop");
+        QTest::newRow("計測") << "MNmeasure" << int(TFprac::Measurement) << true;
+        QTest::newRow("計測データ") << "MNresults" << int(TFprac::Results) << true;
+        QTest::newRow("ラップタイム") << "MNprintlap" << int(TFprac::Print) << false;
+        QTest::newRow("連続ラップ") << "MNprintrun" << int(TFprac::PrintRuns) << false;
+        QTest::newRow("設定") << "MNsetup" << int(TFprac::Setup) << true;
+        QTest::newRow("管理１") << "MNadmin1" << int(TFprac::Admin1) << false;
+        QTest::newRow("管理２") << "MNadmin2" << int(TFprac::Admin2) << false;
+        QTest::newRow("ユーザー登録") << "MNriders" << int(TFprac::Riders) << false;
     }
 
     void menuShowsEachPage()
     {
         QFETCH(QString, action);
         QFETCH(int, page);
+        QFETCH(bool, offersStop);
         QTemporaryDir dir;
         Settings settings;
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
@@ -169,11 +171,10 @@ private Q_SLOTS:
         QCOMPARE(int(w.currentPage()), page);
         auto *pages = w.findChild<QStackedWidget *>(QStringLiteral("PageControl1"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet%1").arg(page));
-        // "音声ストップ" appears with the measurement or results page and stays.
-        const bool offersSpeechStop = page == int(TFprac::Measurement) || page == int(TFprac::Results);
-        QCOMPARE(speechStop->isHidden(), !offersSpeechStop);
+        // "音声ストップ" appears with the measurement, results and settings pages and stays.
+        QCOMPARE(!speechStop->isHidden(), offersStop);
         w.showPage(TFprac::Start);
-        QCOMPARE(speechStop->isHidden(), !offersSpeechStop);
+        QCOMPARE(!speechStop->isHidden(), offersStop);
         w.closeTiming();
     }
 

@@ -1,6 +1,7 @@
 #include "ui/pages/measurementpage.h"
 
 #include "db/sql.h"
+#include "admin/protection.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "settings/settings.h"
@@ -128,4 +129,9 @@ void MeasurementPage::showUnregistered(const QString &tpid)
             return;
         }
     }
+}
+
+bool MeasurementPage::isProtected() const
+{
+    return Protection::asksPassword(GuardedPage::Measurement, m_settings);
 }

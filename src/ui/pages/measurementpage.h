@@ -18,6 +18,7 @@ public:
     // Screen entry: the passing and fast-lap texts for today, opened.
     void enter() override;
     bool offersSpeechStop() const override { return true; }
+    bool isProtected() const override;
 
     // The last raw lines as received, oldest first.
     void showRawMonitor(const QList<QByteArray> &lines);

@@ -1,9 +1,13 @@
 #include "ui/pages/pagefactory.h"
 
+#include "admin/protection.h"
 #include "live/runningday.h"
+#include "ui/pages/admin1page.h"
+#include "ui/pages/admin2page.h"
 #include "ui/pages/measurementpage.h"
 #include "ui/pages/placeholderpage.h"
 #include "ui/pages/resultspage.h"
+#include "ui/pages/setuppage.h"
 #include "ui/pages/startpage.h"
 
 namespace {
@@ -29,8 +33,30 @@ TimingPage *makePage(PageId id, RunningDay *day)
         return new MeasurementPage(day->settings(), day->controller());
     case PageId::Results:
         return new ResultsPage(day->settings(), day->controller());
+    case PageId::Setup:
+        return new SetupPage(day->settings(), day->controller());
+    case PageId::Admin1:
+        return new Admin1Page(*day);
+    case PageId::Admin2:
+        return new Admin2Page(day->settings());
     default:
         return nullptr;
+    }
+}
+
+// Pages not built yet still ask for the password their flag sets.
+std::function<bool()> placeholderGuard(PageId id, RunningDay *day)
+{
+    if (!day)
+        return {};
+    Settings &s = day->settings();
+    switch (id) {
+    case PageId::Print:
+        return [&s] { return Protection::asksPassword(GuardedPage::Print, s); };
+    case PageId::PrintRuns:
+        return [&s] { return Protection::asksPassword(GuardedPage::PrintRuns, s); };
+    default:
+        return {};
     }
 }
 
@@ -41,7 +67,9 @@ QList<TimingPage *> makeTimingPages(RunningDay *day)
     QList<TimingPage *> pages{new StartPage};
     for (const PageInfo &p : kPages) {
         TimingPage *page = makePage(p.id, day);
-        pages.append(page ? page : new PlaceholderPage(p.id, QString::fromUtf8(p.caption)));
+        if (!page)
+            page = new PlaceholderPage(p.id, QString::fromUtf8(p.caption), placeholderGuard(p.id, day));
+        pages.append(page);
     }
     return pages;
 }

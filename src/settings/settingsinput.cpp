@@ -1,0 +1,71 @@
+#include "settings/settingsinput.h"
+
+#include "settings/settings.h"
+
+namespace SettingsInput {
+
+namespace {
+
+// A lap limit is a number of seconds, 0 or more.
+bool isLapLimit(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && v >= 0;
+}
+
+} // namespace
+
+QString applyMinLap(const QString &text, Settings &settings)
+{
+    if (!isLapLimit(text))
+        return QStringLiteral("最小ラップには0以上の数値（秒）を入力してください。");
+    settings.Mint = text;
+    return {};
+}
+
+QString applyMaxLap(const QString &text, Settings &settings)
+{
+    if (!isLapLimit(text))
+        return QStringLiteral("最大ラップには0以上の数値（秒）を入力してください。");
+    settings.Maxt = text;
+    return {};
+}
+
+QString applyPeriodTime(const QString &text, Settings &settings)
+{
+    bool ok = false;
+    const int seconds = text.trimmed().toInt(&ok);
+    if (!ok)
+        return QStringLiteral("ピリオド時間には整数（秒）を入力してください。");
+    settings.PeriodTime = seconds;
+    return {};
+}
+
+QString applyTotalInterval(const QString &text, int &interval)
+{
+    bool ok = false;
+    const int laps = text.trimmed().toInt(&ok);
+    if (!ok || laps < 1)
+        return QStringLiteral("周毎には1以上の整数を入力してください。");
+    interval = laps;
+    return {};
+}
+
+bool readsEveryLap(const QStringList &yomi)
+{
+    for (int k = 0; k < Settings::kYomiEntries; ++k)
+        if (yomi.value(k) != u'1')
+            return false;
+    return true;
+}
+
+QStringList yomiFromTicks(const QList<bool> &ticks)
+{
+    QStringList out;
+    for (int k = 0; k < Settings::kYomiEntries; ++k)
+        out << (ticks.value(k) ? QStringLiteral("1") : QStringLiteral("0"));
+    return out;
+}
+
+} // namespace SettingsInput

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The timing window's caption; it says when the day changes by itself.
+inline QString timingCaption(bool automaticDayChange)
+{
+    const QString caption = QStringLiteral("Morvane - Kyte Practice");
+    return automaticDayChange ? caption + QStringLiteral("         自動日次更新モードで実行中") : caption;
+}

@@ -1,0 +1,36 @@
+#include "ui/dialogs/tfpassw.h"
+
+#include "ui/fonts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TFpassw::TFpassw(QWidget *parent) : QDialog(parent), m_box(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("TFpassw"));
+    setWindowTitle(QStringLiteral("Password check"));
+    setFixedSize(365, 140);
+    setStyleSheet(QStringLiteral("TFpassw { background: black; } QLabel { color: white; }"));
+    auto *layout = new QVBoxLayout(this);
+    for (const QString &line : {QStringLiteral("パスワードを入力し、エンターキーを押してください。"),
+                                QStringLiteral("設定していない場合はそのままエンターキーを押します。")}) {
+        auto *label = new QLabel(line, this);
+        label->setFont(Fonts::pGothic(10));
+        layout->addWidget(label);
+    }
+    m_box->setObjectName(QStringLiteral("Edit1"));
+    m_box->setEchoMode(QLineEdit::Password);
+    layout->addWidget(m_box);
+    connect(m_box, &QLineEdit::returnPressed, this, [this] {
+        m_answer = m_box->text();
+        accept();
+    });
+}
+
+QString TFpassw::ask(QWidget *parent)
+{
+    TFpassw dialog(parent);
+    dialog.exec();
+    return dialog.answer();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "announce/announcementqueue.h"
+#include "ui/pages/timingpage.h"
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class RunningDay;
+
+// The tab "管理１" without its rider part: the voice and the speech test, the
+// sound files, the decoder port and commands, the automatic day change and
+// the administrator password. Always behind the password panel, which comes
+// back as soon as the focus leaves the page.
+class Admin1Page : public TimingPage {
+    Q_OBJECT
+public:
+    explicit Admin1Page(RunningDay &day, QWidget *parent = nullptr);
+
+    bool isProtected() const override;
+
+private:
+    QWidget *voiceGroup();
+    QWidget *soundPanel();
+    QWidget *portGroup();
+    QWidget *dayChangeGroup();
+    QWidget *passwordGroup();
+    void soundRow(QWidget *panel, int row, const QString &caption, SoundRequest sound, const char *editName,
+                  const char *playName);
+    void changePassword();
+    void recoverOnFocusLoss(QWidget *old, QWidget *now);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    RunningDay &m_day;
+    QWidget *m_soundPanel = nullptr;
+    QLineEdit *m_protocolValue = nullptr;
+    QPushButton *m_timeSet = nullptr;
+    QLineEdit *m_newPassword = nullptr;
+    QLineEdit *m_repeatPassword = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/pages/timingpage.h"
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QTableWidget;
+class RadioGroup;
+class TimingController;
+struct Settings;
+
+// The tab "設定": what is announced and in which words, the lap limits, who
+// is timed, the period length and the total reading table `PG2`. Every
+// control writes its setting in its own handler; nothing reads the controls.
+class SetupPage : public TimingPage {
+    Q_OBJECT
+public:
+    SetupPage(Settings &settings, TimingController &controller, QWidget *parent = nullptr);
+
+    // Screen entry: the total reading table rebuilt from the settings, so
+    // ticks not confirmed are dropped.
+    void enter() override;
+    bool isProtected() const override;
+    bool offersSpeechStop() const override { return true; }
+
+private:
+    void load();
+    QWidget *announceGroup();
+    QWidget *bestGroup();
+    QWidget *limitsGroup();
+    QWidget *totalReadingGroup();
+    void rebuildTotalReading();
+    void applyTotalReading();
+    // A number field: taken while typed when valid; on leaving, a text that is
+    // not a number is said and the value in force comes back.
+    QCheckBox *bindFlag(QCheckBox *box, int &value);
+    QLineEdit *bindText(QLineEdit *edit, QString &value);
+    RadioGroup *bindChoice(RadioGroup *group, int &value);
+    void numberField(QLineEdit *edit, const std::function<QString(const QString &)> &apply,
+                     const std::function<QString()> &current, bool whileTyping);
+
+    Settings &m_settings;
+    TimingController &m_controller;
+    QTableWidget *m_totalReading = nullptr;
+    QList<std::function<void()>> m_loaders;
+};

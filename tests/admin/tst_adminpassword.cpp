@@ -1,0 +1,191 @@
+// The administrator password file and the protection rules, without a screen.
+#include "admin/adminpassword.h"
+#include "admin/protection.h"
+#include "settings/settings.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeRaw(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every file under `dir` that holds `needle` in any of the encodings a
+// careless writer might use.
+QStringList filesHolding(const QString &dir, const QString &needle)
+{
+    const QList<QByteArray> forms{needle.toUtf8(), needle.toLatin1(),
+                                  QByteArray(reinterpret_cast<const char *>(needle.utf16()), needle.size() * 2)};
+    QStringList hits;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray all = f.readAll();
+        for (const QByteArray &form : forms)
+            if (all.contains(form))
+                hits << f.fileName();
+    }
+    return hits;
+}
+
+} // namespace
+
+class TestAdminPassword : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // stored: what was set last (null: never set); typed: the entry.
+    void check_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("none, empty") << QString() << "" << true;
+        QTest::newRow("none, text") << QString() << "abc" << false;
+        QTest::newRow("none, master") << QString() << "tarumobex" << true;
+        QTest::newRow("set, right") << "Pit-4"
+                                    << "Pit-4" << true;
+        QTest::newRow("set, case differs") << "Pit-4"
+                                           << "pit-4" << false;
+        QTest::newRow("set, empty") << "Pit-4"
+                                    << "" << false;
+        QTest::newRow("set, master") << "Pit-4"
+                                     << "tarumobex" << true;
+        QTest::newRow("master upper case") << "Pit-4"
+                                           << "TARUMOBEX" << false;
+        QTest::newRow("trailing space kept") << "ab "
+                                             << "ab " << true;
+        QTest::newRow("trailing space needed") << "ab "
+                                               << "ab" << false;
+        QTest::newRow("japanese") << "管理者"
+                                  << "管理者" << true;
+        QTest::newRow("set back to empty") << ""
+                                           << "" << true;
+        QTest::newRow("set back to empty, old text") << ""
+                                                     << "Pit-4" << false;
+    }
+
+    void check()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        AdminPassword pw(dir.path());
+        if (!stored.isNull())
+            QCOMPARE(pw.change(stored), QString());
+        const AdminPassword::Check c = pw.check(typed);
+        QCOMPARE(c.accepted, accepted);
+        QVERIFY(c.problem.isEmpty());
+    }
+
+    // The folder never holds the password itself, and the hash is the owner's only.
+    void changeLeavesNoPlainText()
+    {
+        QTemporaryDir dir;
+        AdminPassword pw(dir.path());
+        QCOMPARE(pw.change(QStringLiteral("old-secret")), QString());
+        const QString secret = QStringLiteral("Kyte管理7781");
+        QCOMPARE(pw.change(secret), QString());
+        QVERIFY(pw.check(secret).accepted);
+        QVERIFY(!pw.check(QStringLiteral("old-secret")).accepted);
+        QCOMPARE(filesHolding(dir.path(), secret), QStringList());
+        QCOMPARE(filesHolding(dir.path(), QStringLiteral("old-secret")), QStringList());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(pw.path()) & others, QFile::Permissions());
+        QVERIFY(QFile::permissions(pw.path()) & QFile::ReadOwner);
+        // Only one file: no temporary copy left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"adminpassword"});
+    }
+
+    // A file that is not a hash is said so; it is not taken as "no password".
+    void damagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("plain text") << QByteArray("secret\n");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("cut short") << QByteArray("$argon2id$v=19$m=65536,t=2,p=1$abc");
+        QTest::newRow("binary") << QByteArray(300, '\xff');
+    }
+
+    void damagedFile()
+    {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir dir;
+        AdminPassword pw(dir.path());
+        writeRaw(pw.path(), contents);
+        for (const QString &typed : {QString(), QStringLiteral("secret"), QString::fromLatin1(contents)}) {
+            const AdminPassword::Check c = pw.check(typed);
+            QVERIFY(!c.accepted);
+            QVERIFY(c.problem.contains(QStringLiteral("正しくありません")));
+        }
+        QVERIFY(pw.check(QStringLiteral("tarumobex")).accepted);
+        // Setting a new password mends it.
+        QCOMPARE(pw.change(QStringLiteral("new")), QString());
+        QVERIFY(pw.check(QStringLiteral("new")).accepted);
+    }
+
+    void failedWriteKeepsTheOldPassword()
+    {
+        QTemporaryDir dir;
+        AdminPassword pw(dir.path());
+        QCOMPARE(pw.change(QStringLiteral("kept")), QString());
+        // A folder where the file should be makes the rename fail.
+        AdminPassword blocked(dir.filePath(QStringLiteral("missing/folder")));
+        QVERIFY(blocked.change(QStringLiteral("x")).contains(QStringLiteral("保存できません")));
+        QVERIFY(pw.check(QStringLiteral("kept")).accepted);
+    }
+
+    void pagesAsk_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("flagsOn");
+        QTest::addColumn<bool>("asks");
+        const struct {
+            GuardedPage page;
+            const char *name;
+            bool always;
+        } pages[] = {{GuardedPage::Measurement, "計測", false}, {GuardedPage::Setup, "設定", false},
+                     {GuardedPage::Print, "印刷", false},       {GuardedPage::PrintRuns, "印刷連続Lap", false},
+                     {GuardedPage::Admin1, "管理１", true},     {GuardedPage::Admin2, "管理２", true}};
+        for (const auto &p : pages)
+            for (bool on : {false, true})
+                QTest::addRow("%s %s", p.name, on ? "on" : "off") << int(p.page) << on << (p.always || on);
+    }
+
+    void pagesAsk()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, flagsOn);
+        QFETCH(bool, asks);
+        Settings s;
+        s.GDp2 = s.GDp3 = s.GDp4 = s.GDp5 = flagsOn ? 1 : 0;
+        QCOMPARE(Protection::asksPassword(GuardedPage(page), s), asks);
+    }
+
+    // Each flag covers its own page and no other.
+    void flagsAreSeparate()
+    {
+        Settings s;
+        s.GDp4 = 1;
+        QVERIFY(Protection::asksPassword(GuardedPage::Print, s));
+        QVERIFY(!Protection::asksPassword(GuardedPage::PrintRuns, s));
+        QVERIFY(!Protection::asksPassword(GuardedPage::Measurement, s));
+        QVERIFY(!Protection::asksPassword(GuardedPage::Setup, s));
+        QVERIFY(!Protection::exitLocked(s));
+        s.CEnd = 1;
+        QVERIFY(Protection::exitLocked(s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdminPassword)
+#include "tst_adminpassword.moc"

@@ -1,0 +1,242 @@
+// The page "管理１" without its rider part: the voice, the sound panel, the
+// decoder commands and the automatic day change.
+#include "announce/recordingengine.h"
+#include "common/clock.h"
+#include "live/timingcontroller.h"
+#include "settings/settings.h"
+#include "ui/fonts.h"
+#include "ui/tfprac.h"
+
+#include "ptypair.h"
+#include "windowtest.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+namespace {
+
+// The window on the page, its password panel opened (nothing stored).
+void openAdmin1(TFprac &w)
+{
+    w.show();
+    takeMessages();
+    w.showPage(TFprac::Admin1);
+    enterText(&w, "Edit4", QString());
+}
+
+} // namespace
+
+class TestAdmin1Page : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+    void cleanup() { takeMessages(); }
+
+    // Each voice control writes its key and reaches the voice at once.
+    void voiceControls_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("voice");
+        QTest::newRow("スピード") << "TBar1" << 8 << 8 << 8;
+        QTest::newRow("ボリューム") << "TBar2" << 2 << 2 << 2;
+        QTest::newRow("高低（男性）") << "TBvoicem" << 9 << 9 << 9;
+        QTest::newRow("高低（女性）") << "TBvoicew" << 3 << 3 << 3;
+        QTest::newRow("抑揚") << "TBint" << 6 << 6 << 6;
+        QTest::newRow("抑揚 上限") << "TBint" << 9 << 6 << 6;
+        QTest::newRow("声質") << "TBtype" << 1 << 1 << 1;
+        QTest::newRow("話者") << "CBspeaker" << 3 << 3 << 4;
+    }
+
+    void voiceControls()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, value);
+        QFETCH(int, stored);
+        QFETCH(int, voice);
+        QTemporaryDir dir;
+        Settings settings;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openAdmin1(w);
+        const struct {
+            const char *name;
+            int Settings::*key;
+            int VoiceProperties::*property;
+        } map[] = {{"TBar1", &Settings::Speed, &VoiceProperties::Speed},
+                   {"TBar2", &Settings::Vol, &VoiceProperties::Volume},
+                   {"TBvoicem", &Settings::Voicem, &VoiceProperties::PitchForMan},
+                   {"TBvoicew", &Settings::Voicew, &VoiceProperties::PitchForWoman},
+                   {"TBint", &Settings::Voiceint, &VoiceProperties::Intonation},
+                   {"TBtype", &Settings::Voicetype, &VoiceProperties::Voicechanger},
+                   {"CBspeaker", &Settings::Speaker, &VoiceProperties::SpeakerName}};
+        if (control == "CBspeaker")
+            w.findChild<QComboBox *>(control)->setCurrentIndex(value);
+        else
+            w.findChild<QSlider *>(control)->setValue(value);
+        for (const auto &m : map)
+            if (control == m.name) {
+                QCOMPARE(settings.*m.key, stored);
+                QCOMPARE(w.speechEngine()->voice().*m.property, voice);
+            }
+        w.closeTiming();
+    }
+
+    // The speech test speaks straight away, "音声ストップ" or not.
+    void speechTestIgnoresSpeechStop()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openAdmin1(w);
+        w.findChild<QCheckBox *>(QStringLiteral("CBoxstop"))->setChecked(true);
+        w.findChild<QAbstractButton *>(QStringLiteral("CuteButton7"))->click();
+        auto *engine = static_cast<RecordingEngine *>(w.speechEngine());
+        QCOMPARE(engine->texts(), QStringList{QStringLiteral("音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ")});
+        w.closeTiming();
+    }
+
+    // "サウンド設定" shows and hides the panel; the delay field keeps the value
+    // in force on a text that is not a number and says so.
+    void soundPanel()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        settings.DelayTime = 120;
+        settings.Soundclapz = QStringLiteral("/tmp/clap.wav");
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openAdmin1(w);
+        auto *panel = w.findChild<QWidget *>(QStringLiteral("Plsound"));
+        auto *toggle = w.findChild<QAbstractButton *>(QStringLiteral("CuteButton16"));
+        QVERIFY(panel->isHidden());
+        toggle->click();
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("Edit44"))->text(), QStringLiteral("/tmp/clap.wav"));
+        typeAndLeave(&w, "Edmp1", QStringLiteral("1秒"));
+        QCOMPARE(takeMessages(), QStringList{QStringLiteral("遅延タイムには数値以外は入力できません。")});
+        QCOMPARE(settings.DelayTime, 120);
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("Edmp1"))->text(), QStringLiteral("120"));
+        typeAndLeave(&w, "Edmp1", QStringLiteral("250"));
+        QCOMPARE(settings.DelayTime, 250);
+        toggle->click();
+        QVERIFY(panel->isHidden());
+        w.closeTiming();
+    }
+
+    // Each "サウンド再生" plays its own player (CuteButton23 too); a file that
+    // will not open is reported with the player's own words.
+    void playButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("個人ｾｸｼｮﾝﾍﾞｽﾄ") << "CuteButton17"
+                                       << "sound1.wav";
+        QTest::newRow("個人ﾍﾞｽﾄ") << "CuteButton18"
+                                  << "sound2.wav";
+        QTest::newRow("全体ﾍﾞｽﾄ") << "CuteButton19"
+                                  << "sound3.wav";
+        QTest::newRow("連続Ｌａｐ個人計測ベスト") << "CuteButton22"
+                                                  << "clap.wav";
+        QTest::newRow("連続Ｌａｐ計測ベスト") << "CuteButton23"
+                                              << "clapz.wav";
+    }
+
+    void playButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        Settings settings;
+        settings.Sound1 = dir.filePath(QStringLiteral("missing/sound1.wav"));
+        settings.Sound2 = dir.filePath(QStringLiteral("missing/sound2.wav"));
+        settings.Sound3 = dir.filePath(QStringLiteral("missing/sound3.wav"));
+        settings.Soundclap = dir.filePath(QStringLiteral("missing/clap.wav"));
+        settings.Soundclapz = dir.filePath(QStringLiteral("missing/clapz.wav"));
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openAdmin1(w);
+        w.findChild<QAbstractButton *>(QStringLiteral("CuteButton16"))->click();
+        w.findChild<QAbstractButton *>(button)->click();
+        const QStringList said = takeMessages();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].endsWith(QStringLiteral("missing/") + file), qPrintable(said[0]));
+        w.closeTiming();
+    }
+
+    // "自動日次更新" and its interval arm or stop Timer3 at once; the caption follows.
+    void automaticDayChange()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openAdmin1(w);
+        auto *next = w.findChild<QCheckBox *>(QStringLiteral("CBoxnextd"));
+        auto *interval = w.findChild<QSpinBox *>(QStringLiteral("SpEcheck"));
+        next->click();
+        QCOMPARE(settings.NextDay, 1);
+        QVERIFY(w.controller()->automaticDayChange());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvane - Kyte Practice         自動日次更新モードで実行中"));
+        interval->setValue(30);
+        QCOMPARE(settings.DayCheck, 30);
+        QCOMPARE(w.controller()->dayCheckInterval(), 30 * 60 * 1000);
+        QVERIFY(w.controller()->automaticDayChange());
+        next->click();
+        QCOMPARE(settings.NextDay, 0);
+        QVERIFY(!w.controller()->automaticDayChange());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Morvane - Kyte Practice"));
+        interval->setValue(200);
+        QCOMPARE(settings.DayCheck, 120);
+        QVERIFY(!w.controller()->automaticDayChange());
+        w.closeTiming();
+    }
+
+    // The decoder commands by hand, on a pty; the port settings are kept for
+    // the next opening.
+    void decoderControls()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        Pty decoder;
+        QVERIFY(!decoder.path.isEmpty());
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech(decoder.path));
+        openAdmin1(w);
+        decoder.releaseSlave();
+        QByteArray sent;
+        QTRY_VERIFY((sent += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
+
+        auto *protocol = w.findChild<QAbstractButton *>(QStringLiteral("CuteButton8"));
+        protocol->click(); // no decoder ID: nothing is sent
+        typeAndLeave(&w, "Edit15", QStringLiteral("101"));
+        QCOMPARE(settings.DcID, QStringLiteral("101"));
+        w.findChild<QLineEdit *>(QStringLiteral("Edit16"))->setText(QStringLiteral("3"));
+        protocol->click();
+        const QByteArray manual("\x01?,101,0,37,3,5291893\r\n");
+        QByteArray got;
+        QTRY_VERIFY((got += decoder.readAvailable()).size() >= manual.size());
+        QCOMPARE(got, manual);
+
+        auto *timeSet = w.findChild<QAbstractButton *>(QStringLiteral("CuteButton29"));
+        QVERIFY(timeSet->isHidden());
+        QTest::mouseClick(w.findChild<QLineEdit *>(QStringLiteral("Edit16")), Qt::LeftButton);
+        QVERIFY(!timeSet->isHidden());
+        timeSet->click();
+        const QByteArray clock("\x01?,,0,9,36000,\r\n");
+        got.clear();
+        QTRY_VERIFY((got += decoder.readAvailable()).size() >= clock.size());
+        QCOMPARE(got, clock);
+        QTest::mouseClick(w.findChild<QLineEdit *>(QStringLiteral("Edit16")), Qt::LeftButton);
+        QVERIFY(timeSet->isHidden());
+
+        w.findChild<QAbstractButton *>(QStringLiteral("RGport2"))->click();
+        QCOMPARE(settings.Pcom1, 2);
+        w.findChild<QAbstractButton *>(QStringLiteral("CkBgps"))->click();
+        QCOMPARE(settings.GPS, 1);
+        w.closeTiming();
+    }
+};
+
+QTEST_MAIN(TestAdmin1Page)
+#include "tst_admin1page.moc"

@@ -1,0 +1,57 @@
+#pragma once
+
+// Helpers for the timing window's tests: a silent voice, typing into a field
+// by name and the operator messages on screen.
+#include "announce/recordingengine.h"
+#include "common/clock.h"
+#include "live/timingoptions.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+inline const FixedClock kMorning(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+
+// Speech recorded instead of spoken; `port`: the decoder's device, if any.
+inline TimingOptions recordedSpeech(const QString &port = {})
+{
+    TimingOptions o;
+    o.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
+    o.portDevice = port;
+    return o;
+}
+
+// Types `text` into the field and presses Enter.
+inline void enterText(QWidget *w, const char *name, const QString &text)
+{
+    auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(name));
+    QVERIFY2(box, name);
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Types `text` as the operator would and leaves the field.
+inline void typeAndLeave(QWidget *w, const char *name, const QString &text)
+{
+    auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(name));
+    QVERIFY2(box, name);
+    // keyClicks knows ASCII only; the signals are what typing raises.
+    box->setText(text);
+    Q_EMIT box->textEdited(text);
+    Q_EMIT box->editingFinished();
+}
+
+// The texts of the operator messages on screen; closes every message box,
+// the missing port's too, since they hold input to the window.
+inline QStringList takeMessages()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+            if (box->objectName() == "MBmessage")
+                texts << box->text();
+            box->close();
+        }
+    return texts;
+}
