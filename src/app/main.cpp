@@ -51,7 +51,8 @@ struct Options {
         QStringLiteral("simulate"),
         QStringLiteral("疑似端末上の模擬デコーダーで計測する (--start を含む。デモ車をライダー登録する)。")};
     QCommandLineOption replay{QStringLiteral("replay"),
-                              QStringLiteral("記録したデコーダーのデータを画面なしで計測し、日次保存して終了する。"
+                              QStringLiteral("記録したデコーダーのデータ (またはデータフォルダの journal/ にある"
+                                             "デコーダー記録) を画面なしで計測し、日次保存して終了する。"
                                              "既に保存済みの通過は取り込まない。"),
                               QStringLiteral("FILE")};
     QCommandLineOption announceTo{QStringLiteral("announce-to"),
@@ -166,6 +167,9 @@ int main(int argc, char *argv[])
 {
     if (headless(argc, argv))
         return runHeadless(argc, argv);
+    // From here a shutdown signal never kills the program outright: it waits
+    // for the event loop, which archives the day and saves the settings.
+    SignalWatcher::catchEarly();
     if (!hasScreen()) {
         std::fprintf(stderr, "kyte-practice: 画面がありません (DISPLAY が設定されていません)。"
                              "画面なしで使えるのは --replay と --speak です。--help で使い方を表示します。\n");

@@ -61,8 +61,26 @@ void TimingController::close()
 
 void TimingController::receive(const QByteArray &bytes)
 {
+    const qint64 lines = m_reader.lineCount();
+    const int held = m_reader.heldPassings();
     m_reader.receive(bytes);
+    if (m_reader.lineCount() != lines)
+        m_lastLine.start();
     Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
+    if (m_reader.heldPassings() != held)
+        Q_EMIT untimedPassingsChanged(m_reader.heldPassings());
+}
+
+void TimingController::connectionOpened(bool clockFollows)
+{
+    if (clockFollows)
+        m_reader.holdUntilClock();
+}
+
+void TimingController::clockSet()
+{
+    m_reader.clockSet();
+    m_timeBase.clear();
 }
 
 void TimingController::processRecords()

@@ -6,6 +6,7 @@
 #include "timing/daychange.h"
 #include "timing/timingsession.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -32,6 +33,12 @@ public:
 
     // `CommAMBReceive`: bytes the port delivered.
     void receive(const QByteArray &bytes);
+    // A decoder connection began; with `clockFollows` (not in GPS mode) its
+    // lines are held back from timing until its clock command has gone out.
+    void connectionOpened(bool clockFollows);
+    // The decoder's clock was set: timing resumes, and the next record sets a
+    // new time base.
+    void clockSet();
     // One `Timer1` tick; also called by tests instead of waiting.
     void processRecords();
 
@@ -39,8 +46,14 @@ public:
     void setAutomaticDayChange(bool on);
     bool automaticDayChange() const { return m_timer3.isActive(); }
 
-    // The decoder clock was set: the next record sets a new time base.
-    void clearTimeBase() { m_timeBase.clear(); }
+    // Passings not timed because they came before their connection's clock.
+    int untimedPassings() const { return m_reader.heldPassings(); }
+    // The decoder's lines today and how long ago the last one came (-1: none).
+    qint64 linesReceived() const { return m_reader.lineCount(); }
+    qint64 msSinceLastLine() const { return m_lastLine.isValid() ? m_lastLine.elapsed() : -1; }
+    TimeBase &timeBase() { return m_timeBase; }
+    // `pdate` of new passings: the day started, or the one after midnight.
+    QDate timingDay() { return m_session.state().timingDay; }
 
     // "無効処理" and "表示更新の一時停止" of the results screen.
     void setInvalidationMode(bool on) { m_invalidationMode = on; }
@@ -58,6 +71,8 @@ public:
 
 Q_SIGNALS:
     void rawMonitorChanged(const QList<QByteArray> &lines);
+    // More passings were held back before a clock command (the day's total).
+    void untimedPassingsChanged(int total);
     void unregisteredAdded(const QString &tpid);
     // The database refused a passing: it waits in the queue and is tried
     // again every tick. Said once until a passing goes through again.
@@ -86,4 +101,5 @@ private:
     bool m_displayPaused = false;
     bool m_failing = false;
     QString m_newUnregistered; // a transponder this tick added as a rider
+    QElapsedTimer m_lastLine;
 };

@@ -13,4 +13,6 @@ struct TimingOptions {
     QString portDevice;
     // The voice; null: Open JTalk. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
+    // The largest decoder journal file of one day.
+    qint64 journalCap = 200LL * 1024 * 1024;
 };

@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QMenuBar;
 class QStackedWidget;
+class QTimer;
 class RunningDay;
 class TimingController;
 struct Settings;
@@ -57,6 +58,7 @@ private:
     void reopenPort();
     void showPortState();
     void showStorageProblem(const QString &message);
+    void showNotices();
 
     Settings &m_settings;
     QString m_dataDir;
@@ -67,6 +69,12 @@ private:
     QCheckBox *m_speechStop = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_portState = nullptr;
+    QLabel *m_decoderLost = nullptr;
+    QLabel *m_notices = nullptr;
+    QTimer *m_statusTimer = nullptr;
+    QString m_journalNotice;
     bool m_started = false;
+    bool m_starting = false;
+    bool m_closeWhenStarted = false;
     bool m_closing = false;
 };

@@ -109,9 +109,11 @@ private Q_SLOTS:
         QVERIFY(sent[0] > 20 && sent[1] > 20);
         const int all = sent[0] + sent[1] + passingsIn(kCapture, "1000003") + passingsIn(kCapture, "7777777");
         QVERIFY2(QString::fromUtf8(err).contains(
-                     QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。日次保存しました")
+                     QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。計測しなかった通過: "
+                                    "未登録 1 件、会員以外 %3 件、時計設定前 0 件。読み捨てた行 ")
                          .arg(all)
-                         .arg(sent[0] + sent[1])),
+                         .arg(sent[0] + sent[1])
+                         .arg(all - sent[0] - sent[1] - 1)),
                  err.constData());
 
         // Members only: the rider who has not paid is not timed.
