@@ -215,12 +215,18 @@ int main(int argc, char *argv[])
     TFprmain launcher(settings, dataDir, clock, timing);
     // A shutdown while timing must not lose the day: archive, save, leave.
     SignalWatcher signals;
-    QObject::connect(&signals, &SignalWatcher::terminationRequested, &launcher, [&launcher] {
+    bool shutDown = false;
+    QObject::connect(&signals, &SignalWatcher::terminationRequested, &launcher, [&launcher, &shutDown] {
+        shutDown = true;
         launcher.shutDown();
         QCoreApplication::exit(0);
     });
     launcher.show();
+    // Waits for the window to show, running the event loop: a signal may
+    // have been handled in there already, before exec() could hear of it.
     splash.finish(&launcher);
+    if (shutDown)
+        return 0;
     if (parser.isSet(o.start) || simulator)
         QTimer::singleShot(0, &launcher, &TFprmain::run);
     return app.exec();

@@ -62,8 +62,9 @@ void RunningDay::start()
             m_journal->rotate(c->timingDay(), base.isEmpty() ? std::nullopt : std::optional<qint64>(base.seconds()),
                               c->reader().isHolding());
         });
-        m_link->open();
         m_controller->start();
+        // Last, so the decoder's clock is set as soon as the day can time.
+        m_link->open();
     } catch (const DbError &) {
         teardown();
         throw;
