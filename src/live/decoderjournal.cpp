@@ -33,6 +33,17 @@ QByteArray timeText(int ms)
     return out;
 }
 
+// Whether the file's last entry is the cap mark (a second start the same day).
+bool endsCapped(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    f.seek(f.size() - 16);
+    const QByteArray tail = f.read(16);
+    return tail.endsWith('\n') && tail.startsWith("\nL ");
+}
+
 } // namespace
 
 DecoderJournal::DecoderJournal(QString folder, const QDate &day, const Clock &clock, qint64 cap, QObject *parent)
@@ -79,7 +90,7 @@ bool DecoderJournal::open()
         return false;
     }
     m_size = m_file.size();
-    m_capped = m_size >= m_cap;
+    m_capped = m_size >= m_cap || endsCapped(path());
     if (m_size == 0) {
         m_buffer += QByteArray(JournalReader::kMagic) + ' ' + QByteArray::number(kFormatVersion) + ' ' +
                     m_day.toString(Qt::ISODate).toLatin1() + '\n';
