@@ -107,12 +107,15 @@ void describe(QCommandLineParser &parser, const Options &o)
     parser.addOptions({o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak, o.wav});
 }
 
-// The data folder, created if needed, or an empty string after saying why.
-QString dataFolder(const QCommandLineParser &parser, const Options &o)
+// The data folder, created if needed, or an empty string after saying why
+// (on stderr, and in a window when there is a screen).
+QString dataFolder(const QCommandLineParser &parser, const Options &o, bool window = false)
 {
     const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
-    if (!QDir().mkpath(dataDir)) {
-        std::fprintf(stderr, "kyte-practice: データフォルダ %s を作成できません。\n", qPrintable(dataDir));
+    if (const QString why = DataDir::prepare(dataDir); !why.isEmpty()) {
+        std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(why));
+        if (window)
+            QMessageBox::critical(nullptr, QStringLiteral("Kyte Practice"), why);
         return {};
     }
     return dataDir;
@@ -183,7 +186,7 @@ int main(int argc, char *argv[])
     const Options o;
     describe(parser, o);
     parser.process(app);
-    const QString dataDir = dataFolder(parser, o);
+    const QString dataDir = dataFolder(parser, o, true);
     if (dataDir.isEmpty())
         return 1;
     DataDirLock lock;

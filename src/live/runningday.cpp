@@ -11,6 +11,8 @@
 #include "live/decoderlink.h"
 #include "live/timingcontroller.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTimer>
 
 namespace {
@@ -70,6 +72,11 @@ void RunningDay::start()
         throw;
     }
     startSpeech();
+}
+
+bool RunningDay::hasAudioOutput() const
+{
+    return m_options.hasAudioOutput ? m_options.hasAudioOutput() : !QMediaDevices::audioOutputs().isEmpty();
 }
 
 void RunningDay::startSpeech()

@@ -41,6 +41,8 @@ public:
     bool reopenPort();
 
     bool isStarted() const { return m_controller != nullptr; }
+    // Whether there is a sound output to speak through.
+    bool hasAudioOutput() const;
     // Valid once `start` succeeded.
     TimingController &controller() { return *m_controller; }
     DecoderLink &link() { return *m_link; }

@@ -13,6 +13,8 @@ struct TimingOptions {
     QString portDevice;
     // The voice; null: Open JTalk. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
+    // Whether the PC has a sound output; null: ask Qt Multimedia.
+    std::function<bool()> hasAudioOutput;
     // The largest decoder journal file of one day.
     qint64 journalCap = 200LL * 1024 * 1024;
 };

@@ -46,6 +46,11 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
             m_day->speech().setSpeechStop(on);
     });
 
+    m_noAudio = new QLabel(QStringLiteral("音声出力デバイスがありません"), this);
+    m_noAudio->setObjectName(QStringLiteral("LBnoaudio"));
+    m_noAudio->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    m_noAudio->hide();
+
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("LBproblem"));
     m_problem->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; padding: 4px; }"));
@@ -83,6 +88,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     layout->setMenuBar(menu);
     auto *top = new QHBoxLayout;
     top->addWidget(m_speechStop);
+    top->addWidget(m_noAudio);
     top->addStretch(1);
     top->addWidget(m_portState);
     layout->addLayout(top);
@@ -214,6 +220,8 @@ void TFprac::startDay()
         reportPortFailure();
     showPortState();
     m_statusTimer->start();
+    // Said once on stderr too; here it stays for whoever wonders why it is quiet.
+    m_noAudio->setVisible(!m_day->hasAudioOutput());
     TimingController *c = &m_day->controller();
     connect(c, &TimingController::untimedPassingsChanged, this, &TFprac::showNotices);
     DecoderJournal &journal = m_day->journal();

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<RunningDay> m_day;
     QStackedWidget *m_pages = nullptr;
     QCheckBox *m_speechStop = nullptr;
+    QLabel *m_noAudio = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_portState = nullptr;
     QLabel *m_decoderLost = nullptr;

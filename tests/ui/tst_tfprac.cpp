@@ -178,6 +178,33 @@ private Q_SLOTS:
         w.closeTiming();
     }
 
+    // No speakers: a note that stays beside "音声ストップ", not only stderr.
+    void missingAudioDeviceIsNoted_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("none") << false;
+        QTest::newRow("there") << true;
+    }
+    void missingAudioDeviceIsNoted()
+    {
+        QFETCH(bool, device);
+        QTemporaryDir dir;
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingOptions options = quiet();
+        options.hasAudioOutput = [device] { return device; };
+        TFprac w(settings, dir.path(), clock, options);
+        w.show();
+        auto *note = w.findChild<QLabel *>(QStringLiteral("LBnoaudio"));
+        QVERIFY(note);
+        QCOMPARE(note->isVisible(), !device);
+        QCOMPARE(note->text(), QStringLiteral("音声出力デバイスがありません"));
+        w.showPage(TFprac::Measurement);
+        w.showPage(TFprac::Setup);
+        QCOMPARE(note->isVisible(), !device);
+        w.closeTiming();
+    }
+
     // A port that will not open says why, under the fixed message, and the
     // window says the decoder is not there until it is.
     void portFailureSaysWhy()
