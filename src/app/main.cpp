@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -200,10 +201,16 @@ int main(int argc, char *argv[])
     splash.show();
     app.processEvents();
 
+    const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
     SystemClock clock;
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);
+    if (parser.isSet(o.simulate)) {
+        timing.openMeasurement = true;
+        if (newFolder)
+            demoAnnouncements(settings);
+    }
     std::unique_ptr<PtyDecoder> simulator;
     if (parser.isSet(o.simulate)) {
         QString why;

@@ -242,6 +242,8 @@ void TFprac::startDay()
     connect(c, &TimingController::storageFailed, this, &TFprac::showStorageProblem);
     connect(c, &TimingController::storageRecovered, m_problem, &QWidget::hide);
     connect(c, &TimingController::dayChanged, this, [this] { showPage(currentPage()); });
+    if (m_options.openMeasurement)
+        showPage(Measurement);
 }
 
 void TFprac::installPages()

@@ -6,6 +6,8 @@
 #include "db/sql.h"
 #include "live/decoderlink.h"
 #include "live/runningday.h"
+#include "live/simulation.h"
+#include "sim/ptydecoder.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 
@@ -103,6 +105,28 @@ private Q_SLOTS:
         QVERIFY(!connectionRegistered());
         QCOMPARE(peekRows(dir.path(), QStringLiteral("select trim(ltime) from practice2 order by uc")),
                  (QStringList{"0.000", "11.750"}));
+    }
+
+    // The demo: its cars are registered where the folder had only seen their
+    // transponders (rows without a name); a real rider's row is not touched.
+    // A new demo folder announces name, lap count and lap time.
+    void demoCarsAreRegistered()
+    {
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{QStringLiteral("1000001"), QString(), QString(), QString(), QStringLiteral("N")},
+                                    {QStringLiteral("1000002"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"),
+                                     QStringLiteral("7")}});
+        QString why;
+        {
+            const std::unique_ptr<PtyDecoder> sim = startSimulation(dir.path(), &why);
+            QVERIFY2(sim, qPrintable(why));
+        }
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select tpid, uname, tpno, payd from puser where tpid<'1000004' "
+                                                     "order by tpid")),
+                 (QStringList{"1000001|デモ1|1|Y", "1000002|山田|7|Y", "1000003|デモ3|3|Y"}));
+        Settings s;
+        demoAnnouncements(s);
+        QCOMPARE((QList<int>{s.Name, s.Syuu, s.ALap}), (QList<int>{1, 1, 1}));
     }
 
     // Unplugged and plugged in again under the same name, and reopened by

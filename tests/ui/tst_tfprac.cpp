@@ -178,6 +178,21 @@ private Q_SLOTS:
         w.closeTiming();
     }
 
+    // --simulate: straight to the measurement screen, not the empty start page.
+    void simulationOpensTheMeasurementScreen()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingOptions options = quiet();
+        options.openMeasurement = true;
+        TFprac w(settings, dir.path(), clock, options);
+        w.show();
+        QCOMPARE(w.currentPage(), TFprac::Measurement);
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("CBoxstop"))->isVisible());
+        w.closeTiming();
+    }
+
     // No speakers: a note that stays beside "音声ストップ", not only stderr.
     void missingAudioDeviceIsNoted_data()
     {
