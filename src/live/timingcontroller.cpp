@@ -4,6 +4,8 @@
 #include "db/sql.h"
 #include "settings/settings.h"
 
+#include <utility>
+
 namespace {
 constexpr int kRecordInterval = 200;
 constexpr int kMinute = 60000;
@@ -15,6 +17,11 @@ TimingController::TimingController(Settings &settings, QSqlDatabase db, const Cl
 {
     m_timer1.setInterval(kRecordInterval);
     connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, &TimingController::processRecords);
+    m_refreshLater.setSingleShot(true);
+    connect(&m_refreshLater, &QTimer::timeout, this, &TimingController::refresh);
     connect(&m_timer3, &QTimer::timeout, this, &TimingController::checkDay);
     m_session.onPassing = [this](const PassingResult &r) {
         if (r.kind == PassingResult::Kind::Unregistered)
@@ -54,6 +61,8 @@ void TimingController::setAutomaticDayChange(bool on)
 
 void TimingController::close()
 {
+    m_soon.stop();
+    m_refreshLater.stop();
     m_timer1.stop();
     m_timer3.stop();
     m_session.close();
@@ -69,6 +78,9 @@ void TimingController::receive(const QByteArray &bytes)
     Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
     if (m_reader.heldPassings() != held)
         Q_EMIT untimedPassingsChanged(m_reader.heldPassings());
+    // Timer1 stopped means the voice is speaking: processing waits for it.
+    if (!m_reader.records().isEmpty() && m_timer1.isActive())
+        m_soon.start();
 }
 
 void TimingController::connectionOpened(bool clockFollows)
@@ -85,7 +97,6 @@ void TimingController::clockSet()
 
 void TimingController::processRecords()
 {
-    m_newUnregistered.clear();
     int n = 0;
     try {
         n = m_session.ambdataset(m_reader, m_timeBase);
@@ -100,19 +111,30 @@ void TimingController::processRecords()
         }
     }
     if (n > 0)
+        requestRefresh();
+}
+
+void TimingController::requestRefresh()
+{
+    if (!m_lastRefresh.isValid() || m_lastRefresh.elapsed() >= kRefreshEveryMs)
         refresh();
+    else if (!m_refreshLater.isActive())
+        m_refreshLater.start(int(kRefreshEveryMs - m_lastRefresh.elapsed()));
 }
 
 void TimingController::refresh()
 {
+    m_refreshLater.stop();
+    m_lastRefresh.start();
+    const QString added = std::exchange(m_newUnregistered, QString());
     try {
         if (!m_invalidationMode && !m_displayPaused && !m_qtop.text().sql.isEmpty())
             m_qtop.open();
         if (!m_displayPaused && !m_qtime.text().sql.isEmpty())
             m_qtime.open();
-        if (!m_newUnregistered.isEmpty()) {
+        if (!added.isEmpty()) {
             m_qmi.open();
-            Q_EMIT unregisteredAdded(m_newUnregistered);
+            Q_EMIT unregisteredAdded(added);
         }
     } catch (const DbError &) {
         // The grids keep what they showed; the next passing tries again.

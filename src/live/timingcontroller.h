@@ -31,7 +31,12 @@ public:
     // Archives the day. Throws DbError.
     void close();
 
-    // `CommAMBReceive`: bytes the port delivered.
+    // The grids are re-opened at most this often; a burst shows together.
+    static constexpr int kRefreshEveryMs = 100;
+
+    // `CommAMBReceive`: bytes the port delivered. Complete records are
+    // processed as soon as the receive event has ended — while Timer1 runs,
+    // that is, never while the voice speaks — and Timer1 drains the rest.
     void receive(const QByteArray &bytes);
     // A decoder connection began; with `clockFollows` (not in GPS mode) its
     // lines are held back from timing until its clock command has gone out.
@@ -81,6 +86,7 @@ Q_SIGNALS:
     void dayChanged();
 
 private:
+    void requestRefresh();
     void refresh();
     void checkDay();
 
@@ -102,4 +108,7 @@ private:
     bool m_failing = false;
     QString m_newUnregistered; // a transponder this tick added as a rider
     QElapsedTimer m_lastLine;
+    QTimer m_soon;         // processes right after the receive event
+    QTimer m_refreshLater; // the grids, once the refresh interval is over
+    QElapsedTimer m_lastRefresh;
 };

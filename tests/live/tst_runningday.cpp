@@ -97,8 +97,9 @@ private Q_SLOTS:
             QByteArray sent;
             QTRY_VERIFY((sent += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
             QVERIFY(decoder.send(decoderLine("1000001", 36000.5) + decoderLine("1000001", 36012.25)));
-            QTRY_COMPARE(day.controller().reader().records().size(), 2);
-            day.controller().processRecords();
+            // Processed as soon as they are received, without waiting for Timer1.
+            QTRY_COMPARE(day.controller().linesReceived(), 2);
+            QTRY_VERIFY(day.controller().reader().records().isEmpty());
             day.close();
             QVERIFY(connectionRegistered());
         }

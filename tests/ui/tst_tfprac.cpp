@@ -122,6 +122,8 @@ private Q_SLOTS:
         const auto pass = [c](double s) {
             c->receive(decoderLine("1000001", s));
             c->processRecords();
+            // The grids follow within their refresh interval.
+            QTest::qWait(TimingController::kRefreshEveryMs + 50);
         };
         pass(36000);
         pass(36010);
