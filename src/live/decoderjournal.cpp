@@ -213,8 +213,8 @@ void DecoderJournal::rotate(const QDate &day, std::optional<qint64> timeBase, bo
     m_day = day;
     if (!open())
         return;
-    entry('V', "base=" + (timeBase ? QByteArray::number(*timeBase) : QByteArray("-")) + " hold=" +
-                   (holding ? "1" : "0"));
+    entry('V',
+          "base=" + (timeBase ? QByteArray::number(*timeBase) : QByteArray("-")) + " hold=" + (holding ? "1" : "0"));
 }
 
 // --- reading ----------------------------------------------------------------

@@ -99,12 +99,12 @@ private:
 struct JournalEntry {
     enum Kind { Started, Closed, Connected, Disconnected, Sent, Received, Continued, Capped };
     Kind kind = Received;
-    QByteArray time;  // hh:mm:ss.zzz as written
-    QByteArray what;  // Sent: "protocol", "clock" or "command"; Disconnected: why; Connected: device
-    QByteArray bytes; // Sent, Received
-    bool clockFollows = false;         // Connected
-    std::optional<qint64> timeBase;    // Continued
-    bool holding = false;              // Continued
+    QByteArray time;                // hh:mm:ss.zzz as written
+    QByteArray what;                // Sent: "protocol", "clock" or "command"; Disconnected: why; Connected: device
+    QByteArray bytes;               // Sent, Received
+    bool clockFollows = false;      // Connected
+    std::optional<qint64> timeBase; // Continued
+    bool holding = false;           // Continued
 };
 
 // Reads a journal back, entry by entry, for `--replay`.

@@ -238,8 +238,8 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         return 1;
     }
     err << "リプレイ完了: 通過 " << counts.passings << " 件、保存 " << counts.stored << " 件、保存済みのため省略 "
-        << skipped << " 件。計測しなかった通過: 未登録 " << counts.unregistered << " 件、会員以外 "
-        << counts.notCounted << " 件、時計設定前 " << counts.beforeClock << " 件。読み捨てた行 " << counts.dropped
+        << skipped << " 件。計測しなかった通過: 未登録 " << counts.unregistered << " 件、会員以外 " << counts.notCounted
+        << " 件、時計設定前 " << counts.beforeClock << " 件。読み捨てた行 " << counts.dropped
         << " 件 (状態行など)。日次保存しました。" << Qt::endl;
     return 0;
 }

@@ -259,11 +259,10 @@ void TFprac::reportPortFailure()
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), kPortFailed, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("MBport"));
     const DecoderLink &link = m_day->link();
-    box->setInformativeText(
-        (link.lastReason().isEmpty() ? link.deviceName() + QStringLiteral("\n") + link.lastError()
-                                     : link.lastReason()) +
-        QStringLiteral("\n\n計測はポートなしで続けます。接続されると自動的に開きます。"
-                       "「ファイル → ポート再接続」でも開き直せます。"));
+    box->setInformativeText((link.lastReason().isEmpty() ? link.deviceName() + QStringLiteral("\n") + link.lastError()
+                                                         : link.lastReason()) +
+                            QStringLiteral("\n\n計測はポートなしで続けます。接続されると自動的に開きます。"
+                                           "「ファイル → ポート再接続」でも開き直せます。"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -301,10 +300,10 @@ void TFprac::showPortState()
         return;
     }
     const QString reason = link.lastReason().isEmpty() ? QString() : QStringLiteral("\n") + link.lastReason();
-    m_decoderLost->setText(
-        (link.wasOpen() ? QStringLiteral("デコーダーとの接続が切れています（%1）。").arg(link.deviceName())
-                        : QStringLiteral("デコーダーに接続できません（%1）。").arg(link.deviceName())) +
-        QStringLiteral("この間の通過は計測されません。自動的に再接続を試みています。") + reason);
+    m_decoderLost->setText((link.wasOpen()
+                                ? QStringLiteral("デコーダーとの接続が切れています（%1）。").arg(link.deviceName())
+                                : QStringLiteral("デコーダーに接続できません（%1）。").arg(link.deviceName())) +
+                           QStringLiteral("この間の通過は計測されません。自動的に再接続を試みています。") + reason);
     m_decoderLost->show();
 }
 

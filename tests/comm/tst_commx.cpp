@@ -250,8 +250,8 @@ private Q_SLOTS:
                                         << QStringLiteral("/dev/ttyKyteMissing というデバイスはありません");
         QTest::newRow("not a terminal") << Refusal::NotATerminal << cannotOpen
                                         << QStringLiteral("/dev/null はシリアルデバイスではありません");
-        QTest::newRow("held by another port") << Refusal::HeldByOther << cannotOpen
-                                              << QStringLiteral("は他のプログラムが使用中です");
+        QTest::newRow("held by another port")
+            << Refusal::HeldByOther << cannotOpen << QStringLiteral("は他のプログラムが使用中です");
         QTest::newRow("bit rate 12345") << Refusal::BitRate << QString::fromUtf8(CommMessage::BitRate) << QString();
         // A pseudo-terminal only does 8 bits without parity, as some adapters do.
         QTest::newRow("7 data bits") << Refusal::CharSize << QString::fromUtf8(CommMessage::CharSize) << QString();

@@ -11,10 +11,10 @@
 
 #include <QFile>
 
-#include <termios.h>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <termios.h>
 
 class TestDecoderLink : public QObject {
     Q_OBJECT

@@ -207,7 +207,8 @@ private Q_SLOTS:
     // and settings: the same rows, every column.
     void journalReplaysTheLiveDay()
     {
-        const QList<RiderRow> riders{{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"}, {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"}};
+        const QList<RiderRow> riders{{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"},
+                                     {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"}};
         QTemporaryDir live;
         prepare(live.path(), riders);
         Settings s = SettingsFile::load(live.filePath(QStringLiteral("Lapdesk.ini")));
@@ -277,8 +278,7 @@ private Q_SLOTS:
         }
         const QString journal = live.filePath(QStringLiteral("journal/2026-12-11.amb"));
         QVERIFY(QFile::exists(journal));
-        const QStringList liveRows =
-            peekRows(live.path(), QStringLiteral("select * from practice2 order by uc"));
+        const QStringList liveRows = peekRows(live.path(), QStringLiteral("select * from practice2 order by uc"));
         QCOMPARE(liveRows.size(), 6 + 4 + 5 + 5);
 
         QTemporaryDir fresh;

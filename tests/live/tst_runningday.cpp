@@ -7,9 +7,9 @@
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/simulation.h"
-#include "sim/ptydecoder.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
+#include "sim/ptydecoder.h"
 
 #include "datafolder.h"
 #include "ptypair.h"
@@ -194,9 +194,9 @@ private Q_SLOTS:
 
         c.processRecords();
         day.close();
-        QCOMPARE(peekRows(dir.path(), QStringLiteral("select ptime, trim(ltime) from practice2 order by uc")),
-                 (QStringList{"10:00:00.500|0.000", "10:00:12.250|11.750", "10:00:24.500|12.250",
-                              "10:00:36.750|12.250"}));
+        QCOMPARE(
+            peekRows(dir.path(), QStringLiteral("select ptime, trim(ltime) from practice2 order by uc")),
+            (QStringList{"10:00:00.500|0.000", "10:00:12.250|11.750", "10:00:24.500|12.250", "10:00:36.750|12.250"}));
     }
 };
 

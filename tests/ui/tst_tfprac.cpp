@@ -272,7 +272,8 @@ private Q_SLOTS:
         auto *banner = w.findChild<QLabel *>(QStringLiteral("LBdecoderLost"));
         auto *notices = w.findChild<QLabel *>(QStringLiteral("LBnotices"));
         QVERIFY(banner->isHidden());
-        QVERIFY2(state->text().contains(QStringLiteral("接続中")) && state->text().contains(QStringLiteral("本日 0 件")),
+        QVERIFY2(state->text().contains(QStringLiteral("接続中")) &&
+                     state->text().contains(QStringLiteral("本日 0 件")),
                  qPrintable(state->text()));
         decoder->releaseSlave();
         // A passing on the decoder's old clock, before the clock command.
@@ -288,7 +289,8 @@ private Q_SLOTS:
 
         decoder.reset();
         QTRY_VERIFY(banner->isVisible());
-        QVERIFY2(banner->text().contains(QStringLiteral("デコーダーとの接続が切れています")), qPrintable(banner->text()));
+        QVERIFY2(banner->text().contains(QStringLiteral("デコーダーとの接続が切れています")),
+                 qPrintable(banner->text()));
         QVERIFY(state->text().contains(QStringLiteral("未接続")));
         // Timing goes on underneath: what is queued is still stored and shown.
         auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
