@@ -294,7 +294,11 @@ void TFprac::showPortState()
     const QString counts = QStringLiteral("%1・本日 %2 件").arg(last).arg(c.linesReceived());
     m_portState->setText(open ? QStringLiteral("デコーダー: 接続中 %1　%2").arg(link.deviceName(), counts)
                               : QStringLiteral("デコーダー: 未接続 %1　%2").arg(link.deviceName(), counts));
-    m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    // Refreshed every second: the style only when the state changes.
+    if (m_portState->property("open") != QVariant(open)) {
+        m_portState->setProperty("open", open);
+        m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    }
     if (open) {
         m_decoderLost->hide();
         return;
