@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,13 +46,37 @@ void runEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Times every event the UI thread handles (outermost only): the share of the
+// wall-clock time it is busy rather than waiting for the next event.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!counting || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer t;
+        t.start();
+        const bool done = QApplication::notify(receiver, event);
+        busyNs += t.nsecsElapsed();
+        --m_depth;
+        return done;
+    }
+    bool counting = false;
+    qint64 busyNs = 0;
+
+private:
+    int m_depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     installFontSubstitutes();
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/display-bench-XXXXXX"));
     const QDate today = QDate::currentDate();
@@ -93,7 +118,7 @@ int main(int argc, char **argv)
     quint32 record = 0;
     // Passings of the riders in turn, one at a time, timed from the line
     // written into the pty until the grid's top row is that passing.
-    const auto measure = [&](QAbstractItemModel *grid, int ucColumn, bool shown, const char *what) {
+    const auto measure = [&](QAbstractItemModel *grid, int ucColumn, bool shown, const char *what, int targetMs) {
         QList<double> ms, received;
         qint64 receivedAt = -1;
         const QMetaObject::Connection seen =
@@ -129,11 +154,11 @@ int main(int argc, char **argv)
         std::printf("line written -> record reader: median %.1f ms, p95 %.1f ms, worst %.1f ms\n",
                     received[received.size() / 2], received[int(received.size() * 0.95)], received.last());
         std::printf("line written -> %s, %d passings: median %.1f ms, p95 %.1f ms, worst %.1f ms "
-                    "(target p95 <= 250 ms)\n",
-                    what, kPassings, ms[ms.size() / 2], ms[int(ms.size() * 0.95)], ms.last());
+                    "(target p95 <= %d ms)\n",
+                    what, kPassings, ms[ms.size() / 2], ms[int(ms.size() * 0.95)], ms.last(), targetMs);
         return true;
     };
-    if (!measure(model, 0, true, "row on top of DBGrid1 (measurement screen)"))
+    if (!measure(model, 0, true, "row on top of DBGrid1 (measurement screen)", 100))
         return 1;
 
     // The results screen with every list open: a run-length choice opens the
@@ -148,8 +173,46 @@ int main(int argc, char **argv)
     for (const char *g : {"DBGrid7", "DBGrid15", "DBGrid16", "DBGrid9", "DBGrid12", "DBGrid13"})
         std::printf("  %s: %d rows loaded\n", g,
                     w.findChild<QTableView *>(QString::fromLatin1(g))->model()->rowCount());
-    if (!measure(nullptr, 0, false, "refreshed results screen (DBGrid7 and every list)"))
+    if (!measure(nullptr, 0, false, "refreshed results screen (DBGrid7 and every list)", 250))
         return 1;
+
+    // A burst at the line's ceiling, 24 records a second for ten seconds:
+    // how much of the time the UI thread is busy (not waiting for events).
+    {
+        QElapsedTimer wall;
+        constexpr int kBurstPerSecond = 24;
+        constexpr int kBurstSeconds = 10;
+        const int before = model->index(0, 0).data().toInt();
+        app.busyNs = 0;
+        app.counting = true;
+        wall.start();
+        for (int i = 0; i < kBurstPerSecond * kBurstSeconds; ++i) {
+            const QByteArray line =
+                DecoderWire::passing("101", quint32(kPassings + i), QByteArray::number(1000001 + i % kRiders),
+                                     QByteArray::number(50000 + i * 0.7, 'f', 3), 12, 80);
+            if (::write(master, line.constData(), line.size()) != line.size())
+                return 1;
+            // Idle until the next line is due, as the program would be.
+            const qint64 due = qint64(i + 1) * 1000 / kBurstPerSecond - wall.elapsed();
+            if (due > 0) {
+                QEventLoop loop;
+                QTimer::singleShot(int(due), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+        }
+        {
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        app.counting = false;
+        const double seconds = wall.nsecsElapsed() / 1e9;
+        const qint64 busyNs = app.busyNs;
+        std::printf("burst of %d records/s for %d s: %d rows reached the grid; UI thread busy %.1f%% of the time "
+                    "(target < 50%%)\n",
+                    kBurstPerSecond, kBurstSeconds, model->index(0, 0).data().toInt() - before,
+                    100.0 * busyNs / 1e9 / seconds);
+    }
 
     {
         const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("DB"));

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -52,7 +53,8 @@ struct Options {
         QStringLiteral("simulate"),
         QStringLiteral("疑似端末上の模擬デコーダーで計測する (--start を含む。デモ車をライダー登録する)。")};
     QCommandLineOption replay{QStringLiteral("replay"),
-                              QStringLiteral("記録したデコーダーのデータを画面なしで計測し、日次保存して終了する。"
+                              QStringLiteral("記録したデコーダーのデータ (またはデータフォルダの journal/ にある"
+                                             "デコーダー記録) を画面なしで計測し、日次保存して終了する。"
                                              "既に保存済みの通過は取り込まない。"),
                               QStringLiteral("FILE")};
     QCommandLineOption announceTo{QStringLiteral("announce-to"),
@@ -115,12 +117,15 @@ void describe(QCommandLineParser &parser, const Options &o)
         {o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak, o.wav, o.snapshot, o.png});
 }
 
-// The data folder, created if needed, or an empty string after saying why.
-QString dataFolder(const QCommandLineParser &parser, const Options &o)
+// The data folder, created if needed, or an empty string after saying why
+// (on stderr, and in a window when there is a screen).
+QString dataFolder(const QCommandLineParser &parser, const Options &o, bool window = false)
 {
     const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
-    if (!QDir().mkpath(dataDir)) {
-        std::fprintf(stderr, "kyte-practice: データフォルダ %s を作成できません。\n", qPrintable(dataDir));
+    if (const QString why = DataDir::prepare(dataDir); !why.isEmpty()) {
+        std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(why));
+        if (window)
+            QMessageBox::critical(nullptr, QStringLiteral("Kyte Practice"), why);
         return {};
     }
     return dataDir;
@@ -203,6 +208,9 @@ int main(int argc, char *argv[])
         return runSnapshotCommand(argc, argv);
     if (headless(argc, argv))
         return runHeadless(argc, argv);
+    // From here a shutdown signal never kills the program outright: it waits
+    // for the event loop, which archives the day and saves the settings.
+    SignalWatcher::catchEarly();
     if (!hasScreen()) {
         std::fprintf(stderr, "kyte-practice: 画面がありません (DISPLAY が設定されていません)。"
                              "画面なしで使えるのは --replay と --speak です。--help で使い方を表示します。\n");
@@ -216,7 +224,7 @@ int main(int argc, char *argv[])
     const Options o;
     describe(parser, o);
     parser.process(app);
-    const QString dataDir = dataFolder(parser, o);
+    const QString dataDir = dataFolder(parser, o, true);
     if (dataDir.isEmpty())
         return 1;
     DataDirLock lock;
@@ -230,11 +238,17 @@ int main(int argc, char *argv[])
     splash.show();
     app.processEvents();
 
+    const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
     QStringList settingsProblems;
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &settingsProblems);
     SystemClock clock;
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);
+    if (parser.isSet(o.simulate)) {
+        timing.openMeasurement = true;
+        if (newFolder)
+            demoAnnouncements(settings);
+    }
     std::unique_ptr<PtyDecoder> simulator;
     if (parser.isSet(o.simulate)) {
         QString why;
@@ -249,12 +263,18 @@ int main(int argc, char *argv[])
     TFprmain launcher(settings, dataDir, clock, timing);
     // A shutdown while timing must not lose the day: archive, save, leave.
     SignalWatcher signals;
-    QObject::connect(&signals, &SignalWatcher::terminationRequested, &launcher, [&launcher] {
+    bool shutDown = false;
+    QObject::connect(&signals, &SignalWatcher::terminationRequested, &launcher, [&launcher, &shutDown] {
+        shutDown = true;
         launcher.shutDown();
         QCoreApplication::exit(0);
     });
     launcher.show();
+    // Waits for the window to show, running the event loop: a signal may
+    // have been handled in there already, before exec() could hear of it.
     splash.finish(&launcher);
+    if (shutDown)
+        return 0;
     if (!settingsProblems.isEmpty()) {
         std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(settingsProblems.join(u'\n')));
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kyte Practice"), settingsProblems.join(u'\n'),

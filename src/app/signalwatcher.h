@@ -4,11 +4,17 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT (a system shutdown, Ctrl+C) turned into a signal on
-// the event loop, where it is safe to archive the day and save.
+// SIGTERM, SIGINT and SIGHUP (a system shutdown, Ctrl+C, the terminal
+// closed) turned into a signal on the event loop, where it is safe to archive
+// the day and save.
 class SignalWatcher : public QObject {
     Q_OBJECT
 public:
+    // Catches the signals from here on, before any window or event loop
+    // exists; what arrives early waits until a watcher reads it. Call first
+    // thing in main().
+    static void catchEarly();
+
     explicit SignalWatcher(QObject *parent = nullptr);
     ~SignalWatcher() override;
 

@@ -13,6 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -22,6 +24,32 @@ using namespace std::chrono_literals;
 // what arrives while the owner is busy, and it never holds less than this.
 constexpr qsizetype kMinReceiveQueue = 64 * 1024;
 } // namespace
+
+QString CommMessage::openFailureReason(int errnoValue, const QString &device)
+{
+    switch (errnoValue) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return QStringLiteral("%1 というデバイスはありません。デコーダーのUSBアダプターが差し込まれているか、"
+                              "ポートの指定が正しいかを確認してください。")
+            .arg(device);
+    case ENOTTY:
+        return QStringLiteral("%1 はシリアルデバイスではありません。デコーダーをつないだポートを指定してください。")
+            .arg(device);
+    case EBUSY:
+    case EWOULDBLOCK:
+        return QStringLiteral("%1 は他のプログラムが使用中です。そのプログラムを終了してから再接続してください。")
+            .arg(device);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("%1 を開く権限がありません。このユーザーを dialout グループに入れてください"
+                              "（sudo usermod -aG dialout ユーザー名 を実行して、ログインし直します）。")
+            .arg(device);
+    default:
+        return QStringLiteral("%1 を開けません: %2").arg(device, QString::fromLocal8Bit(std::strerror(errnoValue)));
+    }
+}
 
 TCommX::TCommX(QObject *parent) : QObject(parent) {}
 
@@ -58,12 +86,14 @@ void TCommX::Open()
     const QString path = m_finder.resolve(ConfiguredDevice());
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw ECommError(CommMessage::CannotOpen);
+        throw ECommError(CommMessage::CannotOpen, CommMessage::openFailureReason(errno, path));
     auto closeOnError = qScopeGuard([fd] { ::close(fd); });
     // Exclusive: the lock keeps out other instances (root included), TIOCEXCL
     // other programs.
-    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        throw ECommError(CommMessage::CannotOpen);
+    if (!::isatty(fd))
+        throw ECommError(CommMessage::CannotOpen, CommMessage::openFailureReason(ENOTTY, path));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        throw ECommError(CommMessage::CannotOpen, CommMessage::openFailureReason(EBUSY, path));
     ::ioctl(fd, TIOCEXCL);
     ::tcflush(fd, TCIOFLUSH);
     LineControl::apply(fd, m_line, CommMessage::CannotOpen);

@@ -46,6 +46,14 @@ qint64 wholePart(const QByteArray &t)
 
 } // namespace
 
+bool isPassingRecord(const QByteArray &record)
+{
+    QByteArray rest = record;
+    RecordReader::nextField(rest);
+    const QByteArray code = RecordReader::nextField(rest);
+    return (code.size() >= kCodeLength || code == "9991") && isDigits(code);
+}
+
 std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
 {
     RecordReader::nextField(record);

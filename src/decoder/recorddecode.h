@@ -23,6 +23,10 @@ struct DecodedPassing {
     qint64 ms = 0; // passing time on the day's time base
 };
 
+// Whether a queued record carries a transponder code the decode would time
+// (7 digits or more, or "9991"); status lines and line noise do not.
+bool isPassingRecord(const QByteArray &record);
+
 // Takes one queued record apart. No value means the record is no passing
 // (a status line, a code shorter than 7 characters other than "9991", a
 // time that is not a number): the caller drops it and ends the tick.

@@ -1,5 +1,7 @@
 #include "decoder/recordreader.h"
 
+#include "decoder/recorddecode.h"
+
 namespace {
 constexpr char kCr = '\r';
 constexpr char kTab = '\t';
@@ -39,13 +41,26 @@ void RecordReader::receive(const QByteArray &bytes)
         if (line.isEmpty())
             continue;
         show(line);
+        ++m_lineCount;
         nextField(line);
         if (!line.isEmpty())
             m_lastDecoderId = nextField(line);
+        if (m_holding || m_holdPartial) {
+            m_holdPartial = false;
+            m_heldPassings += isPassingRecord(line) ? 1 : 0;
+            continue;
+        }
         m_records.append(line);
     }
     boundBuffer();
     m_receiving = true;
+}
+
+void RecordReader::clockSet()
+{
+    m_holding = false;
+    // A lone LF is the tail of the last complete line, not the start of one.
+    m_holdPartial = m_buffer.size() > (m_buffer.startsWith('\n') ? 1 : 0);
 }
 
 void RecordReader::show(const QByteArray &line)

@@ -24,6 +24,20 @@ public:
     // Timer1 only processes records while it is true.
     bool isReceiving() const { return m_receiving; }
 
+    // A connection opened whose clock command has not gone out yet: the
+    // decoder still counts on its old clock, so the lines that complete from
+    // now on are shown in the raw monitor but not queued for timing.
+    void holdUntilClock() { m_holding = true; }
+    // The clock command went out: lines are queued again, except one whose
+    // first bytes had already arrived (it was sent before the clock was set).
+    void clockSet();
+    bool isHolding() const { return m_holding; }
+    // Passings held back so far (lines with a transponder code; status lines
+    // are not counted).
+    int heldPassings() const { return m_heldPassings; }
+    // Lines received so far, every kind.
+    qint64 lineCount() const { return m_lineCount; }
+
     RecordQueue &records() { return m_records; }
     const RecordQueue &records() const { return m_records; }
 
@@ -52,4 +66,8 @@ private:
     QList<QByteArray> m_monitor;
     QByteArray m_lastDecoderId;
     bool m_receiving = false;
+    bool m_holding = false;
+    bool m_holdPartial = false; // the line now in the buffer began before the clock
+    int m_heldPassings = 0;
+    qint64 m_lineCount = 0;
 };

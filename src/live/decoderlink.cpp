@@ -5,34 +5,35 @@
 #include "common/clock.h"
 #include "common/pause.h"
 #include "decoder/decodercommands.h"
+#include "live/decoderjournal.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
-
-namespace {
-constexpr int kReconnectEvery = 3000;
-} // namespace
 
 DecoderLink::DecoderLink(const Settings &settings, const Clock &clock, const QString &device, QObject *parent)
     : QObject(parent), m_settings(settings), m_clock(clock), m_port(new TCommX(this))
 {
     m_port->setObjectName(QStringLiteral("CommAMB"));
+    // The decoder line has no flow control: with the component's default
+    // RTS/CTS a three-wire cable never lets a command out.
+    m_port->SetFlowCtrl(cfcNone);
     if (device.isEmpty())
         m_port->SetPortNo(settings.Pcom1 + 1);
     else
         m_port->SetDevice(device);
     connect(m_port, &TCommX::OnReceive, this, &DecoderLink::receive);
-    connect(m_port, &TCommX::deviceLost, this, [this] {
-        Q_EMIT portLost();
-        m_reconnect.start();
-    });
-    m_reconnect.setInterval(kReconnectEvery);
+    connect(m_port, &TCommX::deviceLost, this, &DecoderLink::lost);
+    m_reconnect.setInterval(kReconnectEveryMs);
     connect(&m_reconnect, &QTimer::timeout, this, &DecoderLink::tryReconnect);
+    m_clockTimer.setSingleShot(true);
+    m_clockTimer.setInterval(kProtocolToClockMs);
+    connect(&m_clockTimer, &QTimer::timeout, this, &DecoderLink::sendClock);
 }
 
 DecoderLink::~DecoderLink()
 {
     m_reconnect.stop();
+    m_clockTimer.stop();
     m_port->Close();
 }
 
@@ -46,40 +47,83 @@ QString DecoderLink::deviceName() const
     return m_port->IsOpen() ? m_port->OpenedDevice() : m_port->ConfiguredDevice();
 }
 
-bool DecoderLink::open()
+bool DecoderLink::openPort()
 {
-    pauseEventLoop(500);
     try {
         m_port->Open();
-        pauseEventLoop(200);
-        m_port->DiscardOutput();
-        pauseEventLoop(200);
-        m_port->DiscardInput();
-        m_lastError.clear();
-        return true;
     } catch (const ECommError &e) {
         m_lastError = e.message();
+        m_lastReason = e.reason();
         m_port->Close();
         return false;
     }
+    m_lastError.clear();
+    m_lastReason.clear();
+    m_wasOpen = true;
+    return true;
 }
 
-void DecoderLink::sendStartupCommands(const QByteArray &decoderId)
+bool DecoderLink::open()
 {
-    if (m_settings.GPS != 0)
+    // Open flushes both directions of the line itself, so what arrives from
+    // here on is the decoder speaking now: shown, journalled, and timed once
+    // its clock is set.
+    if (!openPort()) {
+        m_reconnect.start();
+        return false;
+    }
+    m_reconnect.stop();
+    beginConnection();
+    return true;
+}
+
+void DecoderLink::beginConnection()
+{
+    const bool clockFollows = m_settings.GPS == 0;
+    if (m_journal)
+        m_journal->connected(m_port->OpenedDevice(), clockFollows);
+    m_awaitingClock = clockFollows;
+    Q_EMIT connected(clockFollows);
+    if (!clockFollows)
         return;
     const QByteArray protocol = DecoderCommands::protocolStartup(m_settings.DcID);
-    if (!protocol.isEmpty()) {
-        m_port->SendText(protocol);
-        pauseEventLoop(500);
+    if (protocol.isEmpty()) {
+        sendClock();
+        return;
     }
-    m_port->SendText(DecoderCommands::clock(decoderId, m_clock.now().time()));
+    sendCommand("protocol", protocol);
+    m_clockTimer.start();
+}
+
+void DecoderLink::sendClock()
+{
+    if (!m_awaitingClock || !m_port->IsOpen())
+        return;
+    const QByteArray id = m_decoderId ? m_decoderId() : QByteArray();
+    sendCommand("clock", DecoderCommands::clock(id, m_clock.now().time()));
+    m_awaitingClock = false;
     Q_EMIT clockSent();
+}
+
+bool DecoderLink::sendCommand(const QByteArray &what, const QByteArray &bytes)
+{
+    if (m_journal)
+        m_journal->sent(what, bytes);
+    return m_port->SendText(bytes);
+}
+
+bool DecoderLink::send(const QByteArray &command)
+{
+    if (!m_port->IsOpen())
+        return false;
+    return sendCommand("command", command);
 }
 
 void DecoderLink::close()
 {
     m_reconnect.stop();
+    m_clockTimer.stop();
+    m_awaitingClock = false;
     if (!m_port->IsOpen())
         return;
     m_port->DiscardOutput();
@@ -88,13 +132,21 @@ void DecoderLink::close()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     pauseEventLoop(500);
     m_port->Close();
+    if (m_journal)
+        m_journal->disconnected("closed");
     pauseEventLoop(300);
 }
 
 bool DecoderLink::reopen()
 {
     m_reconnect.stop();
-    m_port->Close();
+    m_clockTimer.stop();
+    m_awaitingClock = false;
+    if (m_port->IsOpen()) {
+        m_port->Close();
+        if (m_journal)
+            m_journal->disconnected("reopen");
+    }
     return open();
 }
 
@@ -105,16 +157,30 @@ void DecoderLink::receive(int size)
     if (n <= 0)
         return;
     bytes.truncate(n);
+    if (m_journal)
+        m_journal->received(bytes);
     Q_EMIT received(bytes);
+}
+
+void DecoderLink::lost()
+{
+    m_clockTimer.stop();
+    m_awaitingClock = false;
+    if (m_journal)
+        m_journal->disconnected("lost");
+    Q_EMIT portLost();
+    m_reconnect.start();
 }
 
 void DecoderLink::tryReconnect()
 {
-    try {
-        m_port->Open();
-    } catch (const ECommError &) {
-        return; // not back yet
+    if (m_port->IsOpen()) {
+        m_reconnect.stop();
+        return;
     }
+    if (!openPort())
+        return; // not back yet
     m_reconnect.stop();
+    beginConnection();
     Q_EMIT portReopened();
 }

@@ -6,6 +6,7 @@
 #include "db/sql.h"
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
+#include "live/decoderjournal.h"
 #include "settings/datadir.h"
 #include "settings/settings.h"
 #include "timing/timingsession.h"
@@ -20,6 +21,172 @@ namespace {
 constexpr qint64 kChunk = 4096;
 // A line of progress every so many passings: a sign of life for whoever waits.
 constexpr int kProgressEvery = 200;
+
+struct Counts {
+    int passings = 0;     // through the passing processor
+    int stored = 0;       // rows written
+    int unregistered = 0; // a transponder nobody owns, registered as seen
+    int notCounted = 0;   // not a paying member
+    int beforeClock = 0;  // held back: before their connection's clock command
+    int dropped = 0;      // lines the filter drops: status lines, short codes
+};
+
+// The timing window's receive and processing path without the window: the
+// same reader, time base and session the live run has.
+class Replayer {
+public:
+    Replayer(const QSqlDatabase &db, const Settings &settings, RecordingEngine &said, QTextStream &err)
+        : m_session(db, settings), m_said(said), m_err(err)
+    {
+        m_session.onPassing = [this](const PassingResult &r) {
+            m_counts.stored += r.uc > 0;
+            m_counts.unregistered += r.kind == PassingResult::Kind::Unregistered;
+            m_counts.notCounted += r.kind == PassingResult::Kind::NotCounted;
+        };
+    }
+
+    void start(const QDate &day)
+    {
+        m_day = day;
+        m_session.start(day);
+        m_session.setSkipStored(true);
+    }
+
+    // A new running day in the journal: the last one closed (archived), the
+    // next started from the tables, with a new reader and no time base.
+    void restart()
+    {
+        m_session.close();
+        m_counts.beforeClock += m_reader.heldPassings();
+        m_reader = RecordReader();
+        m_timeBase.clear();
+        m_session.start(m_day);
+    }
+
+    void receive(const QByteArray &bytes)
+    {
+        m_reader.receive(bytes);
+        drain();
+    }
+    void connectionOpened(bool clockFollows)
+    {
+        if (clockFollows)
+            m_reader.holdUntilClock();
+    }
+    void clockSet()
+    {
+        m_reader.clockSet();
+        m_timeBase.clear();
+    }
+    void continueDay(std::optional<qint64> base, bool holding)
+    {
+        if (base)
+            m_timeBase.set(*base);
+        else
+            m_timeBase.clear();
+        if (holding)
+            m_reader.holdUntilClock();
+    }
+
+    Counts finish()
+    {
+        m_counts.beforeClock += m_reader.heldPassings();
+        m_session.close();
+        return m_counts;
+    }
+    int skipped() const { return m_session.skipped(); }
+    const Counts &counts() const { return m_counts; }
+
+private:
+    void speakAll()
+    {
+        AnnouncementQueue &queue = m_session.announcements();
+        while (!queue.isEmpty()) {
+            if (!m_said.speak(queue.takeFirst()))
+                throw std::runtime_error(("アナウンスを書き出せません: " + m_said.lastError()).toStdString());
+        }
+        queue.clearSoundRequests();
+    }
+
+    void drain()
+    {
+        // Each tick ends at a dropped record; tick until the queue is empty.
+        RecordQueue &records = m_reader.records();
+        while (!records.isEmpty()) {
+            const qsizetype before = records.size();
+            const int skippedBefore = m_session.skipped();
+            const int n = m_session.ambdataset(m_reader, m_timeBase);
+            m_counts.dropped += int(before - records.size()) - n - (m_session.skipped() - skippedBefore);
+            speakAll();
+            for (int i = 0; i < n; ++i) {
+                if (++m_counts.passings % kProgressEvery == 0)
+                    m_err << "リプレイ: 通過 " << m_counts.passings << " 件" << Qt::endl;
+            }
+        }
+    }
+
+    TimingSession m_session;
+    RecordReader m_reader;
+    TimeBase m_timeBase;
+    QDate m_day;
+    Counts m_counts;
+    RecordingEngine &m_said;
+    QTextStream &m_err;
+};
+
+// A raw capture: the bytes as the decoder sent them, on today's date; with no
+// port there is no clock command, so the first record sets the time base.
+void replayCapture(QFile &in, Replayer &r, const QDate &today)
+{
+    r.start(today);
+    while (!in.atEnd())
+        r.receive(in.read(kChunk));
+}
+
+// A decoder journal: its day, its receive events as they came, and its marks
+// applied as the live run applied them.
+void replayJournal(QFile &in, Replayer &r, QTextStream &err)
+{
+    JournalReader journal(in);
+    QString why;
+    if (!journal.readHeader(&why))
+        throw std::runtime_error(why.toStdString());
+    r.start(journal.day());
+    bool first = true;
+    while (const std::optional<JournalEntry> e = journal.next()) {
+        switch (e->kind) {
+        case JournalEntry::Started:
+            if (!first)
+                r.restart();
+            break;
+        case JournalEntry::Connected:
+            r.connectionOpened(e->clockFollows);
+            break;
+        case JournalEntry::Sent:
+            if (e->what == "clock")
+                r.clockSet();
+            break;
+        case JournalEntry::Received:
+            r.receive(e->bytes);
+            break;
+        case JournalEntry::Continued:
+            r.continueDay(e->timeBase, e->holding);
+            break;
+        case JournalEntry::Capped:
+            err << "kyte-practice: デコーダー記録は " << e->time
+                << " に1日の上限に達しています。それ以後の通過は記録にありません。" << Qt::endl;
+            break;
+        case JournalEntry::Closed:
+        case JournalEntry::Disconnected:
+            break;
+        }
+        first = false;
+    }
+    if (journal.damaged())
+        err << "kyte-practice: デコーダー記録の途中から先が読めません (書きかけで終わっています)。"
+               "読めたところまでを計測しました。"
+            << Qt::endl;
+}
 
 } // namespace
 
@@ -50,49 +217,32 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
     const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &problems);
     for (const QString &p : std::as_const(problems))
         err << "kyte-practice: " << p << Qt::endl;
-    int passings = 0;
-    int stored = 0;
+    const bool isJournal = JournalReader::isJournal(in.peek(64));
+    Counts counts;
     int skipped = 0;
+    int passings = 0;
     try {
         const DatabaseConnection connection(dataDir);
-        TimingSession session(connection.db(), settings);
-        session.start(clock.today());
-        session.setSkipStored(true);
-        session.onPassing = [&stored](const PassingResult &r) { stored += r.uc > 0; };
-        RecordReader reader;
-        TimeBase timeBase; // no port, so no clock command: the first record sets it
-        AnnouncementQueue &queue = session.announcements();
-
-        const auto speakAll = [&] {
-            while (!queue.isEmpty()) {
-                if (!said.speak(queue.takeFirst()))
-                    throw std::runtime_error(("アナウンスを書き出せません: " + said.lastError()).toStdString());
-            }
-            queue.clearSoundRequests();
-        };
-        const auto drain = [&] {
-            // Each tick ends at a dropped record; tick until the queue is empty.
-            while (!reader.records().isEmpty()) {
-                const int n = session.ambdataset(reader, timeBase);
-                speakAll();
-                for (int i = 0; i < n; ++i) {
-                    if (++passings % kProgressEvery == 0)
-                        err << "リプレイ: 通過 " << passings << " 件" << Qt::endl;
-                }
-            }
-        };
-        while (!in.atEnd()) {
-            reader.receive(in.read(kChunk));
-            drain();
+        Replayer r(connection.db(), settings, said, err);
+        try {
+            if (isJournal)
+                replayJournal(in, r, err);
+            else
+                replayCapture(in, r, clock.today());
+        } catch (...) {
+            passings = r.counts().passings;
+            throw;
         }
-        skipped = session.skipped();
-        session.close();
+        skipped = r.skipped();
+        counts = r.finish();
     } catch (const std::runtime_error &e) { // DbError too
         err << "kyte-practice: リプレイは通過 " << passings << " 件で止まりました。それまでの保存分は残っています。\n"
             << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
     }
-    err << "リプレイ完了: 通過 " << passings << " 件、保存 " << stored << " 件、保存済みのため省略 " << skipped
-        << " 件。日次保存しました。" << Qt::endl;
+    err << "リプレイ完了: 通過 " << counts.passings << " 件、保存 " << counts.stored << " 件、保存済みのため省略 "
+        << skipped << " 件。計測しなかった通過: 未登録 " << counts.unregistered << " 件、会員以外 " << counts.notCounted
+        << " 件、時計設定前 " << counts.beforeClock << " 件。読み捨てた行 " << counts.dropped
+        << " 件 (状態行など)。日次保存しました。" << Qt::endl;
     return 0;
 }

@@ -4,11 +4,15 @@
 #include "announce/openjtalkengine.h"
 #include "announce/soundplayer.h"
 #include "announce/speechoutput.h"
+#include "common/clock.h"
 #include "db/database.h"
 #include "db/sql.h"
+#include "live/decoderjournal.h"
 #include "live/decoderlink.h"
 #include "live/timingcontroller.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTimer>
 
 namespace {
@@ -34,6 +38,7 @@ void RunningDay::teardown()
     m_players.reset();
     m_engine.reset();
     m_link.reset();
+    m_journal.reset();
     m_controller.reset();
     m_connection.reset();
 }
@@ -43,17 +48,36 @@ void RunningDay::start()
     try {
         m_connection = std::make_unique<DatabaseConnection>(m_dataDir);
         m_controller = std::make_unique<TimingController>(m_settings, m_connection->db(), m_clock);
+        TimingController *c = m_controller.get();
+        m_journal = std::make_unique<DecoderJournal>(DecoderJournal::folderIn(m_dataDir), m_clock.today(), m_clock,
+                                                     m_options.journalCap);
+        m_journal->open(); // a journal that cannot write says so; timing goes on
+        m_journal->started();
         m_link = std::make_unique<DecoderLink>(m_settings, m_clock, m_options.portDevice);
-        connect(m_link.get(), &DecoderLink::received, m_controller.get(), &TimingController::receive);
-        connect(m_link.get(), &DecoderLink::clockSent, m_controller.get(), &TimingController::clearTimeBase);
-        if (!m_options.withoutPort && m_link->open())
-            m_link->sendStartupCommands(m_controller->reader().lastDecoderId());
+        m_link->setJournal(m_journal.get());
+        m_link->setDecoderIdSource([c] { return c->reader().lastDecoderId(); });
+        connect(m_link.get(), &DecoderLink::received, c, &TimingController::receive);
+        connect(m_link.get(), &DecoderLink::connected, c, &TimingController::connectionOpened);
+        connect(m_link.get(), &DecoderLink::clockSent, c, &TimingController::clockSet);
+        connect(c, &TimingController::dayChanged, m_journal.get(), [this, c] {
+            TimeBase &base = c->timeBase();
+            m_journal->rotate(c->timingDay(), base.isEmpty() ? std::nullopt : std::optional<qint64>(base.seconds()),
+                              c->reader().isHolding());
+        });
         m_controller->start();
+        // Last, so the decoder's clock is set as soon as the day can time.
+        if (!m_options.withoutPort)
+            m_link->open();
     } catch (const DbError &) {
         teardown();
         throw;
     }
     startSpeech();
+}
+
+bool RunningDay::hasAudioOutput() const
+{
+    return m_options.hasAudioOutput ? m_options.hasAudioOutput() : !QMediaDevices::audioOutputs().isEmpty();
 }
 
 void RunningDay::startSpeech()
@@ -72,10 +96,7 @@ bool RunningDay::reopenPort()
 {
     if (!m_link)
         return false;
-    if (!m_link->reopen())
-        return false;
-    m_link->sendStartupCommands(m_controller->reader().lastDecoderId());
-    return true;
+    return m_link->reopen();
 }
 
 void RunningDay::close()
@@ -86,4 +107,5 @@ void RunningDay::close()
     m_timer2->stop();
     m_engine->stopAndClear();
     m_controller->close();
+    m_journal->closed();
 }

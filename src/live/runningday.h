@@ -9,6 +9,7 @@
 
 class Clock;
 class DatabaseConnection;
+class DecoderJournal;
 class DecoderLink;
 class QTimer;
 class SoundPlayers;
@@ -28,9 +29,10 @@ public:
                QObject *parent = nullptr);
     ~RunningDay() override;
 
-    // The start-up steps: the database, the port (with its start-up commands
-    // when it opens; timing goes on without it), the day's tables and state,
-    // the voice. Throws DbError, and then holds nothing.
+    // The start-up steps: the database, the decoder journal, the port (its
+    // start-up commands follow on every connection; timing goes on without
+    // it), the day's tables and state, the voice. Nothing in here runs a
+    // nested event loop. Throws DbError, and then holds nothing.
     void start();
     // "閉じる": the port closed, the voice silenced, the day archived.
     // Throws DbError; the day's rows stay for the next start to archive.
@@ -39,9 +41,13 @@ public:
     bool reopenPort();
 
     bool isStarted() const { return m_controller != nullptr; }
+    // Whether there is a sound output to speak through.
+    bool hasAudioOutput() const;
     // Valid once `start` succeeded.
     TimingController &controller() { return *m_controller; }
     DecoderLink &link() { return *m_link; }
+    // The decoder journal; its `lastError` says why when it cannot write.
+    DecoderJournal &journal() { return *m_journal; }
     SpeechEngine &engine() { return *m_engine; }
     SpeechOutput &speech() { return *m_speech; }
     const Clock &clock() const { return m_clock; }
@@ -60,6 +66,7 @@ private:
     // In the order they are built; the destructor goes backwards.
     std::unique_ptr<DatabaseConnection> m_connection;
     std::unique_ptr<TimingController> m_controller;
+    std::unique_ptr<DecoderJournal> m_journal;
     std::unique_ptr<DecoderLink> m_link;
     std::unique_ptr<SpeechEngine> m_engine;
     std::unique_ptr<SoundPlayers> m_players;

@@ -4,6 +4,7 @@
 #include "db/sql.h"
 #include "db/tableupdate.h"
 #include "riders/riderregistry.h"
+#include "settings/settings.h"
 #include "sim/ptydecoder.h"
 
 #include <QDateTime>
@@ -19,13 +20,22 @@ void registerCars(const QString &dataDir, const TrackOptions &track)
     tableupdate(db);
     RiderRegistry riders(db);
     for (int i = 0; i < track.transponders.size(); ++i) {
-        riders.insertIfMissing({QString::fromLatin1(track.transponders[i]), QStringLiteral("デモ%1").arg(i + 1),
-                                QStringLiteral("ﾃﾞﾓ") + QString::fromUtf8(kReadings[i % 5]), i + 1, QStringLiteral("Y"),
-                                QStringLiteral("Y"), QStringLiteral("デモ")});
+        // A demo car seen before only as an unknown transponder (a row with
+        // no name) becomes the demo rider; a real rider's row is left alone.
+        riders.insertOrClaimUnnamed({QString::fromLatin1(track.transponders[i]), QStringLiteral("デモ%1").arg(i + 1),
+                                     QStringLiteral("ﾃﾞﾓ") + QString::fromUtf8(kReadings[i % 5]), i + 1,
+                                     QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("デモ")});
     }
 }
 
 } // namespace
+
+void demoAnnouncements(Settings &settings)
+{
+    settings.Name = 1;
+    settings.Syuu = 1;
+    settings.ALap = 1;
+}
 
 std::unique_ptr<PtyDecoder> startSimulation(const QString &dataDir, QString *error)
 {

@@ -4,6 +4,8 @@
 #include "db/sql.h"
 #include "settings/settings.h"
 
+#include <utility>
+
 namespace {
 constexpr int kRecordInterval = 200;
 constexpr int kMinute = 60000;
@@ -15,6 +17,11 @@ TimingController::TimingController(Settings &settings, QSqlDatabase db, const Cl
 {
     m_timer1.setInterval(kRecordInterval);
     connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, &TimingController::processRecords);
+    m_refreshLater.setSingleShot(true);
+    connect(&m_refreshLater, &QTimer::timeout, this, &TimingController::refresh);
     connect(&m_timer3, &QTimer::timeout, this, &TimingController::checkDay);
     m_session.onPassing = [this](const PassingResult &r) {
         if (r.kind == PassingResult::Kind::Unregistered)
@@ -55,6 +62,8 @@ void TimingController::setAutomaticDayChange(bool on)
 
 void TimingController::close()
 {
+    m_soon.stop();
+    m_refreshLater.stop();
     m_timer1.stop();
     m_timer3.stop();
     m_session.close();
@@ -62,13 +71,33 @@ void TimingController::close()
 
 void TimingController::receive(const QByteArray &bytes)
 {
+    const qint64 lines = m_reader.lineCount();
+    const int held = m_reader.heldPassings();
     m_reader.receive(bytes);
+    if (m_reader.lineCount() != lines)
+        m_lastLine.start();
     Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
+    if (m_reader.heldPassings() != held)
+        Q_EMIT untimedPassingsChanged(m_reader.heldPassings());
+    // Timer1 stopped means the voice is speaking: processing waits for it.
+    if (!m_reader.records().isEmpty() && m_timer1.isActive())
+        m_soon.start();
+}
+
+void TimingController::connectionOpened(bool clockFollows)
+{
+    if (clockFollows)
+        m_reader.holdUntilClock();
+}
+
+void TimingController::clockSet()
+{
+    m_reader.clockSet();
+    m_timeBase.clear();
 }
 
 void TimingController::processRecords()
 {
-    m_newUnregistered.clear();
     int n = 0;
     try {
         n = m_session.ambdataset(m_reader, m_timeBase);
@@ -83,11 +112,22 @@ void TimingController::processRecords()
         }
     }
     if (n > 0)
+        requestRefresh();
+}
+
+void TimingController::requestRefresh()
+{
+    if (!m_lastRefresh.isValid() || m_lastRefresh.elapsed() >= kRefreshEveryMs)
         refresh();
+    else if (!m_refreshLater.isActive())
+        m_refreshLater.start(int(kRefreshEveryMs - m_lastRefresh.elapsed()));
 }
 
 void TimingController::refresh()
 {
+    m_refreshLater.stop();
+    m_lastRefresh.start();
+    const QString added = std::exchange(m_newUnregistered, QString());
     // A list the database refuses keeps what it showed, the others go on;
     // the next passing tries again. Lists no screen has built stay closed.
     const auto reopen = [](DisplayQuery &q) {
@@ -104,9 +144,9 @@ void TimingController::refresh()
         for (DisplayQuery *q : {&m_qtime, &m_qprt, &m_qperiod, &m_qclap, &m_qbclap, &m_qbest})
             reopen(*q);
     }
-    if (!m_newUnregistered.isEmpty()) {
+    if (!added.isEmpty()) {
         reopen(m_qmi);
-        Q_EMIT unregisteredAdded(m_newUnregistered);
+        Q_EMIT unregisteredAdded(added);
     }
     if (!m_displayPaused)
         Q_EMIT displayRefreshed();

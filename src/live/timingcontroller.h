@@ -6,6 +6,7 @@
 #include "timing/daychange.h"
 #include "timing/timingsession.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -30,8 +31,21 @@ public:
     // Archives the day. Throws DbError.
     void close();
 
-    // `CommAMBReceive`: bytes the port delivered.
+    // The grids are re-opened at most this often; a burst shows together.
+    static constexpr int kRefreshEveryMs = 100;
+    // A refresh of the grids is waiting for its interval to end.
+    bool refreshPending() const { return m_refreshLater.isActive(); }
+
+    // `CommAMBReceive`: bytes the port delivered. Complete records are
+    // processed as soon as the receive event has ended — while Timer1 runs,
+    // that is, never while the voice speaks — and Timer1 drains the rest.
     void receive(const QByteArray &bytes);
+    // A decoder connection began; with `clockFollows` (not in GPS mode) its
+    // lines are held back from timing until its clock command has gone out.
+    void connectionOpened(bool clockFollows);
+    // The decoder's clock was set: timing resumes, and the next record sets a
+    // new time base.
+    void clockSet();
     // One `Timer1` tick; also called by tests instead of waiting.
     void processRecords();
 
@@ -41,8 +55,14 @@ public:
     int dayCheckInterval() const { return m_timer3.interval(); }
     bool automaticDayChange() const { return m_timer3.isActive(); }
 
-    // The decoder clock was set: the next record sets a new time base.
-    void clearTimeBase() { m_timeBase.clear(); }
+    // Passings not timed because they came before their connection's clock.
+    int untimedPassings() const { return m_reader.heldPassings(); }
+    // The decoder's lines today and how long ago the last one came (-1: none).
+    qint64 linesReceived() const { return m_reader.lineCount(); }
+    qint64 msSinceLastLine() const { return m_lastLine.isValid() ? m_lastLine.elapsed() : -1; }
+    TimeBase &timeBase() { return m_timeBase; }
+    // `pdate` of new passings: the day started, or the one after midnight.
+    QDate timingDay() { return m_session.state().timingDay; }
 
     // "無効処理" and "表示更新の一時停止" of the results screen.
     void setInvalidationMode(bool on) { m_invalidationMode = on; }
@@ -68,6 +88,8 @@ public:
 
 Q_SIGNALS:
     void rawMonitorChanged(const QList<QByteArray> &lines);
+    // More passings were held back before a clock command (the day's total).
+    void untimedPassingsChanged(int total);
     void unregisteredAdded(const QString &tpid);
     // The database refused a passing: it waits in the queue and is tried
     // again every tick. Said once until a passing goes through again.
@@ -78,6 +100,7 @@ Q_SIGNALS:
     void displayRefreshed();
 
 private:
+    void requestRefresh();
     void refresh();
     void checkDay();
 
@@ -103,4 +126,8 @@ private:
     bool m_displayPaused = false;
     bool m_failing = false;
     QString m_newUnregistered; // a transponder this tick added as a rider
+    QElapsedTimer m_lastLine;
+    QTimer m_soon;         // processes right after the receive event
+    QTimer m_refreshLater; // the grids, once the refresh interval is over
+    QElapsedTimer m_lastRefresh;
 };

@@ -17,4 +17,10 @@ struct TimingOptions {
     bool unguarded = false;
     // The voice; null: Open JTalk. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
+    // Open on the measurement screen instead of the start page (--simulate).
+    bool openMeasurement = false;
+    // Whether the PC has a sound output; null: ask Qt Multimedia.
+    std::function<bool()> hasAudioOutput;
+    // The largest decoder journal file of one day.
+    qint64 journalCap = 200LL * 1024 * 1024;
 };

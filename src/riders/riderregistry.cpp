@@ -63,6 +63,18 @@ bool RiderRegistry::insertIfMissing(const Rider &rider)
     return q.numRowsAffected() > 0;
 }
 
+bool RiderRegistry::insertOrClaimUnnamed(const Rider &rider)
+{
+    QSqlQuery &q = m_sql.exec(QStringLiteral("insert into puser (") + kColumns +
+                                  QStringLiteral(") values (?,?,?,?,?,?,?,?,?) on conflict(tpid) do update set "
+                                                 "uname=excluded.uname, unamek=excluded.unamek, tpno=excluded.tpno, "
+                                                 "syori=excluded.syori, payd=excluded.payd, clas=excluded.clas, "
+                                                 "kdp=excluded.kdp, ksound=excluded.ksound "
+                                                 "where coalesce(puser.uname,'')=''"),
+                              values(rider));
+    return q.numRowsAffected() > 0;
+}
+
 void RiderRegistry::remove(const QString &tpid)
 {
     m_sql.exec(QStringLiteral("delete from puser where tpid=?"), {tpid});

@@ -36,6 +36,10 @@ public:
     void insertOrUpdate(const Rider &rider);
     // Returns whether the rider was added.
     bool insertIfMissing(const Rider &rider);
+    // Adds the rider, or takes over the row of a transponder seen before
+    // without a name; a named rider's row is left alone. Returns whether
+    // the rider was written.
+    bool insertOrClaimUnnamed(const Rider &rider);
     void remove(const QString &tpid);
     // Riders whose name, reading or transponder contains text, by tpid; `%`
     // and `_` in text are plain characters.

@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace DataDir {
@@ -20,6 +21,19 @@ QString resolve(const QString &fromCommandLine, const QString &fromEnvironment)
 QString settingsPath(const QString &dataDir)
 {
     return QDir(dataDir).filePath(QLatin1String(SettingsFile::kFileName));
+}
+
+QString prepare(const QString &dataDir)
+{
+    const QString shown = QDir::toNativeSeparators(dataDir);
+    const QFileInfo info(dataDir);
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("データフォルダ %1 はファイルです。フォルダを指定してください (--data-dir)。").arg(shown);
+    if (!QDir().mkpath(dataDir))
+        return QStringLiteral("データフォルダ %1 を作成できません。場所と書き込み権限を確認してください。").arg(shown);
+    if (!QFileInfo(dataDir).isWritable())
+        return QStringLiteral("データフォルダ %1 に書き込めません。書き込み権限を確認してください。").arg(shown);
+    return {};
 }
 
 } // namespace DataDir

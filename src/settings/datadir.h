@@ -11,4 +11,9 @@ QString resolve(const QString &fromCommandLine, const QString &fromEnvironment);
 
 QString settingsPath(const QString &dataDir);
 
+// Creates the folder when it is not there; empty when it can be used, else
+// why not, in words for the staff (a file of that name, a place that cannot
+// be created or written).
+QString prepare(const QString &dataDir);
+
 } // namespace DataDir

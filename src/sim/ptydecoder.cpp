@@ -21,6 +21,10 @@ namespace {
 constexpr qsizetype kOutHighWater = 64 * 1024;
 // How long the far end gets to read what is left before the device goes.
 constexpr qint64 kDrainMs = 5000;
+// A jump between two passing times longer than a day is a clock change (an
+// absolute GPS clock, a garbled line), no reason to wait.
+constexpr qint64 kMaxWaitMs = 24LL * 3600 * 1000;
+constexpr qint64 kMaxSeconds = 1000000000000LL;
 
 std::optional<qint64> passingMs(QByteArray line)
 {
@@ -36,7 +40,8 @@ std::optional<qint64> passingMs(QByteArray line)
     const qsizetype point = t.indexOf('.');
     bool ok = false;
     const qint64 whole = (point < 0 ? t : t.left(point)).toLongLong(&ok);
-    if (!ok)
+    // Beyond any clock a decoder keeps: not a time to pace by.
+    if (!ok || whole < 0 || whole > kMaxSeconds)
         return std::nullopt;
     QByteArray frac = point < 0 ? QByteArray() : t.mid(point + 1).left(3);
     frac += QByteArray(3 - frac.size(), '0');
@@ -62,8 +67,9 @@ QList<QPair<qint64, QByteArray>> replaySchedule(const QByteArray &capture)
         const QByteArray line = capture.mid(from, end - from);
         from = end;
         if (const std::optional<qint64> t = passingMs(cr < 0 ? line : line.left(line.indexOf('\r')))) {
-            // A clock set backwards (or a new day) is no reason to wait.
-            if (previous && *t > *previous)
+            // A clock set backwards (or a new day), or one that leaps
+            // further than a day, is no reason to wait.
+            if (previous && *t > *previous && *t - *previous <= kMaxWaitMs)
                 at += *t - *previous;
             previous = t;
         }

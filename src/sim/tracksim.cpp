@@ -32,10 +32,12 @@ qint64 TrackModel::between(qint64 lo, qint64 hi)
 
 qint64 TrackModel::lapMs(const Car &car)
 {
-    // A few percent either way on every lap, now and then a mistake.
+    // A few percent either way on every lap, now and then a mistake: a slow
+    // lap, but one still inside the lap limits (lapMaxMs), so the program
+    // counts it as a lap and not as a stop in the pits.
     qint64 lap = car.paceMs + between(-car.paceMs / 30, car.paceMs / 30);
     if (m_random.bounded(10) == 0)
-        lap += between(1000, 4000);
+        lap = std::min(lap + between(1000, 4000), std::max(lap, m_options.lapMaxMs));
     return std::max<qint64>(lap, 1000);
 }
 

@@ -14,8 +14,8 @@ struct TrackOptions {
     QList<QByteArray> transponders{"1000001", "1000002", "1000003", "1000004", "1000005"};
     QByteArray unregistered = "7777777"; // empty: none on the track
     qint64 lapMinMs = 11000;             // inside the program's default lap limits, 5 to 15 s
-    qint64 lapMaxMs = 14500;
-    double restartChance = 0.05; // per lap: the car stops in the pits
+    qint64 lapMaxMs = 14500;             // slow laps too stay below this
+    double restartChance = 0.05;         // per lap: the car stops in the pits
     qint64 pitMinMs = 20000;
     qint64 pitMaxMs = 90000;
     qint64 statusEveryMs = 30000; // on average; 0: never

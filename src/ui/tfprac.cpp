@@ -3,6 +3,7 @@
 #include "admin/protection.h"
 #include "announce/speechoutput.h"
 #include "db/sql.h"
+#include "live/decoderjournal.h"
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +46,7 @@ public:
 };
 
 const QString kPortFailed = QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。");
+constexpr int kStatusEveryMs = 1000;
 
 } // namespace
 
@@ -70,6 +73,11 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
             m_day->speech().setSpeechStop(on);
     });
 
+    m_noAudio = new QLabel(QStringLiteral("音声出力デバイスがありません"), this);
+    m_noAudio->setObjectName(QStringLiteral("LBnoaudio"));
+    m_noAudio->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    m_noAudio->hide();
+
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("LBproblem"));
     m_problem->setStyleSheet(QStringLiteral("QLabel { background: #c00000; color: white; padding: 4px; }"));
@@ -79,6 +87,26 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     m_portState = new QLabel(this);
     m_portState->setObjectName(QStringLiteral("LBport"));
 
+    // Across the window while the decoder is away: not a dialog, timing of
+    // everything else goes on underneath.
+    m_decoderLost = new QLabel(this);
+    m_decoderLost->setObjectName(QStringLiteral("LBdecoderLost"));
+    m_decoderLost->setStyleSheet(QStringLiteral(
+        "QLabel { background: #d00000; color: white; font-size: 18px; font-weight: bold; padding: 8px; }"));
+    m_decoderLost->setAlignment(Qt::AlignCenter);
+    m_decoderLost->setWordWrap(true);
+    m_decoderLost->hide();
+
+    m_notices = new QLabel(this);
+    m_notices->setObjectName(QStringLiteral("LBnotices"));
+    m_notices->setStyleSheet(QStringLiteral("QLabel { background: #fff3b0; color: black; padding: 3px; }"));
+    m_notices->setWordWrap(true);
+    m_notices->hide();
+
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(kStatusEveryMs);
+    connect(m_statusTimer, &QTimer::timeout, this, &TFprac::showPortState);
+
     m_pages = new PageStack(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
 
@@ -87,10 +115,13 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     layout->setMenuBar(menu);
     auto *top = new QHBoxLayout;
     top->addWidget(m_speechStop);
+    top->addWidget(m_noAudio);
     top->addStretch(1);
     top->addWidget(m_portState);
     layout->addLayout(top);
+    layout->addWidget(m_decoderLost);
     layout->addWidget(m_problem);
+    layout->addWidget(m_notices);
     layout->addWidget(m_pages, 1);
 }
 
@@ -205,7 +236,12 @@ void TFprac::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_started) {
         m_started = true;
+        m_starting = true;
         startDay();
+        m_starting = false;
+        // A shutdown that came while a start-up message was open.
+        if (m_closeWhenStarted)
+            closeTiming();
     }
 }
 
@@ -226,11 +262,30 @@ void TFprac::startDay()
     if (!m_day->link().isOpen() && !m_options.withoutPort)
         reportPortFailure();
     showPortState();
+    m_statusTimer->start();
+    // Said once on stderr too; here it stays for whoever wonders why it is quiet.
+    m_noAudio->setVisible(!m_day->hasAudioOutput());
     TimingController *c = &m_day->controller();
+    connect(c, &TimingController::untimedPassingsChanged, this, &TFprac::showNotices);
+    DecoderJournal &journal = m_day->journal();
+    const auto journalNotice = [this](const QString &text) {
+        m_journalNotice = text;
+        showNotices();
+    };
+    if (!journal.lastError().isEmpty())
+        journalNotice(journal.lastError());
+    connect(&journal, &DecoderJournal::failed, this, journalNotice);
+    connect(&journal, &DecoderJournal::capReached, this, [journalNotice](const QString &path) {
+        journalNotice(QStringLiteral("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"
+                                     "（計測は続いています）。")
+                          .arg(path));
+    });
     setWindowTitle(timingCaption(c->automaticDayChange()));
     connect(c, &TimingController::storageFailed, this, &TFprac::showStorageProblem);
     connect(c, &TimingController::storageRecovered, m_problem, &QWidget::hide);
     connect(c, &TimingController::dayChanged, this, [this] { showPage(currentPage()); });
+    if (m_options.openMeasurement)
+        showPage(Measurement);
 }
 
 void TFprac::installPages()
@@ -245,9 +300,11 @@ void TFprac::reportPortFailure()
     // Timing goes on without the port; the message must not hold up the start.
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), kPortFailed, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("MBport"));
-    box->setInformativeText(
-        m_day->link().deviceName() + QStringLiteral("\n") + m_day->link().lastError() +
-        QStringLiteral("\n\n計測はポートなしで続けます。「ファイル → ポート再接続」で開き直せます。"));
+    const DecoderLink &link = m_day->link();
+    box->setInformativeText((link.lastReason().isEmpty() ? link.deviceName() + QStringLiteral("\n") + link.lastError()
+                                                         : link.lastReason()) +
+                            QStringLiteral("\n\n計測はポートなしで続けます。接続されると自動的に開きます。"
+                                           "「ファイル → ポート再接続」でも開き直せます。"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -256,10 +313,14 @@ void TFprac::reopenPort()
 {
     if (!day())
         return;
-    if (!m_day->reopenPort())
-        QMessageBox::warning(
-            this, windowTitle(),
-            kPortFailed + QStringLiteral("\n\n%1\n%2").arg(m_day->link().deviceName(), m_day->link().lastError()));
+    if (!m_day->reopenPort()) {
+        const DecoderLink &link = m_day->link();
+        QMessageBox::warning(this, windowTitle(),
+                             kPortFailed + QStringLiteral("\n\n") +
+                                 (link.lastReason().isEmpty()
+                                      ? link.deviceName() + QStringLiteral("\n") + link.lastError()
+                                      : link.lastReason()));
+    }
     showPortState();
 }
 
@@ -268,11 +329,41 @@ void TFprac::showPortState()
     if (!day())
         return;
     const DecoderLink &link = m_day->link();
+    const TimingController &c = m_day->controller();
     const bool open = link.isOpen();
-    m_portState->setText(
-        open ? QStringLiteral("デコーダー: %1").arg(link.deviceName())
-             : QStringLiteral("デコーダー未接続: %1（ファイル → ポート再接続）").arg(link.deviceName()));
-    m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    const qint64 since = c.msSinceLastLine();
+    const QString last = since < 0 ? QStringLiteral("受信なし") : QStringLiteral("最終受信 %1 秒前").arg(since / 1000);
+    const QString counts = QStringLiteral("%1・本日 %2 件").arg(last).arg(c.linesReceived());
+    m_portState->setText(open ? QStringLiteral("デコーダー: 接続中 %1　%2").arg(link.deviceName(), counts)
+                              : QStringLiteral("デコーダー: 未接続 %1　%2").arg(link.deviceName(), counts));
+    // Refreshed every second: the style only when the state changes.
+    if (m_portState->property("open") != QVariant(open)) {
+        m_portState->setProperty("open", open);
+        m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    }
+    if (open) {
+        m_decoderLost->hide();
+        return;
+    }
+    const QString reason = link.lastReason().isEmpty() ? QString() : QStringLiteral("\n") + link.lastReason();
+    m_decoderLost->setText((link.wasOpen()
+                                ? QStringLiteral("デコーダーとの接続が切れています（%1）。").arg(link.deviceName())
+                                : QStringLiteral("デコーダーに接続できません（%1）。").arg(link.deviceName())) +
+                           QStringLiteral("この間の通過は計測されません。自動的に再接続を試みています。") + reason);
+    m_decoderLost->show();
+}
+
+void TFprac::showNotices()
+{
+    if (!day())
+        return;
+    QStringList lines;
+    if (const int untimed = m_day->controller().untimedPassings(); untimed > 0)
+        lines << QStringLiteral("時計設定前の通過 %1 件は計測していません").arg(untimed);
+    if (!m_journalNotice.isEmpty())
+        lines << m_journalNotice;
+    m_notices->setText(lines.join(u'\n'));
+    m_notices->setVisible(!lines.isEmpty());
 }
 
 void TFprac::showStorageProblem(const QString &message)
@@ -308,9 +399,15 @@ void TFprac::closeFromMenu()
 
 void TFprac::closeTiming()
 {
+    if (m_starting) {
+        // Nothing is pulled away from under the start; it closes right after.
+        m_closeWhenStarted = true;
+        return;
+    }
     if (m_closing)
         return;
     m_closing = true;
+    m_statusTimer->stop();
     if (TimingPage *current = page(currentPage()))
         current->leave();
     if (m_day) {

@@ -15,6 +15,7 @@ class QLabel;
 class QMenuBar;
 class QStackedWidget;
 class RidersDisplay;
+class QTimer;
 class RunningDay;
 class TimingController;
 struct Settings;
@@ -66,6 +67,7 @@ private:
     void reopenPort();
     void showPortState();
     void showStorageProblem(const QString &message);
+    void showNotices();
 
     Settings &m_settings;
     QString m_dataDir;
@@ -74,10 +76,17 @@ private:
     std::unique_ptr<RunningDay> m_day;
     QStackedWidget *m_pages = nullptr;
     QCheckBox *m_speechStop = nullptr;
+    QLabel *m_noAudio = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_portState = nullptr;
     RidersDisplay *m_ridersDisplay = nullptr;
     ExitPanel *m_exitPanel = nullptr;
+    QLabel *m_decoderLost = nullptr;
+    QLabel *m_notices = nullptr;
+    QTimer *m_statusTimer = nullptr;
+    QString m_journalNotice;
     bool m_started = false;
+    bool m_starting = false;
+    bool m_closeWhenStarted = false;
     bool m_closing = false;
 };

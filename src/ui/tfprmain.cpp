@@ -51,6 +51,7 @@ TFprac *TFprmain::timingWindow() const
 
 void TFprmain::shutDown()
 {
+    m_shutDown = true;
     if (m_timing)
         m_timing->closeTiming();
     const QString error = saveSettings();
@@ -60,6 +61,8 @@ void TFprmain::shutDown()
 
 void TFprmain::run()
 {
+    if (m_shutDown || m_timing)
+        return;
     TFprac timing(m_settings, m_dataDir, m_clock, m_options, this);
     m_timing = &timing;
     timing.exec();

@@ -22,7 +22,7 @@ public:
     bool closeAndSave(); // "ＣＬＯＳＥ"; false when the operator chose to stay
 
     // A system shutdown: the timing window closes and archives, whatever the
-    // exit lock says, and the settings are saved.
+    // exit lock says, and the settings are saved. "実行" does nothing after it.
     void shutDown();
 
     // The timing window while it is open.
@@ -37,4 +37,5 @@ private:
     TimingOptions m_options;
     QPointer<TFprac> m_timing;
     bool m_savedOnce = false;
+    bool m_shutDown = false;
 };

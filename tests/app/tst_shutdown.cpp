@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("signal");
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP); // the terminal it ran in was closed
     }
     void signalArchivesTheDay()
     {
@@ -52,6 +54,55 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Lapdesk.ini"))));
         QCOMPARE(count(dir.path(), QStringLiteral("select count(*) from practice2")), 2);
         QCOMPARE(count(dir.path(), QStringLiteral("pragma integrity_check")), 0); // "ok" reads as 0
+    }
+
+    void signalDuringTheStart_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("afterMs"); // after main() took the data folder
+        for (const int ms : {0, 30, 100, 200, 350, 500, 700, 900, 1200, 1600, 2200})
+            QTest::addRow("SIGTERM at %d ms", ms) << int(SIGTERM) << ms;
+        for (const int ms : {0, 250, 700})
+            QTest::addRow("SIGINT at %d ms", ms) << int(SIGINT) << ms;
+        for (const int ms : {0, 250, 700})
+            QTest::addRow("SIGHUP at %d ms", ms) << int(SIGHUP) << ms;
+    }
+    // A signal at any moment of the start, with the decoder sending all the
+    // while: no crash, exit 0, the settings saved, nothing of the day left
+    // unarchived.
+    void signalDuringTheStart()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, afterMs);
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"), {}}});
+        Pty decoder;
+        int sent = 0;
+        QTimer passings;
+        passings.setInterval(40);
+        QObject::connect(&passings, &QTimer::timeout, [&] {
+            decoder.send(decoderLine("1000001", 36000 + 12.5 * sent, quint32(sent + 1)));
+            ++sent;
+        });
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(KYTE_BIN), {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--port"),
+                                           decoder.path, QStringLiteral("--start")});
+        QVERIFY(p.waitForStarted());
+        passings.start();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("Lapdesk.lock"))), 20000);
+        QTest::qWait(afterMs);
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        QVERIFY(p.waitForFinished(20000));
+        passings.stop();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Lapdesk.ini"))));
+        QCOMPARE(count(dir.path(), QStringLiteral("pragma integrity_check")), 0);
+        QCOMPARE(count(dir.path(), QStringLiteral("select count(*) from practice where uc not in "
+                                                  "(select uc from practice2)")),
+                 0);
+        qInfo("%d passings stored", count(dir.path(), QStringLiteral("select count(*) from practice2")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -42,11 +43,13 @@ void openOn(TCommX &comm, const Pty &pty)
     comm.Open();
 }
 
-QString openError(TCommX &comm)
+QString openError(TCommX &comm, QString *reason = nullptr)
 {
     try {
         comm.Open();
     } catch (const ECommError &e) {
+        if (reason)
+            *reason = e.reason();
         return e.message();
     }
     return {};
@@ -241,22 +244,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<Refusal>("refusal");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("reason"); // what the staff are told beside the message
         const QString cannotOpen = QString::fromUtf8(CommMessage::CannotOpen);
-        QTest::newRow("no such device") << Refusal::NoDevice << cannotOpen;
-        QTest::newRow("not a terminal") << Refusal::NotATerminal << cannotOpen;
-        QTest::newRow("held by another port") << Refusal::HeldByOther << cannotOpen;
-        QTest::newRow("bit rate 12345") << Refusal::BitRate << QString::fromUtf8(CommMessage::BitRate);
+        QTest::newRow("no such device") << Refusal::NoDevice << cannotOpen
+                                        << QStringLiteral("/dev/ttyKyteMissing というデバイスはありません");
+        QTest::newRow("not a terminal") << Refusal::NotATerminal << cannotOpen
+                                        << QStringLiteral("/dev/null はシリアルデバイスではありません");
+        QTest::newRow("held by another port")
+            << Refusal::HeldByOther << cannotOpen << QStringLiteral("は他のプログラムが使用中です");
+        QTest::newRow("bit rate 12345") << Refusal::BitRate << QString::fromUtf8(CommMessage::BitRate) << QString();
         // A pseudo-terminal only does 8 bits without parity, as some adapters do.
-        QTest::newRow("7 data bits") << Refusal::CharSize << QString::fromUtf8(CommMessage::CharSize);
-        QTest::newRow("even parity") << Refusal::Parity << QString::fromUtf8(CommMessage::Parity);
+        QTest::newRow("7 data bits") << Refusal::CharSize << QString::fromUtf8(CommMessage::CharSize) << QString();
+        QTest::newRow("even parity") << Refusal::Parity << QString::fromUtf8(CommMessage::Parity) << QString();
         QTest::newRow("1.5 stop bits with 8 data bits")
-            << Refusal::StopBits << QString::fromUtf8(CommMessage::StopBits);
+            << Refusal::StopBits << QString::fromUtf8(CommMessage::StopBits) << QString();
     }
     // A refused Open leaves nothing behind: no descriptor, no thread, no lock.
     void openRefused()
     {
         QFETCH(Refusal, refusal);
         QFETCH(QString, message);
+        QFETCH(QString, reason);
         Pty pty;
         TCommX other;
         TCommX comm;
@@ -286,13 +294,25 @@ private Q_SLOTS:
         }
         const int fds = fdCount();
         const int threads = threadCount();
-        QCOMPARE(openError(comm), message);
+        QString told;
+        QCOMPARE(openError(comm, &told), message);
+        QVERIFY2(reason.isEmpty() ? told.isEmpty() : told.contains(reason), qPrintable(told));
         QVERIFY(!comm.IsOpen());
         QCOMPARE(fdCount(), fds);
         QCOMPARE(threadCount(), threads);
         other.Close();
         TCommX sound;
         openOn(sound, pty);
+    }
+
+    // Tests run as root, who may open anything: the permission case is the
+    // text alone. It names the device and the way out.
+    void permissionReasonNamesTheGroup()
+    {
+        const QString told = CommMessage::openFailureReason(EACCES, QStringLiteral("/dev/ttyUSB0"));
+        QVERIFY(told.contains(QStringLiteral("/dev/ttyUSB0 を開く権限がありません")));
+        QVERIFY(told.contains(QStringLiteral("dialout")));
+        QCOMPARE(CommMessage::openFailureReason(EPERM, QStringLiteral("/dev/ttyUSB0")), told);
     }
 
     // Open on an open port is refused; naming another device moves the port.

@@ -97,6 +97,33 @@ private Q_SLOTS:
 
     // Noise that never ends a line must not grow the buffer for ever; the
     // cut-off head shows in the monitor and the line after it is read.
+    void heldUntilTheClock_data()
+    {
+        QTest::addColumn<int>("split"); // where the clock command falls in the second line
+        for (int i = 0; i <= kLine.size(); ++i)
+            QTest::addRow("clock after %d bytes of the second line", i) << i;
+    }
+    // Lines that complete before the clock command are shown, not queued, and
+    // counted when they carry a passing; a line begun before it is held too.
+    void heldUntilTheClock()
+    {
+        QFETCH(int, split);
+        const QByteArray status = "#\t101\t6\t0\t5.100\t3\t\r\n";
+        RecordReader r;
+        r.holdUntilClock();
+        r.receive(kLine + status + kLine.left(split));
+        r.clockSet();
+        r.receive(kLine.mid(split) + kLine);
+        QVERIFY(!r.isHolding());
+        // Any byte of the second line before the clock holds it back too.
+        const bool begun = split > 0;
+        QCOMPARE(r.records().size(), begun ? 1 : 2);
+        QCOMPARE(r.heldPassings(), begun ? 2 : 1);
+        QCOMPARE(r.rawMonitor().size(), 4);
+        QCOMPARE(r.lineCount(), 4);
+        QCOMPARE(r.lastDecoderId(), QByteArray("101"));
+    }
+
     void endlessLineIsBounded()
     {
         RecordReader r;

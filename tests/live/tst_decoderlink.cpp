@@ -10,9 +10,11 @@
 #include "testdb.h"
 
 #include <QFile>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <termios.h>
 
 class TestDecoderLink : public QObject {
     Q_OBJECT
@@ -26,6 +28,40 @@ private Q_SLOTS:
         QVERIFY(!link.open());
         QVERIFY(!link.isOpen());
         QVERIFY(!link.lastError().isEmpty());
+    }
+
+    // The decoder line has three wires: with RTS/CTS handshake on, nothing
+    // the program sends ever leaves the PC. Off at the first connection and
+    // at every one after.
+    void noHandshakeOnTheLine()
+    {
+        Settings s;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("decoder"));
+        auto first = std::make_unique<Pty>();
+        QVERIFY(QFile::link(first->path, name));
+        DecoderLink link(s, clock, name);
+        QVERIFY2(link.open(), qPrintable(link.lastError()));
+        termios t{};
+        QCOMPARE(::tcgetattr(first->slave, &t), 0);
+        QCOMPARE(t.c_cflag & CRTSCTS, tcflag_t(0));
+        QCOMPARE(t.c_iflag & (IXON | IXOFF), tcflag_t(0));
+        QByteArray sent;
+        QTRY_VERIFY((sent += first->readAvailable()).contains(",0,9,36000,"));
+
+        // Pulled out and plugged in again: the same.
+        first->releaseSlave();
+        first.reset();
+        QTRY_VERIFY(!link.isOpen());
+        Pty second;
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(second.path, name));
+        QTRY_VERIFY_WITH_TIMEOUT(link.isOpen(), 10000);
+        QCOMPARE(::tcgetattr(second.slave, &t), 0);
+        QCOMPARE(t.c_cflag & CRTSCTS, tcflag_t(0));
+        sent.clear();
+        QTRY_VERIFY((sent += second.readAvailable()).contains(",0,9,36000,"));
     }
 
     // Pulled out: the owner hears of it once and nothing spins; plugged in

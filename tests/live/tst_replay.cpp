@@ -1,8 +1,16 @@
 // The `--replay` command run as staff run it: the program's binary on a data
 // folder, a decoder capture, and the announcement file.
+#include "announce/recordingengine.h"
+#include "common/clock.h"
 #include "datafolder.h"
+#include "live/decoderjournal.h"
+#include "live/decoderlink.h"
+#include "live/runningday.h"
+#include "live/timingcontroller.h"
+#include "ptypair.h"
 #include "settings/settings.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -86,6 +94,17 @@ int passingsIn(const QString &capture, const QByteArray &tpid)
 
 const QByteArray kDone = QStringLiteral("日次保存しました").toUtf8();
 
+// Waits until the decoder has received `what`, adding what came to `sent`.
+bool awaitCommand(Pty &decoder, const QByteArray &what, QByteArray &sent)
+{
+    QDeadlineTimer deadline(10000);
+    while (!sent.contains(what) && !deadline.hasExpired()) {
+        sent += decoder.readAvailable();
+        QTest::qWait(5);
+    }
+    return sent.contains(what);
+}
+
 const QString kRowColumns = QStringLiteral(
     "select uc,tpid,ptimev,ltimev,lap,sno,ttimev,L2Timev,L3Timev,L4Timev,L5Timev,period,kbest,ksbest from ");
 
@@ -109,9 +128,11 @@ private Q_SLOTS:
         QVERIFY(sent[0] > 20 && sent[1] > 20);
         const int all = sent[0] + sent[1] + passingsIn(kCapture, "1000003") + passingsIn(kCapture, "7777777");
         QVERIFY2(QString::fromUtf8(err).contains(
-                     QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。日次保存しました")
+                     QStringLiteral("通過 %1 件、保存 %2 件、保存済みのため省略 0 件。計測しなかった通過: "
+                                    "未登録 1 件、会員以外 %3 件、時計設定前 0 件。読み捨てた行 ")
                          .arg(all)
-                         .arg(sent[0] + sent[1])),
+                         .arg(sent[0] + sent[1])
+                         .arg(all - sent[0] - sent[1] - 1)),
                  err.constData());
 
         // Members only: the rider who has not paid is not timed.
@@ -177,6 +198,98 @@ private Q_SLOTS:
             QCOMPARE(run(replayArgs(dir.path(), f.fileName())), 0);
         }
         QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"44"});
+    }
+
+    // A live day on a decoder pty — a passing on the decoder's old clock
+    // before each clock command, a status line, a car nobody owns, noise, the
+    // adapter pulled and plugged in again, the window closed and opened again
+    // — then its journal replayed into a fresh folder with the same riders
+    // and settings: the same rows, every column.
+    void journalReplaysTheLiveDay()
+    {
+        const QList<RiderRow> riders{{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"},
+                                     {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"}};
+        QTemporaryDir live;
+        prepare(live.path(), riders);
+        Settings s = SettingsFile::load(live.filePath(QStringLiteral("Lapdesk.ini")));
+        s.DcID = QStringLiteral("101");
+        QVERIFY(SettingsFile::save(s, live.filePath(QStringLiteral("Lapdesk.ini"))).isEmpty());
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingOptions options;
+        options.portDevice = live.filePath(QStringLiteral("decoder"));
+        options.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
+        const auto waitProcessed = [](RunningDay &day, qint64 lines) {
+            QTRY_COMPARE_WITH_TIMEOUT(day.controller().linesReceived(), lines, 5000);
+            QTRY_VERIFY(day.controller().reader().records().isEmpty());
+        };
+        double t = 36000.5;
+        const auto laps = [&t](int n) {
+            QByteArray out;
+            for (int i = 0; i < n; ++i) {
+                out += decoderLine(i % 2 ? "1000002" : "1000001", t, quint32(i));
+                t += 6.25;
+            }
+            return out;
+        };
+        {
+            auto decoder = std::make_unique<Pty>();
+            QVERIFY(QFile::link(decoder->path, options.portDevice));
+            RunningDay day(s, live.path(), clock, options);
+            day.start();
+            decoder->releaseSlave();
+            QByteArray sent;
+            QVERIFY(awaitCommand(*decoder, ",0,37,", sent));
+            QVERIFY(decoder->send(decoderLine("1000001", 4.5)));
+            QVERIFY(awaitCommand(*decoder, ",0,9,", sent));
+            QVERIFY(decoder->send(laps(6) + "\x01#\t101\t9\t0\t9.5\t3\t\r\n" + decoderLine("7777777", t) +
+                                  QByteArray(3000, 'z') + laps(4).left(50)));
+            QVERIFY(decoder->send(laps(4).mid(50)));
+            waitProcessed(day, 13); // the noise rides on the next line's first field
+
+            decoder.reset();
+            QTRY_VERIFY(!day.link().isOpen());
+            Pty back;
+            QVERIFY(QFile::remove(options.portDevice));
+            QVERIFY(QFile::link(back.path, options.portDevice));
+            QTRY_VERIFY_WITH_TIMEOUT(day.link().isOpen(), 10000);
+            back.releaseSlave();
+            sent.clear();
+            QVERIFY(awaitCommand(back, ",0,37,", sent));
+            QVERIFY(back.send(decoderLine("1000002", 2.25)));
+            QVERIFY(awaitCommand(back, ",0,9,", sent));
+            t += 40; // a stop in the pits
+            QVERIFY(back.send(laps(5)));
+            waitProcessed(day, 19);
+            QCOMPARE(day.controller().untimedPassings(), 2);
+            day.close();
+        }
+        {
+            Pty decoder;
+            QVERIFY(QFile::remove(options.portDevice));
+            QVERIFY(QFile::link(decoder.path, options.portDevice));
+            RunningDay day(s, live.path(), clock, options);
+            day.start();
+            decoder.releaseSlave();
+            QByteArray sent;
+            QVERIFY(awaitCommand(decoder, ",0,9,", sent));
+            QVERIFY(decoder.send(laps(5)));
+            waitProcessed(day, 5);
+            day.close();
+        }
+        const QString journal = live.filePath(QStringLiteral("journal/2026-12-11.amb"));
+        QVERIFY(QFile::exists(journal));
+        const QStringList liveRows = peekRows(live.path(), QStringLiteral("select * from practice2 order by uc"));
+        QCOMPARE(liveRows.size(), 6 + 4 + 5 + 5);
+
+        QTemporaryDir fresh;
+        prepare(fresh.path(), riders);
+        QVERIFY(SettingsFile::save(s, fresh.filePath(QStringLiteral("Lapdesk.ini"))).isEmpty());
+        QByteArray err;
+        QCOMPARE(run(replayArgs(fresh.path(), journal), &err), 0);
+        QVERIFY2(err.contains(QStringLiteral("時計設定前 2 件").toUtf8()), err.constData());
+        QCOMPARE(peekRows(fresh.path(), QStringLiteral("select * from practice2 order by uc")), liveRows);
+        QCOMPARE(peekRows(fresh.path(), QStringLiteral("select tpid from puser where uname='' or uname is null")),
+                 QStringList{"7777777"});
     }
 
     // One program per data folder: a second one is refused and changes nothing.

@@ -6,12 +6,15 @@
 #include "db/sql.h"
 #include "live/decoderlink.h"
 #include "live/runningday.h"
+#include "live/simulation.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
+#include "sim/ptydecoder.h"
 
 #include "datafolder.h"
 #include "ptypair.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -30,6 +33,18 @@ TimingOptions quietOn(const QString &device)
 bool connectionRegistered()
 {
     return QSqlDatabase::contains(QLatin1String(Database::kConnectionName));
+}
+
+// Waits until the decoder has received a command containing `what`; returns
+// everything it received meanwhile.
+QByteArray awaitCommand(Pty &decoder, const QByteArray &what, QByteArray &sent, int waitMs = 10000)
+{
+    QDeadlineTimer deadline(waitMs);
+    while (!sent.contains(what) && !deadline.hasExpired()) {
+        sent += decoder.readAvailable();
+        QTest::qWait(5);
+    }
+    return sent;
 }
 
 } // namespace
@@ -82,14 +97,106 @@ private Q_SLOTS:
             QByteArray sent;
             QTRY_VERIFY((sent += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
             QVERIFY(decoder.send(decoderLine("1000001", 36000.5) + decoderLine("1000001", 36012.25)));
-            QTRY_COMPARE(day.controller().reader().records().size(), 2);
-            day.controller().processRecords();
+            // Processed as soon as they are received, without waiting for Timer1.
+            QTRY_COMPARE(day.controller().linesReceived(), 2);
+            QTRY_VERIFY(day.controller().reader().records().isEmpty());
             day.close();
             QVERIFY(connectionRegistered());
         }
         QVERIFY(!connectionRegistered());
         QCOMPARE(peekRows(dir.path(), QStringLiteral("select trim(ltime) from practice2 order by uc")),
                  (QStringList{"0.000", "11.750"}));
+    }
+
+    // The demo: its cars are registered where the folder had only seen their
+    // transponders (rows without a name); a real rider's row is not touched.
+    // A new demo folder announces name, lap count and lap time.
+    void demoCarsAreRegistered()
+    {
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{QStringLiteral("1000001"), QString(), QString(), QString(), QStringLiteral("N")},
+                                    {QStringLiteral("1000002"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"),
+                                     QStringLiteral("7")}});
+        QString why;
+        {
+            const std::unique_ptr<PtyDecoder> sim = startSimulation(dir.path(), &why);
+            QVERIFY2(sim, qPrintable(why));
+        }
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select tpid, uname, tpno, payd from puser where tpid<'1000004' "
+                                                     "order by tpid")),
+                 (QStringList{"1000001|デモ1|1|Y", "1000002|山田|7|Y", "1000003|デモ3|3|Y"}));
+        Settings s;
+        demoAnnouncements(s);
+        QCOMPARE((QList<int>{s.Name, s.Syuu, s.ALap}), (QList<int>{1, 1, 1}));
+    }
+
+    // Unplugged and plugged in again under the same name, and reopened by
+    // hand: every connection gets the protocol and the clock command, and a
+    // passing sent on the decoder's old clock before it is shown but never
+    // stored (at 00:00:05 it would make a lap of ten hours).
+    void decoderThatComesBackGetsTheClock()
+    {
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"),
+                                     QStringLiteral("1")}});
+        Settings s;
+        s.DcID = QStringLiteral("101");
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        const QString name = dir.filePath(QStringLiteral("decoder"));
+        auto decoder = std::make_unique<Pty>();
+        QVERIFY(QFile::link(decoder->path, name));
+        RunningDay day(s, dir.path(), clock, quietOn(name));
+        day.start();
+        QVERIFY(day.link().isOpen());
+        decoder->releaseSlave();
+        TimingController &c = day.controller();
+
+        // The protocol command is out, the clock not yet: the decoder's
+        // power-on seconds are shown, counted, not timed.
+        QByteArray sent;
+        awaitCommand(*decoder, "\x01?,101,0,37,0,\r\n", sent);
+        QVERIFY2(!sent.contains(",0,9,"), sent.constData());
+        QVERIFY(decoder->send(decoderLine("1000001", 5.107)));
+        awaitCommand(*decoder, "\x01?,101,0,9,36000,\r\n", sent);
+        QCOMPARE(c.untimedPassings(), 1);
+        QVERIFY(c.reader().rawMonitor().constLast().contains("5.107"));
+        QVERIFY(decoder->send(decoderLine("1000001", 36000.5) + decoderLine("1000001", 36012.25)));
+        QTRY_COMPARE(c.linesReceived(), 3);
+
+        // Out and back in under the same name: the commands again, and the
+        // old clock is not timed on this connection either.
+        decoder.reset();
+        QTRY_VERIFY(!day.link().isOpen());
+        Pty back;
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(back.path, name));
+        QTRY_VERIFY_WITH_TIMEOUT(day.link().isOpen(), 10000);
+        back.releaseSlave();
+        sent.clear();
+        awaitCommand(back, "\x01?,101,0,37,0,\r\n", sent);
+        QVERIFY(back.send(decoderLine("1000001", 2.5)));
+        awaitCommand(back, "\x01?,101,0,9,36000,\r\n", sent);
+        QCOMPARE(sent, QByteArray("\x01?,101,0,37,0,\r\n\x01?,101,0,9,36000,\r\n"));
+        QCOMPARE(c.untimedPassings(), 2);
+        QVERIFY(back.send(decoderLine("1000001", 36024.5)));
+        QTRY_COMPARE(c.linesReceived(), 5);
+
+        // "ポート再接続": the same again; a passing arriving while it reopens
+        // is counted, not lost without a word.
+        QVERIFY(day.reopenPort());
+        sent.clear();
+        awaitCommand(back, "\x01?,101,0,37,0,\r\n", sent);
+        QVERIFY(back.send(decoderLine("1000001", 1.25)));
+        awaitCommand(back, "\x01?,101,0,9,36000,\r\n", sent);
+        QCOMPARE(c.untimedPassings(), 3);
+        QVERIFY(back.send(decoderLine("1000001", 36036.75)));
+        QTRY_COMPARE(c.linesReceived(), 7);
+
+        c.processRecords();
+        day.close();
+        QCOMPARE(
+            peekRows(dir.path(), QStringLiteral("select ptime, trim(ltime) from practice2 order by uc")),
+            (QStringList{"10:00:00.500|0.000", "10:00:12.250|11.750", "10:00:24.500|12.250", "10:00:36.750|12.250"}));
     }
 };
 

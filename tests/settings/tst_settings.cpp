@@ -347,6 +347,21 @@ private Q_SLOTS:
         QTEST(DataDir::resolve(commandLine, environment), "expected");
     }
 
+    // A folder that cannot be used is told in words: a file of that name, a
+    // place nobody may create (even root cannot write under /proc).
+    void dataDirThatCannotBeUsed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(DataDir::prepare(dir.filePath(QStringLiteral("new/track"))).isEmpty());
+        QVERIFY(QDir(dir.filePath(QStringLiteral("new/track"))).exists());
+        QFile file(dir.filePath(QStringLiteral("a-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY2(DataDir::prepare(file.fileName()).contains(QStringLiteral("はファイルです")),
+                 qPrintable(DataDir::prepare(file.fileName())));
+        QVERIFY(DataDir::prepare(QStringLiteral("/proc/kyte-practice")).contains(QStringLiteral("作成できません")));
+    }
+
     void defaultDataDirFollowsXdg()
     {
         qputenv("XDG_DATA_HOME", "/tmp/xdg-test");

@@ -269,7 +269,12 @@ private Q_SLOTS:
                                    "\x01@\t101\t3\t1000002\t12.500\t5\t90\t\r\n" +
                                    "\x01@\t101\t4\t1000003\t36000.250\t5\t90\t\r\n" + // clock set: jump
                                    "\x01@\t101\t5\t1000001\t11.000\t5\t90\t\r\n" +    // backwards: no wait
-                                   "\x01@\t101\t6\t1000002\t13.000\t5\t90\t\r\n" + "tail";
+                                   "\x01@\t101\t6\t1000002\t13.000\t5\t90\t\r\n" +
+                                   // A huge time, then a GPS clock: no reason to wait days or ages.
+                                   "\x01@\t101\t7\t1000002\t99999999999999999999.000\t5\t90\t\r\n" +
+                                   "\x01@\t101\t8\t1000002\t9999999999999.000\t5\t90\t\r\n" +
+                                   "\x01@\t101\t9\t1000002\t1324712345.500\t5\t90\t\r\n" +
+                                   "\x01@\t101\t10\t1000002\t1324712346.000\t5\t90\t\r\n" + "tail";
         const QList<QPair<qint64, QByteArray>> s = replaySchedule(capture);
         QList<qint64> at;
         QByteArray joined;
@@ -278,7 +283,8 @@ private Q_SLOTS:
             joined += line;
         }
         QCOMPARE(joined, capture);
-        QCOMPARE(at, (QList<qint64>{0, 0, 2500, 35990250, 35990250, 35992250, 35992250}));
+        QCOMPARE(at, (QList<qint64>{0, 0, 2500, 35990250, 35990250, 35992250, 35992250, 35992250, 35992250, 35992750,
+                                    35992750}));
     }
 
 private:

@@ -60,10 +60,13 @@ private Q_SLOTS:
             if (last.contains(e.tpid)) {
                 const qint64 lap = e.atMs - last[e.tpid];
                 QVERIFY2(lap >= o.lapMinMs * 96 / 100, qPrintable(QString::number(lap)));
-                if (lap >= o.lapMaxMs + 5000)
+                if (lap >= o.lapMaxMs + 5000) {
                     ++pitStops;
-                else
+                } else {
+                    // Slow laps too stay inside the lap limits: a lap, not a restart.
+                    QVERIFY2(lap <= o.lapMaxMs, qPrintable(QString::number(lap)));
                     laps[e.tpid].insert(lap);
+                }
             }
             last[e.tpid] = e.atMs;
         }

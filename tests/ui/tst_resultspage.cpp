@@ -81,6 +81,8 @@ struct Day {
     {
         window->controller()->receive(decoderLine(tpid, s));
         window->controller()->processRecords();
+        // The lists follow within the refresh interval.
+        QTRY_VERIFY(!window->controller()->refreshPending());
     }
     template <class T> T *find(const char *name) { return window->findChild<T *>(QString::fromLatin1(name)); }
     QTableView *grid(const char *name) { return find<QTableView>(name); }

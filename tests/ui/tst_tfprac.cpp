@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -120,6 +122,8 @@ private Q_SLOTS:
         const auto pass = [c](double s) {
             c->receive(decoderLine("1000001", s));
             c->processRecords();
+            // The grids follow within their refresh interval.
+            QTest::qWait(TimingController::kRefreshEveryMs + 50);
         };
         pass(36000);
         pass(36010);
@@ -175,6 +179,134 @@ private Q_SLOTS:
         QCOMPARE(!speechStop->isHidden(), offersStop);
         w.showPage(TFprac::Start);
         QCOMPARE(!speechStop->isHidden(), offersStop);
+        w.closeTiming();
+    }
+
+    // --simulate: straight to the measurement screen, not the empty start page.
+    void simulationOpensTheMeasurementScreen()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingOptions options = quiet();
+        options.openMeasurement = true;
+        TFprac w(settings, dir.path(), clock, options);
+        w.show();
+        QCOMPARE(w.currentPage(), TFprac::Measurement);
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("CBoxstop"))->isVisible());
+        w.closeTiming();
+    }
+
+    // No speakers: a note that stays beside "音声ストップ", not only stderr.
+    void missingAudioDeviceIsNoted_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("none") << false;
+        QTest::newRow("there") << true;
+    }
+    void missingAudioDeviceIsNoted()
+    {
+        QFETCH(bool, device);
+        QTemporaryDir dir;
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingOptions options = quiet();
+        options.hasAudioOutput = [device] { return device; };
+        TFprac w(settings, dir.path(), clock, options);
+        w.show();
+        auto *note = w.findChild<QLabel *>(QStringLiteral("LBnoaudio"));
+        QVERIFY(note);
+        QCOMPARE(note->isVisible(), !device);
+        QCOMPARE(note->text(), QStringLiteral("音声出力デバイスがありません"));
+        w.showPage(TFprac::Measurement);
+        w.showPage(TFprac::Setup);
+        QCOMPARE(note->isVisible(), !device);
+        w.closeTiming();
+    }
+
+    // A port that will not open says why, under the fixed message, and the
+    // window says the decoder is not there until it is.
+    void portFailureSaysWhy()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingOptions options = quiet();
+        options.portDevice = QStringLiteral("/dev/null");
+        TFprac w(settings, dir.path(), clock, options);
+        w.show();
+        auto *box = w.findChild<QMessageBox *>(QStringLiteral("MBport"));
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。"));
+        QVERIFY2(box->informativeText().contains(QStringLiteral("/dev/null はシリアルデバイスではありません")),
+                 qPrintable(box->informativeText()));
+        auto *banner = w.findChild<QLabel *>(QStringLiteral("LBdecoderLost"));
+        QVERIFY(banner->isVisible());
+        QVERIFY2(banner->text().contains(QStringLiteral("デコーダーに接続できません")), qPrintable(banner->text()));
+        QVERIFY(banner->text().contains(QStringLiteral("シリアルデバイスではありません")));
+        box->close();
+        w.closeTiming();
+    }
+
+    // A lost decoder is unmissable: the state, the seconds since the last
+    // line and the day's count in the status area, a red banner across the
+    // window while it is away, gone when it is back. Timing goes on.
+    void lostDecoderIsUnmissable()
+    {
+        QTemporaryDir dir;
+        addRider(dir.path(), QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
+        addRider(dir.path(), QStringLiteral("1000002"), QStringLiteral("佐藤"), QStringLiteral("Y"),
+                 QStringLiteral("0"));
+        Settings settings;
+        settings.DcID = QStringLiteral("101");
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        const QString name = dir.filePath(QStringLiteral("ttyUSB0"));
+        auto decoder = std::make_unique<Pty>();
+        QVERIFY(QFile::link(decoder->path, name));
+        TimingOptions options = quiet();
+        options.portDevice = name;
+        TFprac w(settings, dir.path(), clock, options);
+        w.resize(1000, 724);
+        w.show();
+        w.showPage(TFprac::Measurement);
+        auto *state = w.findChild<QLabel *>(QStringLiteral("LBport"));
+        auto *banner = w.findChild<QLabel *>(QStringLiteral("LBdecoderLost"));
+        auto *notices = w.findChild<QLabel *>(QStringLiteral("LBnotices"));
+        QVERIFY(banner->isHidden());
+        QVERIFY2(state->text().contains(QStringLiteral("接続中")) &&
+                     state->text().contains(QStringLiteral("本日 0 件")),
+                 qPrintable(state->text()));
+        decoder->releaseSlave();
+        // A passing on the decoder's old clock, before the clock command.
+        QVERIFY(decoder->send(decoderLine("1000002", 3.5)));
+        QByteArray sent;
+        QTRY_VERIFY((sent += decoder->readAvailable()).contains(",0,9,36000,"));
+        QTRY_VERIFY(notices->isVisible());
+        QCOMPARE(notices->text(), QStringLiteral("時計設定前の通過 1 件は計測していません"));
+        QVERIFY(decoder->send(decoderLine("1000001", 36000.5) + decoderLine("1000002", 36001.25) +
+                              decoderLine("1000001", 36012.75) + decoderLine("1000002", 36013.5)));
+        QTRY_VERIFY2(state->text().contains(QStringLiteral("本日 5 件")), qPrintable(state->text()));
+        QTRY_VERIFY(state->text().contains(QStringLiteral("最終受信 0 秒前")));
+
+        decoder.reset();
+        QTRY_VERIFY(banner->isVisible());
+        QVERIFY2(banner->text().contains(QStringLiteral("デコーダーとの接続が切れています")),
+                 qPrintable(banner->text()));
+        QVERIFY(state->text().contains(QStringLiteral("未接続")));
+        // Timing goes on underneath: what is queued is still stored and shown.
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        QTRY_COMPARE(grid->model()->rowCount(), 4);
+        QTRY_VERIFY(state->text().contains(QStringLiteral("最終受信 1 秒前")));
+        w.grab().save(QStringLiteral("decoder-lost.png"));
+        if (const QString shots = qEnvironmentVariable("KYTE_SCREENSHOT_DIR"); !shots.isEmpty())
+            w.grab().save(shots + QStringLiteral("/decoder-lost.png"));
+
+        Pty back;
+        QVERIFY(QFile::remove(name));
+        QVERIFY(QFile::link(back.path, name));
+        QTRY_VERIFY_WITH_TIMEOUT(banner->isHidden(), 10000);
+        QVERIFY(state->text().contains(QStringLiteral("接続中")));
         w.closeTiming();
     }
 

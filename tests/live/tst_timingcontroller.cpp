@@ -1,0 +1,80 @@
+// The path from the receive event to the grids: records are processed as
+// soon as the event has ended (not at the next Timer1 tick), never while the
+// voice speaks (Timer1 stopped), and the grids are re-opened at most every
+// 100 ms, so a burst shows together.
+#include "common/clock.h"
+#include "datafolder.h"
+#include "db/tableupdate.h"
+#include "live/timingcontroller.h"
+#include "queries/displayqueries.h"
+#include "settings/settings.h"
+#include "testdb.h"
+
+#include <QElapsedTimer>
+#include <QSqlQueryModel>
+#include <QTest>
+
+class TestTimingController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void processedRightAfterTheReceiveEvent()
+    {
+        TestDb t;
+        tableupdate(t.db());
+        t.exec(QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) "
+                              "values ('1000001','山田','ﾔﾏﾀﾞ',1,'Y','Y','0')"));
+        Settings s;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingController c(s, t.db(), clock);
+        c.start();
+        c.timer1().start(60000); // no tick in this test: only the receive path
+        c.receive(decoderLine("1000001", 36000));
+        QCOMPARE(c.reader().records().size(), 1); // not inside the receive event
+        QCoreApplication::processEvents();
+        QCOMPARE(c.reader().records().size(), 0);
+        QCOMPARE(t.count(QStringLiteral("select count(*) from practice")), 1);
+
+        // The voice speaks (Timer1 stopped): the record waits for it.
+        c.timer1().stop();
+        c.receive(decoderLine("1000001", 36012));
+        QTest::qWait(50);
+        QCOMPARE(c.reader().records().size(), 1);
+        c.timer1().start(1);
+        QTRY_COMPARE(c.reader().records().size(), 0);
+        QCOMPARE(t.count(QStringLiteral("select count(*) from practice")), 2);
+        c.close();
+    }
+
+    void gridsAtMostEveryHundredMs()
+    {
+        TestDb t;
+        tableupdate(t.db());
+        t.exec(QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) "
+                              "values ('1000001','山田','ﾔﾏﾀﾞ',1,'Y','Y','0')"));
+        Settings s;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingController c(s, t.db(), clock);
+        c.start();
+        c.qtime().setText(MeasurementQueries::passingList(false, c.today()));
+        c.qtime().open();
+        QSqlQueryModel *grid = c.qtime().model();
+        QElapsedTimer since;
+        since.start();
+        c.receive(decoderLine("1000001", 36000));
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->rowCount(), 1); // the first at once
+        c.receive(decoderLine("1000001", 36012));
+        QCoreApplication::processEvents();
+        c.receive(decoderLine("1000001", 36024));
+        QCoreApplication::processEvents();
+        QCOMPARE(t.count(QStringLiteral("select count(*) from practice")), 3);
+        if (since.elapsed() < TimingController::kRefreshEveryMs - 20)
+            QCOMPARE(grid->rowCount(), 1); // stored, shown with the next refresh
+        QTRY_COMPARE_WITH_TIMEOUT(grid->rowCount(), 3, 300);
+        QVERIFY(since.elapsed() >= TimingController::kRefreshEveryMs);
+        c.close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimingController)
+#include "tst_timingcontroller.moc"
