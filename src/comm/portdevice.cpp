@@ -10,6 +10,16 @@ QString PortDevice::forPortNo(int portNo)
     return QStringLiteral("/dev/ttyUSB") + QString::number(portNo - 1);
 }
 
+QStringList PortDevice::present(const QString &byIdDir)
+{
+    QStringList out;
+    const QFileInfoList links =
+        QDir(byIdDir).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &f : links)
+        out << f.absoluteFilePath();
+    return out;
+}
+
 QString PortDevice::stableName(const QString &device, const QString &byIdDir)
 {
     const QString target = QFileInfo(device).canonicalFilePath();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Which device file a port opens. A USB adapter plugged in again may come back
 // under another /dev/ttyUSB number, but its /dev/serial/by-id name stays; so
@@ -16,6 +17,9 @@ public:
 
     // The file to open for the device the owner configured.
     QString resolve(const QString &configured);
+
+    // The serial adapters present, by their stable names, in name order.
+    static QStringList present(const QString &byIdDir = QString::fromLatin1(kByIdDir));
 
     // The by-id link that leads to `device`, or empty.
     static QString stableName(const QString &device, const QString &byIdDir);

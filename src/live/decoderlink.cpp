@@ -11,16 +11,13 @@
 #include <QCoreApplication>
 
 DecoderLink::DecoderLink(const Settings &settings, const Clock &clock, const QString &device, QObject *parent)
-    : QObject(parent), m_settings(settings), m_clock(clock), m_port(new TCommX(this))
+    : QObject(parent), m_settings(settings), m_clock(clock), m_deviceOverride(device), m_port(new TCommX(this))
 {
     m_port->setObjectName(QStringLiteral("CommAMB"));
     // The decoder line has no flow control: with the component's default
     // RTS/CTS a three-wire cable never lets a command out.
     m_port->SetFlowCtrl(cfcNone);
-    if (device.isEmpty())
-        m_port->SetPortNo(settings.Pcom1 + 1);
-    else
-        m_port->SetDevice(device);
+    applyPortChoice();
     connect(m_port, &TCommX::OnReceive, this, &DecoderLink::receive);
     connect(m_port, &TCommX::deviceLost, this, &DecoderLink::lost);
     m_reconnect.setInterval(kReconnectEveryMs);
@@ -137,6 +134,16 @@ void DecoderLink::close()
     pauseEventLoop(300);
 }
 
+void DecoderLink::applyPortChoice()
+{
+    if (!m_deviceOverride.isEmpty())
+        m_port->SetDevice(m_deviceOverride);
+    else if (!m_settings.PortDevice.isEmpty())
+        m_port->SetDevice(m_settings.PortDevice);
+    else
+        m_port->SetPortNo(m_settings.Pcom1 + 1);
+}
+
 bool DecoderLink::reopen()
 {
     m_reconnect.stop();
@@ -147,6 +154,8 @@ bool DecoderLink::reopen()
         if (m_journal)
             m_journal->disconnected("reopen");
     }
+    // Staff may have chosen another port on "管理１" since.
+    applyPortChoice();
     return open();
 }
 

@@ -77,6 +77,8 @@ Q_SIGNALS:
     void portReopened();
 
 private:
+    // --port, else the adapter or port number chosen on "管理１".
+    void applyPortChoice();
     bool openPort();
     void beginConnection();
     void sendClock();
@@ -87,6 +89,7 @@ private:
 
     const Settings &m_settings;
     const Clock &m_clock;
+    QString m_deviceOverride;
     TCommX *m_port;
     DecoderJournal *m_journal = nullptr;
     std::function<QByteArray()> m_decoderId;

@@ -117,6 +117,7 @@ const Key kKeys[] = {
 const Key kOwnKeys[] = {
     INT_KEY("Kyte", BigScreen),
     INT_KEY("Kyte", BigFull),
+    TEXT_KEY("Kyte", PortDevice),
 };
 
 #undef INT_KEY

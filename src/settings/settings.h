@@ -94,6 +94,9 @@ struct Settings {
     // timing window's) and 1 when it fills its screen.
     int BigScreen = -1;
     int BigFull = 0;
+    // [Kyte] the decoder's adapter by its stable /dev/serial/by-id name, chosen
+    // on "管理１"; empty: the port number `Pcom1`.
+    QString PortDevice;
 
     // Per lap count 1 ... 100: "1" = say the total time at that lap.
     QStringList Yomi = QStringList(kYomiEntries, QStringLiteral("1"));

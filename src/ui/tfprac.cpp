@@ -8,11 +8,11 @@
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
-#include "ui/colorref.h"
-#include "ui/errorbox.h"
 #include "ui/caption.h"
+#include "ui/colorref.h"
 #include "ui/dialogs/exitpanel.h"
 #include "ui/dialogs/passwordpanel.h"
+#include "ui/errorbox.h"
 #include "ui/pages/pagefactory.h"
 #include "ui/pages/resultspage.h"
 #include "ui/ridersdisplay.h"
@@ -39,10 +39,7 @@ public:
         connect(this, &QStackedWidget::currentChanged, this, [this] { updateGeometry(); });
     }
     QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override
-    {
-        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
-    }
+    QSize minimumSizeHint() const override { return currentWidget() ? currentWidget()->minimumSizeHint() : QSize(); }
 };
 
 const QString kPortFailed = QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。");
@@ -326,8 +323,12 @@ void TFprac::reopenPort()
 
 void TFprac::showPortState()
 {
-    if (!day())
+    // A picture of the pages (--snapshot) has no decoder to speak of.
+    if (!day() || m_options.withoutPort) {
+        m_portState->clear();
+        m_decoderLost->hide();
         return;
+    }
     const DecoderLink &link = m_day->link();
     const TimingController &c = m_day->controller();
     const bool open = link.isOpen();

@@ -32,6 +32,17 @@ private Q_SLOTS:
         m_dir = QTemporaryDir();
     }
 
+    // What "管理１" offers: every adapter under its stable name, in order.
+    void presentAdaptersByStableName()
+    {
+        link(QStringLiteral("pts-b"), QStringLiteral("by-id/usb-FTDI_B-if00-port0"));
+        link(QStringLiteral("pts-a"), QStringLiteral("by-id/usb-FTDI_A-if00-port0"));
+        QCOMPARE(PortDevice::present(path(QStringLiteral("by-id"))),
+                 (QStringList{path(QStringLiteral("by-id/usb-FTDI_A-if00-port0")),
+                              path(QStringLiteral("by-id/usb-FTDI_B-if00-port0"))}));
+        QCOMPARE(PortDevice::present(path(QStringLiteral("no-such-dir"))), QStringList());
+    }
+
     void portNumberIsTheUsbAdapter_data()
     {
         QTest::addColumn<int>("portNo");

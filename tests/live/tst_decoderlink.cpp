@@ -64,6 +64,31 @@ private Q_SLOTS:
         QTRY_VERIFY((sent += second.readAvailable()).contains(",0,9,36000,"));
     }
 
+    // An adapter chosen by its stable name on "管理１" is the one opened, and
+    // another chosen later is taken at "ポート再接続"; --port outranks both.
+    void adapterChosenByName()
+    {
+        Settings s;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        QTemporaryDir dir;
+        Pty first, second, given;
+        const QString firstName = dir.filePath(QStringLiteral("usb-first"));
+        const QString secondName = dir.filePath(QStringLiteral("usb-second"));
+        QVERIFY(QFile::link(first.path, firstName));
+        QVERIFY(QFile::link(second.path, secondName));
+        s.PortDevice = firstName;
+        DecoderLink link(s, clock, QString());
+        QVERIFY2(link.open(), qPrintable(link.lastError()));
+        QCOMPARE(link.deviceName(), firstName);
+        s.PortDevice = secondName;
+        QVERIFY2(link.reopen(), qPrintable(link.lastError()));
+        QCOMPARE(link.deviceName(), secondName);
+
+        DecoderLink overridden(s, clock, given.path);
+        QVERIFY2(overridden.open(), qPrintable(overridden.lastError()));
+        QCOMPARE(overridden.deviceName(), given.path);
+    }
+
     // Pulled out: the owner hears of it once and nothing spins; plugged in
     // again under the same name: picked up without anyone pressing a thing.
     void adapterPluggedBackInIsPickedUp()

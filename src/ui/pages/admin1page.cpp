@@ -219,7 +219,8 @@ QWidget *Admin1Page::portGroup()
     Settings &s = m_day.settings();
     auto *box = new QGroupBox(QStringLiteral("デコーダー"), this);
     auto *v = new QVBoxLayout(box);
-    // The adapters present are named by their stable by-id names.
+    // The numbers 1 ... 9, then every adapter present by its stable by-id
+    // name (a number moves when adapters are plugged in another order).
     QStringList ports;
     for (int n = 1; n <= 9; ++n) {
         const QString stable =
@@ -227,9 +228,20 @@ QWidget *Admin1Page::portGroup()
         ports << (stable.isEmpty() ? QString::number(n)
                                    : QStringLiteral("%1  %2").arg(n).arg(stable.section(u'/', -1)));
     }
+    const QStringList adapters = PortDevice::present();
+    for (const QString &a : adapters)
+        ports << a.section(u'/', -1);
     auto *port = new RadioGroup(QStringLiteral("RGport"), QStringLiteral("Commport No."), ports, box, 3);
-    port->setItemIndex(s.Pcom1);
-    connect(port, &RadioGroup::chosen, this, [&s](int i) { s.Pcom1 = i; });
+    const qsizetype chosenAdapter = adapters.indexOf(s.PortDevice);
+    port->setItemIndex(chosenAdapter >= 0 ? int(9 + chosenAdapter) : s.Pcom1);
+    connect(port, &RadioGroup::chosen, this, [&s, adapters](int i) {
+        if (i < 9) {
+            s.Pcom1 = i;
+            s.PortDevice.clear();
+        } else {
+            s.PortDevice = adapters.value(i - 9);
+        }
+    });
     v->addWidget(port);
 
     auto *id = new QHBoxLayout;
