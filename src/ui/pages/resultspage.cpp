@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QColorDialog>
 #include <QFontDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -579,6 +580,11 @@ void ResultsPage::chooseInfoFont()
     const InfoStyle style = infoStyleOf(picked.bold(), picked.italic(), picked.underline(), picked.strikeOut());
     m_settings.Infobold = style.bold;
     m_settings.Infoita = style.italic;
+    // Qt's font dialog has no colour; the text colour is asked right after.
+    const QColor colour =
+        QColorDialog::getColor(fromColorRef(m_settings.Infocolor), this, QStringLiteral("フォント設定 - 文字の色"));
+    if (colour.isValid())
+        m_settings.Infocolor = toColorRef(colour);
     showInfoFont();
 }
 
