@@ -281,7 +281,7 @@ QWidget *Admin1Page::portGroup()
     gps->setChecked(s.GPS == 1);
     connect(gps, &QCheckBox::clicked, this, [&s](bool on) { s.GPS = on ? 1 : 0; });
     v->addWidget(gps);
-    v->addWidget(new QLabel(QStringLiteral("ポートとGPSは次に計測画面を開いた時から有効です。"), box));
+    v->addWidget(new QLabel(QStringLiteral("ポートとGPSは次の接続から有効です（ファイル → ポート再接続）。"), box));
     v->addStretch(1);
     return box;
 }
