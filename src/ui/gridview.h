@@ -7,6 +7,16 @@ class GridModel;
 class QTableView;
 class QWidget;
 
+// The widest values a grid column must show whole, for GridColumn::sample.
+namespace GridSample {
+inline const QString uc = QStringLiteral("888888");
+inline const QString tpid = QStringLiteral("8888888");
+inline const QString number = QStringLiteral("888");
+inline const QString lap = QStringLiteral("8:88.888");
+inline const QString total = QStringLiteral("88:88.888");
+inline const QString clock = QStringLiteral("88:88:88.888");
+} // namespace GridSample
+
 // The grids' font: "ＭＳ Ｐゴシック" at 12 pixels.
 QFont gridFont();
 

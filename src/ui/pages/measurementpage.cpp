@@ -1,7 +1,7 @@
 #include "ui/pages/measurementpage.h"
 
-#include "db/sql.h"
 #include "admin/protection.h"
+#include "db/sql.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "settings/settings.h"
@@ -20,12 +20,12 @@
 
 namespace {
 
-const QString kUc = QStringLiteral("888888");
-const QString kTpid = QStringLiteral("8888888");
-const QString kNo = QStringLiteral("888");
-const QString kLap = QStringLiteral("8:88.888");
-const QString kTotal = QStringLiteral("88:88.888");
-const QString kClock = QStringLiteral("88:88:88.888");
+const QString &kUc = GridSample::uc;
+const QString &kTpid = GridSample::tpid;
+const QString &kNo = GridSample::number;
+const QString &kLap = GridSample::lap;
+const QString &kTotal = GridSample::total;
+const QString &kClock = GridSample::clock;
 
 const QList<GridColumn> kPassingColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 38, Qt::AlignLeft, kUc},

@@ -15,9 +15,9 @@
 #include "ui/rowcolours.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
-#include <QColorDialog>
 #include <QFontDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,10 +42,10 @@ const QString kClass = QStringLiteral("ｸﾗｽ");
 const QString kPassed = QStringLiteral("通過時刻");
 const QString kPeriodTime = QStringLiteral("ﾋﾟﾘｵﾄﾞﾀｲﾑ");
 const QString kRunTime = QStringLiteral("Cﾀｲﾑ");
-const QString kLap = QStringLiteral("8:88.888");
-const QString kTotal = QStringLiteral("88:88.888");
-const QString kClock = QStringLiteral("88:88:88.888");
-const QString kNo = QStringLiteral("888");
+const QString &kLap = GridSample::lap;
+const QString &kTotal = GridSample::total;
+const QString &kClock = GridSample::clock;
+const QString &kNo = GridSample::number;
 const QString kRange = QStringLiteral("88-88");
 const QString kRankingHint = QStringLiteral("表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。");
 const QString kMukoFirst = QStringLiteral("この処理を行うには、無効処理をチェックしてから行ってください。");
@@ -92,7 +92,7 @@ const QList<GridColumn> kPeriodResultColumns{
 };
 
 const QList<GridColumn> kParticipantColumns{
-    {QStringLiteral("TPID"), QStringLiteral("tpid"), 58, Qt::AlignHCenter, QStringLiteral("8888888")},
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 58, Qt::AlignHCenter, GridSample::tpid},
     {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
     {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
 };
