@@ -260,8 +260,9 @@ void TFprac::startDay()
         reportPortFailure();
     showPortState();
     m_statusTimer->start();
-    // Said once on stderr too; here it stays for whoever wonders why it is quiet.
-    m_noAudio->setVisible(!m_day->hasAudioOutput());
+    // Said once on stderr too; here it stays for whoever wonders why it is
+    // quiet. A picture of the pages (--snapshot) has nobody listening.
+    m_noAudio->setVisible(!m_options.withoutPort && !m_day->hasAudioOutput());
     TimingController *c = &m_day->controller();
     connect(c, &TimingController::untimedPassingsChanged, this, &TFprac::showNotices);
     DecoderJournal &journal = m_day->journal();
