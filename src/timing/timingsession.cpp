@@ -10,6 +10,8 @@
 #include "timing/consecutivelaps.h"
 #include "timing/standings.h"
 
+#include <QSqlQuery>
+
 TimingSession::TimingSession(QSqlDatabase db, const Settings &settings)
     : m_db(std::move(db)), m_settings(settings), m_processor(m_db, m_settings, m_state, m_announcements)
 {
@@ -17,6 +19,7 @@ TimingSession::TimingSession(QSqlDatabase db, const Settings &settings)
 
 void TimingSession::start(const QDate &today)
 {
+    m_stored.reset();
     tableupdate(m_db);
     const DayArchive::Loaded loaded = DayArchive::loadAtStart(m_db, today);
     m_state = TimingState();
@@ -37,14 +40,20 @@ void TimingSession::start(const QDate &today)
     m_announcements = AnnouncementQueue();
 }
 
-bool TimingSession::isStored(const QString &tpid, qint64 ms) const
+bool TimingSession::isStored(const QString &tpid, qint64 ms)
 {
-    return selectValue(m_db, QStringLiteral("select 1 from practice where tpid=? and ptimev=? limit 1"), {tpid, ms})
-        .isValid();
+    if (!m_stored) {
+        m_stored.emplace();
+        QSqlQuery q = execSql(m_db, QStringLiteral("select tpid, ptimev from practice"));
+        while (q.next())
+            m_stored->insert({q.value(0).toString(), q.value(1).toLongLong()});
+    }
+    return m_stored->contains({tpid, ms});
 }
 
 void TimingSession::close()
 {
+    m_stored.reset();
     DayArchive::archive(m_db);
 }
 
@@ -66,6 +75,8 @@ int TimingSession::ambdataset(RecordReader &reader, TimeBase &timeBase)
             continue;
         }
         const PassingResult result = m_processor.process(passing->tpid, passing->ms);
+        if (m_stored && result.uc > 0)
+            m_stored->insert({passing->tpid, passing->ms});
         records.removeFirst();
         ++processed;
         if (onPassing)

@@ -5,9 +5,12 @@
 #include "timing/timingstate.h"
 
 #include <QDate>
+#include <QSet>
 #include <QSqlDatabase>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class RecordReader;
 class TimeBase;
@@ -51,7 +54,7 @@ public:
     QSqlDatabase db() const { return m_db; }
 
 private:
-    bool isStored(const QString &tpid, qint64 ms) const;
+    bool isStored(const QString &tpid, qint64 ms);
 
     QSqlDatabase m_db;
     const Settings &m_settings;
@@ -59,5 +62,8 @@ private:
     AnnouncementQueue m_announcements;
     PassingProcessor m_processor;
     bool m_skipStored = false;
+    // The day's (transponder, time) pairs, read once: asking the table per
+    // passing walked each rider's rows and made a long replay quadratic.
+    std::optional<QSet<std::pair<QString, qint64>>> m_stored;
     int m_skipped = 0;
 };
