@@ -42,6 +42,10 @@ QPixmap splashPicture()
 }
 
 struct Options {
+    // Qt's own help and version options describe themselves in English.
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この使い方を表示する。")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("バージョンを表示する。")};
     QCommandLineOption dataDir{QStringLiteral("data-dir"),
                                QStringLiteral("Lapdesk.ini と Lapdesk.db を置くデータフォルダ。"),
                                QStringLiteral("DIR")};
@@ -111,10 +115,8 @@ void describe(QCommandLineParser &parser, const Options &o)
     QCoreApplication::setApplicationName(QStringLiteral("kyte-practice"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
     parser.setApplicationDescription(QStringLiteral("Kyte Practice: RC カー練習走行のラップ計測"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOptions(
-        {o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak, o.wav, o.snapshot, o.png});
+    parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
+                       o.wav, o.snapshot, o.png});
 }
 
 // The data folder, created if needed, or an empty string after saying why
@@ -140,14 +142,24 @@ void installTranslations(QCoreApplication &app)
         QCoreApplication::installTranslator(qt);
 }
 
+// Qt's own texts in Japanese, then the options read (help and version end here).
+void readCommandLine(QCoreApplication &app, QCommandLineParser &parser, const Options &o)
+{
+    installTranslations(app);
+    describe(parser, o);
+    parser.process(app);
+    if (parser.isSet(o.help))
+        parser.showHelp(0);
+    if (parser.isSet(o.version))
+        parser.showVersion();
+}
+
 int runHeadless(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    installTranslations(app);
     QCommandLineParser parser;
     const Options o;
-    describe(parser, o);
-    parser.process(app);
+    readCommandLine(app, parser, o);
     QTextStream err(stderr);
     if (!parser.isSet(o.speak) && !parser.isSet(o.replay)) {
         err << "kyte-practice: " << (parser.isSet(o.wav) ? "--wav は --speak と" : "--announce-to は --replay と")
@@ -182,11 +194,9 @@ int runSnapshotCommand(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installFontSubstitutes();
-    installTranslations(app);
     QCommandLineParser parser;
     const Options o;
-    describe(parser, o);
-    parser.process(app);
+    readCommandLine(app, parser, o);
     const QString dataDir = dataFolder(parser, o);
     if (dataDir.isEmpty())
         return 1;
@@ -219,11 +229,9 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     installFontSubstitutes();
-    installTranslations(app);
     QCommandLineParser parser;
     const Options o;
-    describe(parser, o);
-    parser.process(app);
+    readCommandLine(app, parser, o);
     const QString dataDir = dataFolder(parser, o, true);
     if (dataDir.isEmpty())
         return 1;
