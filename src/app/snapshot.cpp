@@ -101,8 +101,7 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
     SystemClock clock;
     TimingOptions options;
-    options.withoutPort = true;
-    options.unguarded = true;
+    options.snapshot = true;
     options.makeEngine = [] { return std::make_unique<RecordingEngine>(); };
 
     QPixmap picture;

@@ -44,14 +44,20 @@ qint64 wholePart(const QByteArray &t)
     return (p < 0 ? t : t.left(p)).toLongLong();
 }
 
+// Decoders send digits only; anything else is line noise, and must not
+// become a rider.
+bool isTransponderCode(const QByteArray &code)
+{
+    return (code.size() >= kCodeLength || code == "9991") && isDigits(code);
+}
+
 } // namespace
 
 bool isPassingRecord(const QByteArray &record)
 {
     QByteArray rest = record;
     RecordReader::nextField(rest);
-    const QByteArray code = RecordReader::nextField(rest);
-    return (code.size() >= kCodeLength || code == "9991") && isDigits(code);
+    return isTransponderCode(RecordReader::nextField(rest));
 }
 
 std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
@@ -59,11 +65,7 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
     RecordReader::nextField(record);
     QByteArray code = RecordReader::nextField(record);
     QByteArray time = RecordReader::nextField(record);
-    if (code.size() < kCodeLength && code != "9991")
-        return std::nullopt;
-    // Decoders send digits only; anything else is line noise, and must not
-    // become a rider.
-    if (!isDigits(code))
+    if (!isTransponderCode(code))
         return std::nullopt;
     // Garbage long enough to overflow a whole number of milliseconds must
     // not reach the time base either.

@@ -66,7 +66,7 @@ void RunningDay::start()
         });
         m_controller->start();
         // Last, so the decoder's clock is set as soon as the day can time.
-        if (!m_options.withoutPort)
+        if (!m_options.snapshot)
             m_link->open();
     } catch (const DbError &) {
         teardown();

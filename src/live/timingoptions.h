@@ -11,10 +11,9 @@
 struct TimingOptions {
     // --port: the decoder's device; empty: the port number of the settings.
     QString portDevice;
-    // No decoder port at all (a picture of the screens).
-    bool withoutPort = false;
-    // --snapshot: pages are shown as they are, no password panel over them.
-    bool unguarded = false;
+    // --snapshot, a picture of the pages: no decoder port, no password panel
+    // over a page, no decoder or audio state to speak of.
+    bool snapshot = false;
     // The voice; null: Open JTalk. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
     // Open on the measurement screen instead of the start page (--simulate).

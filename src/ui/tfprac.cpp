@@ -209,7 +209,7 @@ void TFprac::showPage(Page id)
         showStorageProblem(e.message());
     }
     m_pages->setCurrentWidget(next);
-    PasswordPanel::gate(next, next->isProtected() && !m_options.unguarded, m_dataDir);
+    PasswordPanel::gate(next, next->isProtected() && !m_options.snapshot, m_dataDir);
 }
 
 RidersDisplay *TFprac::openRidersDisplay()
@@ -256,13 +256,13 @@ void TFprac::startDay()
     installPages();
     connect(&m_day->link(), &DecoderLink::portLost, this, &TFprac::showPortState);
     connect(&m_day->link(), &DecoderLink::portReopened, this, &TFprac::showPortState);
-    if (!m_day->link().isOpen() && !m_options.withoutPort)
+    if (!m_day->link().isOpen() && !m_options.snapshot)
         reportPortFailure();
     showPortState();
     m_statusTimer->start();
     // Said once on stderr too; here it stays for whoever wonders why it is
     // quiet. A picture of the pages (--snapshot) has nobody listening.
-    m_noAudio->setVisible(!m_options.withoutPort && !m_day->hasAudioOutput());
+    m_noAudio->setVisible(!m_options.snapshot && !m_day->hasAudioOutput());
     TimingController *c = &m_day->controller();
     connect(c, &TimingController::untimedPassingsChanged, this, &TFprac::showNotices);
     DecoderJournal &journal = m_day->journal();
@@ -325,7 +325,7 @@ void TFprac::reopenPort()
 void TFprac::showPortState()
 {
     // A picture of the pages (--snapshot) has no decoder to speak of.
-    if (!day() || m_options.withoutPort) {
+    if (!day() || m_options.snapshot) {
         m_portState->clear();
         m_decoderLost->hide();
         return;
