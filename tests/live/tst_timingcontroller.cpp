@@ -14,19 +14,34 @@
 #include <QSqlQueryModel>
 #include <QTest>
 
+namespace {
+
+// A controller started on a day with one rider, 山田 on 1000001.
+struct Started {
+    TestDb t;
+    Settings s;
+    const FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(10, 0))};
+    TimingController c{s, t.db(), clock};
+
+    Started()
+    {
+        tableupdate(t.db());
+        t.exec(QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) "
+                              "values ('1000001','山田','ﾔﾏﾀﾞ',1,'Y','Y','0')"));
+        c.start();
+    }
+};
+
+} // namespace
+
 class TestTimingController : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void processedRightAfterTheReceiveEvent()
     {
-        TestDb t;
-        tableupdate(t.db());
-        t.exec(QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) "
-                              "values ('1000001','山田','ﾔﾏﾀﾞ',1,'Y','Y','0')"));
-        Settings s;
-        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
-        TimingController c(s, t.db(), clock);
-        c.start();
+        Started day;
+        TestDb &t = day.t;
+        TimingController &c = day.c;
         c.timer1().start(60000); // no tick in this test: only the receive path
         c.receive(decoderLine("1000001", 36000));
         QCOMPARE(c.reader().records().size(), 1); // not inside the receive event
@@ -47,14 +62,9 @@ private Q_SLOTS:
 
     void gridsAtMostEveryHundredMs()
     {
-        TestDb t;
-        tableupdate(t.db());
-        t.exec(QStringLiteral("insert into puser (tpid,uname,unamek,tpno,payd,syori,kdp) "
-                              "values ('1000001','山田','ﾔﾏﾀﾞ',1,'Y','Y','0')"));
-        Settings s;
-        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
-        TimingController c(s, t.db(), clock);
-        c.start();
+        Started day;
+        TestDb &t = day.t;
+        TimingController &c = day.c;
         c.qtime().setText(MeasurementQueries::passingList(false, c.today()));
         c.qtime().open();
         QSqlQueryModel *grid = c.qtime().model();
