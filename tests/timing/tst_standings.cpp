@@ -69,6 +69,82 @@ private Q_SLOTS:
             QCOMPARE(rebuilt[QLatin1String(c)], live[QLatin1String(c)]);
     }
 
+    // Ties go the way they went live, so a restart changes nothing a rider can
+    // see. Passings are "rider@ms"; both riders are numbered.
+    void rebuildKeepsLiveTies_data()
+    {
+        QTest::addColumn<QStringList>("passings");
+        QTest::addColumn<int>("period");
+        const auto run = [](const QString &rider, qint64 at, QList<int> laps) {
+            QStringList out{rider + u'@' + QString::number(at)};
+            for (int l : laps)
+                out << rider + u'@' + QString::number(at += l);
+            return out;
+        };
+        // An equal lap that equals the day's best takes the rider's best over.
+        QTest::newRow("equal lap is the overall best") << run(QStringLiteral("A"), 100000, {10000, 11000, 10000}) << 0;
+        // Another rider went faster in between: the first of the equal laps stays.
+        QTest::newRow("equal lap behind another's best")
+            << run(QStringLiteral("A"), 100000, {10000, 11000}) + run(QStringLiteral("B"), 105000, {9000}) +
+                   run(QStringLiteral("A"), 200000, {10000})
+            << 0;
+        QTest::newRow("equal runs keep the first")
+            << run(QStringLiteral("A"), 100000, {10000, 10500, 12000, 10500, 10000, 12000}) << 0;
+        QTest::newRow("equal period results keep the later")
+            << run(QStringLiteral("A"), 100000, {10000, 10000, 10000, 10000}) +
+                   run(QStringLiteral("A"), 200000, {10000, 10000, 10000, 10000})
+            << 35;
+    }
+    void rebuildKeepsLiveTies()
+    {
+        QFETCH(QStringList, passings);
+        QFETCH(int, period);
+        Track t;
+        t.settings.PeriodTime = period;
+        t.settings.Maxt = QStringLiteral("20");
+        const auto tpid = [](QStringView rider) {
+            return QStringLiteral("100000") + QString::number(rider[0].unicode() % 10);
+        };
+        t.rider(tpid(u"A"));
+        t.rider(tpid(u"B"));
+        for (const QString &p : passings) {
+            const qsizetype at = p.indexOf(u'@');
+            t.pass(tpid(QStringView(p).left(at)), p.mid(at + 1).toLongLong());
+        }
+        const auto table = [&t] {
+            QSqlQuery q = execSql(t.db.db(), QStringLiteral("select * from sanka order by tpid"));
+            QList<QVariantMap> rows;
+            for (QVariantMap m = Track::map(q); !m.isEmpty(); m = Track::map(q))
+                rows << m;
+            return rows;
+        };
+        const QList<QVariantMap> live = table();
+        setsanka(t.db.db());
+        const QList<QVariantMap> rebuilt = table();
+        QCOMPARE(rebuilt.size(), live.size());
+        // Each group of columns where live timing stored a value (a rider
+        // without a lap keeps the first passing's placeholders live).
+        const QList<QStringList> groups = {
+            {QStringLiteral("blapv"), QStringLiteral("blap"), QStringLiteral("blapt"), QStringLiteral("blappt")},
+            {QStringLiteral("periodtv"), QStringLiteral("periodt"), QStringLiteral("periptime"), QStringLiteral("lap")},
+            {QStringLiteral("l2timev"), QStringLiteral("l2lap"), QStringLiteral("l2time")},
+            {QStringLiteral("l3timev"), QStringLiteral("l3lap"), QStringLiteral("l3time")},
+            {QStringLiteral("l4timev"), QStringLiteral("l4lap"), QStringLiteral("l4time")},
+            {QStringLiteral("l5timev"), QStringLiteral("l5lap"), QStringLiteral("l5time")}};
+        for (qsizetype i = 0; i < live.size(); ++i) {
+            for (const QStringList &g : groups) {
+                if (live[i][g.first()].toInt() <= 0)
+                    continue;
+                for (const QString &c : g) {
+                    if (rebuilt[i][c] != live[i][c])
+                        QFAIL(qPrintable(QStringLiteral("%1 of %2: live \"%3\", rebuilt \"%4\"")
+                                             .arg(c, live[i][QStringLiteral("tpid")].toString(), live[i][c].toString(),
+                                                  rebuilt[i][c].toString())));
+                }
+            }
+        }
+    }
+
     void bestLapLeavesStruckOutLaps()
     {
         Track t;
