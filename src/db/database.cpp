@@ -111,6 +111,11 @@ void ensureIndexes(const QSqlDatabase &db)
     }
 }
 
+void ensureOwnTables(const QSqlDatabase &db)
+{
+    execSql(db, QStringLiteral("create table if not exists sighting (pdate date, tpid varchar(7), ptimev integer)"));
+}
+
 } // namespace Database
 
 DatabaseConnection::DatabaseConnection(const QString &dataDir, QString name) : m_name(std::move(name))

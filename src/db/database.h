@@ -25,6 +25,11 @@ void createInstalledTables(const QSqlDatabase &db);
 // The indexes of the hot paths; tables that do not exist yet are skipped.
 void ensureIndexes(const QSqlDatabase &db);
 
+// The program's own tables beside the documented layout: `sighting` keeps
+// the record that registered a transponder nobody owned (it is no passing),
+// so that a replay knows it was seen already.
+void ensureOwnTables(const QSqlDatabase &db);
+
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
 } // namespace Database

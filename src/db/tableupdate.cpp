@@ -321,5 +321,6 @@ void tableupdate(const QSqlDatabase &db)
                                      "詳細: %2")
                           .arg(db.databaseName(), e.message()));
     }
+    Database::ensureOwnTables(db);
     Database::ensureIndexes(db);
 }

@@ -55,10 +55,12 @@ std::optional<PreviousPassing> PassingProcessor::lookUpPrevious(const QString &t
     return p;
 }
 
-PassingResult PassingProcessor::unregistered(const QString &tpid)
+PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passingMs)
 {
     Transaction tx(m_db);
     m_riders.addUnregistered(tpid);
+    m_sql.exec(QStringLiteral("insert into sighting (pdate, tpid, ptimev) values (?,?,?)"),
+               {DateKey::stored(m_state.timingDay), tpid, passingMs});
     tx.commit();
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
@@ -73,7 +75,7 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
 {
     const std::optional<Rider> rider = m_riders.find(tpid);
     if (!rider)
-        return unregistered(tpid);
+        return unregistered(tpid, passingMs);
     const RiderInfo info{rider->unamek, rider->tpno.isNull() ? QString() : rider->tpno.toString(), rider->payd,
                          rider->syori, rider->ksound};
     // With members only an unpaid rider is not counted, whatever came before.

@@ -37,7 +37,7 @@ public:
     PassingResult process(const QString &tpid, qint64 passingMs);
 
 private:
-    PassingResult unregistered(const QString &tpid);
+    PassingResult unregistered(const QString &tpid, qint64 passingMs);
     std::optional<PreviousPassing> lookUpPrevious(const QString &tpid) const;
     void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs);
 

@@ -31,6 +31,7 @@ void TimingSession::start(const QDate &today)
             m_db, QStringLiteral("select ltimev from practice where pdate=? and ltimev<>0 order by del,ltimev limit 1"),
             {DateKey::stored(today)})
             .toInt();
+    execSql(m_db, QStringLiteral("delete from sighting where pdate<>?"), {DateKey::stored(today)});
     setsanka(m_db);
     const int n = runLength(m_settings.Clapsu);
     m_state.overallBestRun =
@@ -44,7 +45,11 @@ bool TimingSession::isStored(const QString &tpid, qint64 ms)
 {
     if (!m_stored) {
         m_stored.emplace();
-        QSqlQuery q = execSql(m_db, QStringLiteral("select tpid, ptimev from practice"));
+        // A record that only registered its transponder was seen as well.
+        QSqlQuery q = execSql(m_db,
+                              QStringLiteral("select tpid, ptimev from practice union all select tpid, ptimev"
+                                             " from sighting where pdate=?"),
+                              {DateKey::stored(m_state.timingDay)});
         while (q.next())
             m_stored->insert({q.value(0).toString(), q.value(1).toLongLong()});
     }
@@ -75,7 +80,7 @@ int TimingSession::ambdataset(RecordReader &reader, TimeBase &timeBase)
             continue;
         }
         const PassingResult result = m_processor.process(passing->tpid, passing->ms);
-        if (m_stored && result.uc > 0)
+        if (m_stored && (result.uc > 0 || result.kind == PassingResult::Kind::Unregistered))
             m_stored->insert({passing->tpid, passing->ms});
         records.removeFirst();
         ++processed;

@@ -26,10 +26,11 @@ const QString kUnregistered = QStringLiteral("未登録のトランスポンダ�
 
 // Riders registered in `dir`, announced, with a Lapdesk.ini that says name,
 // lap count and lap time.
-void prepare(const QString &dir, const QList<RiderRow> &riders)
+void prepare(const QString &dir, const QList<RiderRow> &riders, int pay = Settings().Pay)
 {
     registerRiders(dir, riders);
     Settings s;
+    s.Pay = pay;
     s.Name = 1;
     s.Syuu = 1;
     s.ALap = 1;
@@ -178,8 +179,9 @@ private Q_SLOTS:
         QByteArray err;
         QCOMPARE(run(replayArgs(dir.path(), capture), &err), 0);
         const int stored = passingsIn(capture, "1000001") + passingsIn(capture, "1000002");
-        // Only the passings that store nothing (the non-member, the unknown car) go through again.
-        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("保存 0 件、保存済みのため省略 %1 件").arg(stored)),
+        // Only the passings that store nothing (the two cars nobody owned) go through again;
+        // the record that registered each of them was seen already.
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("保存 0 件、保存済みのため省略 %1 件").arg(stored + 2)),
                  err.constData());
         QCOMPARE(peekRows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
     }
@@ -213,6 +215,7 @@ private Q_SLOTS:
         prepare(live.path(), riders);
         Settings s = SettingsFile::load(live.filePath(QStringLiteral("Lapdesk.ini")));
         s.DcID = QStringLiteral("101");
+        s.Pay = 1; // everyone timed: the car nobody owns is registered by its first record
         QVERIFY(SettingsFile::save(s, live.filePath(QStringLiteral("Lapdesk.ini"))).isEmpty());
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
         TimingOptions options;
@@ -290,6 +293,12 @@ private Q_SLOTS:
         QCOMPARE(peekRows(fresh.path(), QStringLiteral("select * from practice2 order by uc")), liveRows);
         QCOMPARE(peekRows(fresh.path(), QStringLiteral("select tpid from puser where uname='' or uname is null")),
                  QStringList{"7777777"});
+
+        // Replayed into the live day's own folder (a recovery run on the
+        // wrong folder): nothing is stored twice, the car nobody owned included.
+        QCOMPARE(run(replayArgs(live.path(), journal), &err), 0);
+        QVERIFY2(err.contains(QStringLiteral("保存 0 件").toUtf8()), err.constData());
+        QCOMPARE(peekRows(live.path(), QStringLiteral("select * from practice2 order by uc")), liveRows);
     }
 
     // One program per data folder: a second one is refused and changes nothing.
@@ -341,11 +350,23 @@ private Q_SLOTS:
 
     // Killed at many points mid-stream and started again until it finishes:
     // the database stays sound, nothing committed goes missing or doubles,
-    // and the day ends exactly as one uninterrupted replay.
+    // and the day ends exactly as one uninterrupted replay. With everyone
+    // timed, cars nobody owns are registered by their first record, which
+    // stores no passing: a run started again must not time that record.
+    void killedAndResumed_data()
+    {
+        QTest::addColumn<int>("registered"); // of the 30 cars
+        QTest::addColumn<int>("pay");
+        QTest::newRow("registered riders, members only") << 30 << 0;
+        QTest::newRow("cars nobody owns, everyone timed") << 10 << 1;
+        QTest::newRow("cars nobody owns, members only") << 10 << 0;
+    }
     void killedAndResumed()
     {
+        QFETCH(int, registered);
+        QFETCH(int, pay);
         QList<RiderRow> riders;
-        for (int r = 0; r < 30; ++r)
+        for (int r = 0; r < registered; ++r)
             riders.append({QStringLiteral("20%1").arg(r, 5, 10, QLatin1Char('0')), QStringLiteral("R%1").arg(r),
                            QStringLiteral("ｱ"), QString::number(r + 1), QStringLiteral("Y")});
         QTemporaryDir work;
@@ -356,8 +377,8 @@ private Q_SLOTS:
             f.write(longCapture(30, 100));
         }
         QTemporaryDir clean, killed;
-        prepare(clean.path(), riders);
-        prepare(killed.path(), riders);
+        prepare(clean.path(), riders, pay);
+        prepare(killed.path(), riders, pay);
         QCOMPARE(run(replayArgs(clean.path(), capture)), 0);
 
         int kills = 0;
@@ -367,8 +388,10 @@ private Q_SLOTS:
             p.setReadChannel(QProcess::StandardError);
             p.start(QStringLiteral(KYTE_BIN), replayArgs(killed.path(), capture));
             QVERIFY(p.waitForStarted());
-            // Wait for a sign that it is mid-stream, then kill at once.
-            const int wanted = 1 + attempt % 3;
+            // Wait for a sign that it is mid-stream, then kill at once. Passings
+            // that store nothing go through again on every run, so the mark
+            // moves on from run to run.
+            const int wanted = 1 + attempt % 3 + attempt / 2;
             int seen = 0;
             QByteArray err;
             while (seen < wanted && p.waitForReadyRead(60000)) {
@@ -403,6 +426,8 @@ private Q_SLOTS:
                  QStringList{"0"});
         QCOMPARE(peekRows(killed.path(), kRowColumns + QStringLiteral("practice2 order by uc")),
                  peekRows(clean.path(), kRowColumns + QStringLiteral("practice2 order by uc")));
+        QCOMPARE(peekRows(killed.path(), QStringLiteral("select * from puser order by tpid")),
+                 peekRows(clean.path(), QStringLiteral("select * from puser order by tpid")));
     }
 };
 
