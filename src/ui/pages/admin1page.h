@@ -6,9 +6,10 @@
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class RiderAdminPanel;
 class RunningDay;
 
-// The tab "管理１" without its rider part: the voice and the speech test, the
+// The tab "管理１": the rider registry (RiderAdminPanel), the voice and the speech test, the
 // sound files, the decoder port and commands, the automatic day change and
 // the administrator password. Always behind the password panel, which comes
 // back as soon as the focus leaves the page.
@@ -18,6 +19,7 @@ public:
     explicit Admin1Page(RunningDay &day, QWidget *parent = nullptr);
 
     bool isProtected() const override;
+    void enter() override;
 
 private:
     QWidget *voiceGroup();
@@ -37,4 +39,5 @@ private:
     QPushButton *m_timeSet = nullptr;
     QLineEdit *m_newPassword = nullptr;
     QLineEdit *m_repeatPassword = nullptr;
+    RiderAdminPanel *m_riders = nullptr;
 };
