@@ -101,6 +101,15 @@ private Q_SLOTS:
         QTEST(column(t.find<QTableView>("DBGrid3")->model(), 0), "listed");
     }
 
+    void adminListShowsTranspondersAddedMeanwhile()
+    {
+        Window t(TFprac::Admin1);
+        t.rows(QStringLiteral("insert into puser (tpid) values ('7777777')"));
+        t.w->showPage(TFprac::Measurement);
+        t.w->showPage(TFprac::Admin1);
+        QVERIFY(column(t.find<QTableView>("DBGrid3")->model(), 0).contains(QStringLiteral("7777777")));
+    }
+
     void adminSave_data()
     {
         QTest::addColumn<QString>("number");
@@ -338,6 +347,26 @@ private Q_SLOTS:
         QTRY_COMPARE(focusName(), QStringLiteral("Edit21"));
     }
 
+    void registrationPageHasItsOwnListToPickFrom()
+    {
+        Window t(TFprac::Riders);
+        auto *list = t.find<QTableWidget>("PGpick");
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(list->columnCount(), 2);
+        enterText(t.w.get(), "EdPick", QStringLiteral("1000002"));
+        QCOMPARE(list->rowCount(), 1);
+        list->setFocus();
+        list->setCurrentCell(0, 1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(t.text("Edit21"), QStringLiteral("佐藤 花子"));
+        QTRY_COMPARE(focusName(), QStringLiteral("Edit21"));
+        // Registered, the rider's name shows in the list at once.
+        t.find<QLineEdit>("Edit21")->setText(QStringLiteral("佐藤 花"));
+        t.find<QPushButton>("CuteButton12")->click();
+        enterText(t.w.get(), "EdPick", QString());
+        QCOMPARE(list->item(1, 1)->text(), QStringLiteral("佐藤 花"));
+    }
+
     // password: stored before; typed: into Edit37 (none: not asked);
     // boxes: Edit38 and Edit39; display: the item chosen.
     void personalSettings_data()
@@ -374,7 +403,7 @@ private Q_SLOTS:
         panel->open(QStringLiteral("1000001"));
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->isFull(), password.isEmpty());
-        QCOMPARE(panel->height(), password.isEmpty() ? 222 : 68);
+        QVERIFY(password.isEmpty() ? panel->height() >= 222 : panel->height() < 222);
         if (!typed.isNull())
             enterText(t.w.get(), "Edit37", typed);
         QCOMPARE(panel->isFull(), full);

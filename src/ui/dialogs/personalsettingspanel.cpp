@@ -48,6 +48,9 @@ PersonalSettingsPanel::PersonalSettingsPanel(QSqlDatabase db, QWidget *parent)
     m_prompt->setObjectName(QStringLiteral("Label66"));
     m_hint->setObjectName(QStringLiteral("Label68"));
     m_button->setObjectName(QStringLiteral("CuteButton4"));
+    // The designed width cuts the hint short in our font: it wraps instead.
+    m_hint->setWordWrap(true);
+    m_prompt->setWordWrap(true);
     m_password->setToolTip(QStringLiteral("パスワードを設定していない場合は空白のままエンターキーを押します。"));
 
     auto *v = new QVBoxLayout(this);
@@ -100,7 +103,7 @@ void PersonalSettingsPanel::open(const QString &tpid)
         m_full = false;
         m_choices->hide();
         m_prompt->show();
-        resize(kWidth, kCompactHeight);
+        resize(kWidth, qMax(kCompactHeight, sizeHint().height()));
         m_password->setFocus();
     } else {
         showFull();
@@ -114,7 +117,7 @@ void PersonalSettingsPanel::showFull()
     m_prompt->hide();
     m_hint->setText(kChangeHint);
     m_choices->show();
-    resize(kWidth, kFullHeight);
+    resize(kWidth, qMax(kFullHeight, sizeHint().height()));
 }
 
 void PersonalSettingsPanel::showChoices(int kdp, int ksound)

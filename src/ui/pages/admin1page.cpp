@@ -76,7 +76,7 @@ bool Admin1Page::isProtected() const
 
 void Admin1Page::enter()
 {
-    m_riders->refreshClasses();
+    m_riders->refresh();
 }
 
 void Admin1Page::recoverOnFocusLoss(QWidget *old, QWidget *now)

@@ -10,6 +10,7 @@
 #include "ui/gridview.h"
 #include "ui/pages/classbox.h"
 #include "ui/pages/rideradminpanel.h"
+#include "ui/pages/rideranouncelist.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -95,7 +96,13 @@ RegistrationPage::RegistrationPage(QSqlDatabase db, QWidget *parent)
     q->addWidget(grid, 1);
     m_queryPanel->hide();
 
+    // The list the hint label speaks of, left of the fields.
+    m_list = new RiderAnnounceList(m_db, RiderAnnounceList::Kind::Pick, this);
+    m_list->setFixedWidth(280);
+    connect(m_list, &RiderAnnounceList::picked, this, &RegistrationPage::pick);
+
     auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_list);
     layout->addWidget(form, 0, Qt::AlignTop);
     layout->addWidget(m_queryPanel, 1);
     layout->addStretch(0);
@@ -105,6 +112,17 @@ RegistrationPage::RegistrationPage(QSqlDatabase db, QWidget *parent)
 void RegistrationPage::enter()
 {
     fillClassBox(m_class, m_db);
+    m_list->rebuild();
+    m_tpid->setFocus();
+}
+
+void RegistrationPage::rebuildList()
+{
+    try {
+        m_list->rebuild();
+    } catch (const DbError &) {
+        // The list keeps what it showed; the rider is registered.
+    }
 }
 
 bool RegistrationPage::eventFilter(QObject *watched, QEvent *event)
@@ -128,7 +146,8 @@ void RegistrationPage::pick(const QString &tpid, bool withRider)
             tellOperator(this, e.message());
         }
     }
-    Q_EMIT frontRequested();
+    if (!isVisible())
+        Q_EMIT frontRequested();
     // The focus reaches 氏名 once the page is in front.
     QTimer::singleShot(0, m_name, qOverload<>(&QWidget::setFocus));
 }
@@ -161,6 +180,7 @@ void RegistrationPage::registerRider()
     m_reading->clear();
     m_number->clear();
     fillClassBox(m_class, m_db);
+    rebuildList();
     Q_EMIT registered();
 }
 

@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QSqlQueryModel;
+class RiderAnnounceList;
 
 // The tab "ﾕｰｻﾞｰ登録": a rider entered for a transponder, new or already
 // listed, and the hidden query panel behind the hint label.
@@ -29,6 +30,7 @@ Q_SIGNALS:
 
 private:
     void registerRider();
+    void rebuildList();
     void runQuery();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -42,4 +44,5 @@ private:
     QFrame *m_queryPanel = nullptr;
     QLineEdit *m_query = nullptr;
     QSqlQueryModel *m_queryModel = nullptr;
+    RiderAnnounceList *m_list = nullptr;
 };

@@ -188,6 +188,16 @@ QWidget *RiderAdminPanel::editPart()
     return box;
 }
 
+void RiderAdminPanel::refresh()
+{
+    try {
+        m_riders.open();
+    } catch (const DbError &e) {
+        fail(QStringLiteral("ライダー一覧を表示できませんでした。"), e.message());
+    }
+    refreshClasses();
+}
+
 void RiderAdminPanel::refreshClasses()
 {
     fillClassBox(m_class, m_db);

@@ -24,7 +24,9 @@ public:
     RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QDate()> passingDay,
                     ReadingSuggester *readings, QWidget *parent = nullptr);
 
-    // Page entry: the class list rebuilt.
+    // Page entry: the list re-opened with its search (transponders the
+    // decoder added meanwhile appear) and the class list rebuilt.
+    void refresh();
     void refreshClasses();
     // "テキストから取り込み" after its question and file dialog; the result
     // goes to the line under the buttons.

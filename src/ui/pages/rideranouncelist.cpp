@@ -13,15 +13,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-RiderAnnounceList::RiderAnnounceList(QSqlDatabase db, QWidget *parent)
-    : QWidget(parent), m_db(std::move(db)), m_search(new QLineEdit(this)), m_grid(new QTableWidget(0, 3, this))
+RiderAnnounceList::RiderAnnounceList(QSqlDatabase db, Kind kind, QWidget *parent)
+    : QWidget(parent), m_db(std::move(db)), m_kind(kind), m_search(new QLineEdit(this)),
+      m_grid(new QTableWidget(0, kind == Kind::Announce ? 3 : 2, this))
 {
+    const bool announce = kind == Kind::Announce;
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(new QLabel(QStringLiteral("アナウンス選手"), this));
+    v->addWidget(new QLabel(
+        announce ? QStringLiteral("アナウンス選手") : QStringLiteral("ライダー（選んで Enter で右へ）"), this));
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("検索"), this));
-    m_search->setObjectName(QStringLiteral("Edit2"));
+    m_search->setObjectName(announce ? QStringLiteral("Edit2") : QStringLiteral("EdPick"));
     search->addWidget(m_search);
     v->addLayout(search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
@@ -32,7 +35,7 @@ RiderAnnounceList::RiderAnnounceList(QSqlDatabase db, QWidget *parent)
         }
     });
 
-    m_grid->setObjectName(QStringLiteral("PG1"));
+    m_grid->setObjectName(announce ? QStringLiteral("PG1") : QStringLiteral("PGpick"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("TPID"), QStringLiteral("名前"), QStringLiteral("読上げ")});
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
@@ -40,8 +43,8 @@ RiderAnnounceList::RiderAnnounceList(QSqlDatabase db, QWidget *parent)
     m_grid->setColumnWidth(0, 60);
     m_grid->setColumnWidth(1, 80);
     m_grid->setColumnWidth(2, 40);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->setMinimumWidth(60 + 80 + 40 + 24);
+    m_grid->horizontalHeader()->setStretchLastSection(!announce);
+    m_grid->setMinimumWidth(60 + 80 + (announce ? 40 : 0) + 24);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->installEventFilter(this);
@@ -65,6 +68,8 @@ void RiderAnnounceList::rebuild()
         auto *name = new QTableWidgetItem(riders[r].uname);
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         m_grid->setItem(r, 1, name);
+        if (m_kind == Kind::Pick)
+            continue;
         auto *say = new QTableWidgetItem;
         say->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         say->setCheckState(riders[r].syori == u'Y' ? Qt::Checked : Qt::Unchecked);
@@ -74,6 +79,8 @@ void RiderAnnounceList::rebuild()
 
 void RiderAnnounceList::writeBack()
 {
+    if (m_kind == Kind::Pick)
+        return;
     QList<QPair<QString, bool>> ticks;
     for (int r = m_grid->rowCount() - 1; r >= 0; --r)
         ticks.append({m_grid->item(r, 0)->text(), m_grid->item(r, 2)->checkState() == Qt::Checked});

@@ -7,11 +7,13 @@ class QLineEdit;
 class QTableWidget;
 
 // The settings page's rider announce list `PG1` with its search box `Edit2`:
-// a tick per rider for `syori`, written back when the page is left.
+// a tick per rider for `syori`, written back when the page is left. Without
+// ticks (`PGpick`, `EdPick`) it is the registration page's list to pick from.
 class RiderAnnounceList : public QWidget {
     Q_OBJECT
 public:
-    explicit RiderAnnounceList(QSqlDatabase db, QWidget *parent = nullptr);
+    enum class Kind { Announce, Pick };
+    RiderAnnounceList(QSqlDatabase db, Kind kind, QWidget *parent = nullptr);
 
     // Throws DbError.
     void rebuild();
@@ -27,6 +29,7 @@ private:
     QString currentTpid() const;
 
     QSqlDatabase m_db;
+    Kind m_kind;
     QLineEdit *m_search;
     QTableWidget *m_grid;
 };
