@@ -2,6 +2,7 @@
 // fields and rider file, "ﾕｰｻﾞｰ登録", the announce list PG1 on "設定" and
 // "個人設定" on the results page.
 #include "common/cp932.h"
+#include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "ui/dialogs/personalsettingspanel.h"
 #include "ui/fonts.h"
@@ -27,7 +28,7 @@
 namespace {
 
 const QList<RiderRow> kRiders{
-    {"1000001", "山田 太郎", "ﾔﾏﾀﾞ", "5"}, {"1000002", "佐藤 花子", "ｻﾄｳ", "7", "N"}, {"1000003", "", "", ""}};
+    {"1000001", "山田 太郎", "ﾔﾏﾀﾞ", "5"}, {"1000002", "佐藤 花子", "ｻﾄｳ", "7"}, {"1000003", "", "", ""}};
 
 // A timing window on a folder with the riders, on `page`.
 struct Window {
@@ -422,6 +423,23 @@ private Q_SLOTS:
                t.rows(QStringLiteral("select kdp from sanka where tpid='1000001'")))
                   .join(u'/'),
               "stored");
+    }
+
+    void hiddenRiderLeavesTheLiveListsAtOnce()
+    {
+        Window t(TFprac::Results);
+        for (const char *tpid : {"1000001", "1000002"}) {
+            t.w->controller()->receive(decoderLine(tpid, 36000));
+            t.w->controller()->processRecords();
+        }
+        QTRY_VERIFY(!t.w->controller()->refreshPending());
+        auto *passings = t.find<QTableView>("DBGrid7");
+        QTRY_COMPARE(passings->model()->rowCount(), 2);
+        auto *panel = t.w->findChild<PersonalSettingsPanel *>();
+        panel->open(QStringLiteral("1000001"));
+        t.find<QRadioButton>("RGdpk1")->click();
+        t.find<QPushButton>("CuteButton4")->click();
+        QCOMPARE(column(passings->model(), 1), QStringList{"佐藤 花子"});
     }
 
     void personalSettingsOnTheParticipantMenu()

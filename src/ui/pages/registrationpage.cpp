@@ -44,7 +44,8 @@ RegistrationPage::RegistrationPage(QSqlDatabase db, QWidget *parent)
         return e;
     };
     m_tpid = field("Edit20", 7);
-    m_tpid->setInputMethodHints(Qt::ImhLatinOnly);
+    // A transponder id is digits: no input method.
+    m_tpid->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_name = field("Edit21", 30);
     m_reading = field("Edit22", 40);
     m_number = field("Edit23", 2);

@@ -150,7 +150,8 @@ QWidget *RiderAdminPanel::editPart()
     m_reading = field(box, "Edit7", 40);
     m_password = field(box, "Edit40", 10);
     m_number = field(box, "Edit8");
-    m_number->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    // Numbers only: no input method.
+    m_number->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_class = new QComboBox(box);
     m_class->setObjectName(QStringLiteral("Cbclass1"));
     m_class->setEditable(true);
