@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "ui/dialogs/personalsettingspanel.h"
 #include "ui/fonts.h"
+#include "ui/pages/admin1page.h"
 #include "ui/pages/rideradminpanel.h"
 #include "ui/tfprac.h"
 
@@ -150,6 +151,30 @@ private Q_SLOTS:
         QCOMPARE(t.text("Edit8"), QStringLiteral("99"));
         // The list shows the saved rider, selected.
         QCOMPARE(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), QStringLiteral("新しい名前"));
+    }
+
+    // The save renames the passings of the print page's day, today by default.
+    void adminSaveRenamesThePassingsOfTheChosenDay_data()
+    {
+        QTest::addColumn<bool>("printPageDay");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("today") << false << QStringList{"Old", "New"};
+        QTest::newRow("the print page's day") << true << QStringList{"New", "Old"};
+    }
+    void adminSaveRenamesThePassingsOfTheChosenDay()
+    {
+        QFETCH(bool, printPageDay);
+        Window t(TFprac::Admin1);
+        t.rows(QStringLiteral("insert into practice (uc,tpid,pdate,uname) values "
+                              "(1,'1000001','2026-12-10','Old'),(2,'1000001','2026-12-11','Old')"));
+        if (printPageDay)
+            t.w->findChild<Admin1Page *>()->setPassingDay([] { return QDate(2026, 12, 10); });
+        enterText(t.w.get(), "Edit9", QStringLiteral("1000001"));
+        auto *grid = t.find<QTableView>("DBGrid3");
+        Q_EMIT grid->clicked(grid->model()->index(0, 0));
+        t.find<QLineEdit>("Edit6")->setText(QStringLiteral("New"));
+        t.find<QPushButton>("CuteButton1")->click();
+        QTEST(t.rows(QStringLiteral("select uname from practice order by pdate")), "names");
     }
 
     void adminEmptyNumberShows99AndEnterMovesOn()

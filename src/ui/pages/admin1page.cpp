@@ -74,6 +74,11 @@ bool Admin1Page::isProtected() const
     return Protection::asksPassword(GuardedPage::Admin1, m_day.settings());
 }
 
+void Admin1Page::setPassingDay(std::function<QDate()> passingDay)
+{
+    m_riders->setPassingDay(std::move(passingDay));
+}
+
 void Admin1Page::enter()
 {
     m_riders->refresh();

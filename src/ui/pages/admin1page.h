@@ -3,6 +3,10 @@
 #include "announce/announcementqueue.h"
 #include "ui/pages/timingpage.h"
 
+#include <QDate>
+
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -20,6 +24,9 @@ public:
 
     bool isProtected() const override;
     void enter() override;
+    // The print page's first selected day, for the passings a rider's save
+    // renames; today until a print page says otherwise.
+    void setPassingDay(std::function<QDate()> passingDay);
 
 private:
     QWidget *voiceGroup();

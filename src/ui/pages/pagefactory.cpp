@@ -9,7 +9,7 @@
 #include "ui/pages/placeholderpage.h"
 #include "ui/pages/registrationpage.h"
 #include "ui/pages/resultspage.h"
-#include "ui/pages/rideranouncelist.h"
+#include "ui/pages/riderannouncelist.h"
 #include "ui/pages/setuppage.h"
 #include "ui/pages/startpage.h"
 

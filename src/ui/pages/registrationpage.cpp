@@ -10,7 +10,7 @@
 #include "ui/gridview.h"
 #include "ui/pages/classbox.h"
 #include "ui/pages/rideradminpanel.h"
-#include "ui/pages/rideranouncelist.h"
+#include "ui/pages/riderannouncelist.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -24,6 +24,8 @@ public:
     RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QDate()> passingDay,
                     ReadingSuggester *readings, QWidget *parent = nullptr);
 
+    // Where the day whose passings a save renames comes from.
+    void setPassingDay(std::function<QDate()> passingDay) { m_passingDay = std::move(passingDay); }
     // Page entry: the list re-opened with its search (transponders the
     // decoder added meanwhile appear) and the class list rebuilt.
     void refresh();

@@ -7,7 +7,7 @@
 #include "settings/settingsinput.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/gridview.h"
-#include "ui/pages/rideranouncelist.h"
+#include "ui/pages/riderannouncelist.h"
 #include "ui/radiogroup.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/pages/rideranouncelist.h"
+#include "ui/pages/riderannouncelist.h"
 
 #include "db/sql.h"
 #include "riders/riderregistry.h"
