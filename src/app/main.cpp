@@ -1,4 +1,5 @@
 #include "announce/speakcommand.h"
+#include "app/riderlistcommand.h"
 #include "app/signalwatcher.h"
 #include "app/snapshot.h"
 #include "common/clock.h"
@@ -117,6 +118,7 @@ void describe(QCommandLineParser &parser, const Options &o)
     parser.setApplicationDescription(QStringLiteral("Kyte Practice: RC カー練習走行のラップ計測"));
     parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
                        o.wav, o.snapshot, o.png});
+    parser.addOptions(riderListOptions());
 }
 
 // The data folder, created if needed, or an empty string after saying why
@@ -161,6 +163,11 @@ int runHeadless(int argc, char *argv[])
     const Options o;
     readCommandLine(app, parser, o);
     QTextStream err(stderr);
+    if (wantsRiderList(parser)) {
+        const QString dataDir = dataFolder(parser, o);
+        QTextStream out(stdout);
+        return dataDir.isEmpty() ? 1 : runRiderList(parser, dataDir, out, err);
+    }
     if (!parser.isSet(o.speak) && !parser.isSet(o.replay)) {
         err << "kyte-practice: " << (parser.isSet(o.wav) ? "--wav は --speak と" : "--announce-to は --replay と")
             << "一緒に使います。--help で使い方を表示します。" << Qt::endl;

@@ -1,5 +1,9 @@
 #include "riders/riderregistry.h"
 
+#include "db/datekey.h"
+#include "db/transaction.h"
+#include "riders/riderrules.h"
+
 #include <QSqlQuery>
 
 namespace {
@@ -24,6 +28,14 @@ Rider riderFrom(const QSqlQuery &q)
 QVariantList values(const Rider &r)
 {
     return {r.tpid, r.uname, r.unamek, r.tpno, r.syori, r.payd, r.clas, r.kdp, r.ksound};
+}
+
+// A name added by the decoder is '' (the column default); an imported
+// rider may have none at all.
+QString searchCondition(bool onlyUnregistered)
+{
+    return QStringLiteral("(uname like ? escape '\\' or unamek like ? escape '\\' or tpid like ? escape '\\')") +
+           (onlyUnregistered ? QStringLiteral(" and coalesce(uname,'')=''") : QString());
 }
 
 } // namespace
@@ -82,18 +94,89 @@ void RiderRegistry::remove(const QString &tpid)
 
 QList<Rider> RiderRegistry::search(const QString &text, bool onlyUnregistered) const
 {
-    const QString pattern = likeContaining(text);
-    QSqlQuery q =
-        execSql(m_db,
-                QStringLiteral("select ") + kColumns +
-                    QStringLiteral(" from puser where (uname like ? escape '\\' or unamek like ? escape "
-                                   "'\\' or tpid like ? escape '\\')") +
-                    (onlyUnregistered ? QStringLiteral(" and uname=''") : QString()) + QStringLiteral(" order by tpid"),
-                {pattern, pattern, pattern});
+    QSqlQuery q = execSql(m_db,
+                          QStringLiteral("select ") + kColumns + QStringLiteral(" from puser where ") +
+                              searchCondition(onlyUnregistered) + QStringLiteral(" order by tpid"),
+                          searchBinds(text));
     QList<Rider> out;
     while (q.next())
         out.append(riderFrom(q));
     return out;
+}
+
+QString RiderRegistry::searchSql(bool onlyUnregistered)
+{
+    return QStringLiteral("select * from puser where ") + searchCondition(onlyUnregistered) +
+           QStringLiteral(" order by tpid");
+}
+
+QVariantList RiderRegistry::searchBinds(const QString &text)
+{
+    const QString pattern = likeContaining(text);
+    return {pattern, pattern, pattern};
+}
+
+bool RiderRegistry::save(const RiderEdit &e, const QDate &passingDay)
+{
+    if (e.tpid.isEmpty())
+        return false;
+    const QString yes = QStringLiteral("Y");
+    const QString no = QStringLiteral("N");
+    Transaction tx(m_db);
+    execSql(m_db, QStringLiteral("update puser set uname=?,unamek=?,tpno=?,clas=?,passw=?,syori=?,payd=? where tpid=?"),
+            {e.uname, e.unamek, RiderRules::numberValue(e.tpno), e.clas, e.passw, e.syori ? yes : no, e.payd ? yes : no,
+             e.tpid});
+    execSql(m_db, QStringLiteral("update sanka set clas=?,uname=? where tpid=?"), {e.clas, e.uname, e.tpid});
+    execSql(m_db, QStringLiteral("update practice set clas=?,uname=? where tpid=? and pdate=?"),
+            {e.clas, e.uname, e.tpid, DateKey::stored(passingDay)});
+    tx.commit();
+    return true;
+}
+
+bool RiderRegistry::registerRider(const Registration &r)
+{
+    Transaction tx(m_db);
+    const bool listed =
+        selectValue(m_db, QStringLiteral("select count(*) from puser where tpid=?"), {r.tpid}).toInt() > 0;
+    const QVariant number = RiderRules::numberValue(r.tpno);
+    if (listed)
+        execSql(m_db, QStringLiteral("update puser set uname=?,unamek=?,tpno=?,syori='Y',payd='Y',clas=? where tpid=?"),
+                {r.uname, r.unamek, number, r.clas, r.tpid});
+    else
+        execSql(m_db,
+                QStringLiteral("insert into puser (tpid,uname,unamek,tpno,syori,payd,clas,kdp,ksound) "
+                               "values (?,?,?,?,'Y','Y',?,'0','0')"),
+                {r.tpid, r.uname, r.unamek, number, r.clas});
+    tx.commit();
+    return listed;
+}
+
+void RiderRegistry::setAnnounced(const QList<QPair<QString, bool>> &ticks)
+{
+    Transaction tx(m_db);
+    for (const auto &[tpid, on] : ticks)
+        m_sql.exec(QStringLiteral("update puser set syori=? where tpid=?"),
+                   {on ? QStringLiteral("Y") : QStringLiteral("N"), tpid});
+    tx.commit();
+}
+
+std::optional<PersonalSettings> RiderRegistry::personal(const QString &tpid) const
+{
+    QSqlQuery q = execSql(m_db, QStringLiteral("select passw,kdp,ksound from puser where tpid=?"), {tpid});
+    if (!q.next())
+        return std::nullopt;
+    return PersonalSettings{q.value(0).toString(), RiderRules::flagIndex(q.value(1).toString()),
+                            RiderRules::flagIndex(q.value(2).toString())};
+}
+
+void RiderRegistry::savePersonal(const QString &tpid, const PersonalSettings &p)
+{
+    const QString kdp = QString::number(p.kdp);
+    Transaction tx(m_db);
+    execSql(m_db, QStringLiteral("update puser set passw=?,kdp=?,ksound=? where tpid=?"),
+            {p.passw, kdp, QString::number(p.ksound), tpid});
+    execSql(m_db, QStringLiteral("update sanka set kdp=? where tpid=?"), {kdp, tpid});
+    tx.commit();
 }
 
 QString RiderRegistry::allRidersSql()

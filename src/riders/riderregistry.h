@@ -2,7 +2,9 @@
 
 #include "db/sql.h"
 
+#include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -20,6 +22,35 @@ struct Rider {
     QString clas;
     QString kdp = QStringLiteral("0");
     QString ksound = QStringLiteral("0");
+};
+
+// What the administration page saves for a rider; the rules of RiderRules
+// are applied before (number, class).
+struct RiderEdit {
+    QString tpid;
+    QString uname;
+    QString unamek;
+    QString tpno;
+    QString clas;
+    QString passw;
+    bool syori = false;
+    bool payd = false;
+};
+
+// What the registration page enters for a transponder.
+struct Registration {
+    QString tpid;
+    QString uname;
+    QString unamek;
+    QString tpno;
+    QString clas;
+};
+
+// A rider's own choices: `kdp` and `ksound` as item numbers, 0 "ON", 1 "OFF".
+struct PersonalSettings {
+    QString passw;
+    int kdp = 0;
+    int ksound = 0;
 };
 
 // The rider table `puser`: every read and write of it goes through here
@@ -44,6 +75,25 @@ public:
     // Riders whose name, reading or transponder contains text, by tpid; `%`
     // and `_` in text are plain characters.
     QList<Rider> search(const QString &text, bool onlyUnregistered) const;
+
+    // The administration page's "登録": the rider's row, his row among
+    // today's participants and his passings of `passingDay` (the archive
+    // keeps what it was stored with), all or nothing. An empty tpid does
+    // nothing; returns whether something was saved.
+    bool save(const RiderEdit &edit, const QDate &passingDay);
+    // "新規登録": takes over a listed transponder or adds it, announced and
+    // formally registered either way. Returns whether the row was there.
+    bool registerRider(const Registration &r);
+    // The announce ticks of the settings page's list: tpid, announced.
+    void setAnnounced(const QList<QPair<QString, bool>> &ticks);
+    // Empty `kdp` and `ksound` read as "ON".
+    std::optional<PersonalSettings> personal(const QString &tpid) const;
+    // Also hides or shows the rider among today's participants.
+    void savePersonal(const QString &tpid, const PersonalSettings &p);
+
+    // The administration list's search: the statement and its values.
+    static QString searchSql(bool onlyUnregistered);
+    static QVariantList searchBinds(const QString &text);
 
     // Statement parts for the grids, which show `puser` columns as they are.
     static QString allRidersSql();          // every column, by tpid

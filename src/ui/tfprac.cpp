@@ -288,8 +288,10 @@ void TFprac::startDay()
 
 void TFprac::installPages()
 {
-    for (TimingPage *p : makeTimingPages(day()))
+    for (TimingPage *p : makeTimingPages(day())) {
         m_pages->addWidget(p);
+        connect(p, &TimingPage::frontRequested, this, [this, p] { showPage(p->id()); });
+    }
     m_pages->setCurrentIndex(static_cast<int>(Start) - 1);
 }
 

@@ -1,8 +1,55 @@
 // The command line as typed on a server with no display: help, version and
 // mistakes answer in Japanese and never need a screen.
+#include "common/cp932.h"
+#include "settings/datadirlock.h"
+
+#include "datafolder.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program as typed on a server: no display.
+Run run(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KYTE_BIN), args);
+    if (!p.waitForFinished(20000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kHeader = QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n");
+
+} // namespace
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -41,6 +88,62 @@ private Q_SLOTS:
         QCOMPARE(p.exitCode(), exitCode);
         QVERIFY2(out.contains(says), qPrintable(out));
         QVERIFY2(!out.contains(neverSays), qPrintable(out));
+    }
+
+    // A new folder gets its tables; the list goes in, then out again byte for
+    // byte under exactly the name given.
+    void riderListRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("new-folder"));
+        const QByteArray list = Cp932::encode(kHeader + QStringLiteral("1000001,5,山田 太郎,ﾔﾏﾀﾞﾀﾛｳ,Y,Y,GP,,0,0,\r\n"
+                                                                       "1000002,7,O'Brien,ｵﾌﾞﾗｲｴﾝ,N,Y,-,pw,1,0,\r\n"));
+        writeFile(dir.filePath(QStringLiteral("in.csv")), list);
+        Run r = run({"--data-dir", folder, "--import-riders", dir.filePath(QStringLiteral("in.csv"))});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.trimmed(), QStringLiteral("ライダーリストを取り込みました: 2 人追加。"));
+        QCOMPARE(peekRows(folder, QStringLiteral("select uname from puser order by tpid")),
+                 QStringList({"山田 太郎", "O'Brien"}));
+
+        r = run({"--data-dir", folder, "--export-riders", dir.filePath(QStringLiteral("out.txt"))});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("out.txt"))), list);
+
+        // Again: nothing added, and said so.
+        r = run({"--data-dir", folder, "--import-riders", dir.filePath(QStringLiteral("in.csv"))});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.trimmed(),
+                 QStringLiteral("ライダーリストを取り込みました: 0 人追加、飛ばした行: 登録済みのTPID 2 行。"));
+    }
+
+    void riderListRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("wrong header") << Cp932::encode(QStringLiteral("TPID,NAME\r\n2000001,x\r\n")) << false
+                                      << "リストの構造が違います。";
+        QTest::newRow("no such file") << QByteArray() << false << "を読めません";
+        QTest::newRow("folder in use by the timing window")
+            << Cp932::encode(kHeader + QStringLiteral("2000001,1,x,,Y,Y,-,,0,0,\r\n")) << true << "使用中";
+    }
+    void riderListRefusals()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, locked);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1"}});
+        const QString path = dir.filePath(QStringLiteral("in.csv"));
+        if (!file.isEmpty())
+            writeFile(path, file);
+        DataDirLock lock;
+        if (locked)
+            QCOMPARE(lock.acquire(dir.path()), QString());
+        const Run r = run({"--data-dir", dir.path(), "--import-riders", path});
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from puser")), QStringList{"1"});
     }
 };
 

@@ -327,7 +327,7 @@ private Q_SLOTS:
         Day d;
         auto *label = d.find<QLabel>("Label8");
         QCOMPARE(label->text(), d.settings.InfoText);
-        auto *editor = d.find<QLineEdit>("Edit20");
+        auto *editor = d.find<QLineEdit>("EdInfo");
         QVERIFY(editor->isHidden());
         d.find<QAction>("PMinfoText")->trigger();
         QVERIFY(editor->isVisible());

@@ -12,10 +12,12 @@
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
+#include "riders/namereading.h"
 #include "settings/settings.h"
 #include "ui/caption.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/dialogs/passwordpanel.h"
+#include "ui/pages/rideradminpanel.h"
 #include "ui/radiogroup.h"
 
 #include <QApplication>
@@ -58,6 +60,10 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
     right->addStretch(1);
     layout->addLayout(right, 0, 2);
     layout->addWidget(soundPanel(), 1, 0, 1, 3);
+    TimingController &c = m_day.controller();
+    m_riders = new RiderAdminPanel(
+        c.session().db(), c.qpuser(), [&c] { return c.today(); }, new ReadingSuggester(voiceReadingTool(), this), this);
+    layout->addWidget(m_riders, 2, 0, 1, 4);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(3, 1);
     connect(qApp, &QApplication::focusChanged, this, &Admin1Page::recoverOnFocusLoss);
@@ -66,6 +72,16 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
 bool Admin1Page::isProtected() const
 {
     return Protection::asksPassword(GuardedPage::Admin1, m_day.settings());
+}
+
+void Admin1Page::setPassingDay(std::function<QDate()> passingDay)
+{
+    m_riders->setPassingDay(std::move(passingDay));
+}
+
+void Admin1Page::enter()
+{
+    m_riders->refresh();
 }
 
 void Admin1Page::recoverOnFocusLoss(QWidget *old, QWidget *now)

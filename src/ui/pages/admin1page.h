@@ -3,12 +3,17 @@
 #include "announce/announcementqueue.h"
 #include "ui/pages/timingpage.h"
 
+#include <QDate>
+
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class RiderAdminPanel;
 class RunningDay;
 
-// The tab "管理１" without its rider part: the voice and the speech test, the
+// The tab "管理１": the rider registry (RiderAdminPanel), the voice and the speech test, the
 // sound files, the decoder port and commands, the automatic day change and
 // the administrator password. Always behind the password panel, which comes
 // back as soon as the focus leaves the page.
@@ -18,6 +23,10 @@ public:
     explicit Admin1Page(RunningDay &day, QWidget *parent = nullptr);
 
     bool isProtected() const override;
+    void enter() override;
+    // The print page's first selected day, for the passings a rider's save
+    // renames; today until a print page says otherwise.
+    void setPassingDay(std::function<QDate()> passingDay);
 
 private:
     QWidget *voiceGroup();
@@ -37,4 +46,5 @@ private:
     QPushButton *m_timeSet = nullptr;
     QLineEdit *m_newPassword = nullptr;
     QLineEdit *m_repeatPassword = nullptr;
+    RiderAdminPanel *m_riders = nullptr;
 };

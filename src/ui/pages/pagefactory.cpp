@@ -2,11 +2,14 @@
 
 #include "admin/protection.h"
 #include "live/runningday.h"
+#include "live/timingcontroller.h"
 #include "ui/pages/admin1page.h"
 #include "ui/pages/admin2page.h"
 #include "ui/pages/measurementpage.h"
 #include "ui/pages/placeholderpage.h"
+#include "ui/pages/registrationpage.h"
 #include "ui/pages/resultspage.h"
+#include "ui/pages/riderannouncelist.h"
 #include "ui/pages/setuppage.h"
 #include "ui/pages/startpage.h"
 
@@ -39,6 +42,8 @@ TimingPage *makePage(PageId id, RunningDay *day)
         return new Admin1Page(*day);
     case PageId::Admin2:
         return new Admin2Page(day->settings());
+    case PageId::Riders:
+        return new RegistrationPage(day->controller().session().db());
     default:
         return nullptr;
     }
@@ -71,5 +76,10 @@ QList<TimingPage *> makeTimingPages(RunningDay *day)
             page = new PlaceholderPage(p.id, QString::fromUtf8(p.caption), placeholderGuard(p.id, day));
         pages.append(page);
     }
+    // PG1 on "設定" picks a transponder into "ﾕｰｻﾞｰ登録".
+    auto *setup = qobject_cast<SetupPage *>(pages.value(int(PageId::Setup) - 1));
+    auto *registration = qobject_cast<RegistrationPage *>(pages.value(int(PageId::Riders) - 1));
+    if (setup && registration)
+        QObject::connect(setup->riderList(), &RiderAnnounceList::picked, registration, &RegistrationPage::pick);
     return pages;
 }

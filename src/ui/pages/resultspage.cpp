@@ -9,6 +9,7 @@
 #include "timing/strikeout.h"
 #include "ui/colorref.h"
 #include "ui/colourmenu.h"
+#include "ui/dialogs/personalsettingspanel.h"
 #include "ui/fonts.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
@@ -245,6 +246,22 @@ void ResultsPage::buildGrids()
     };
     strikeMenu(m_lapRanking, false, "Lap");
     strikeMenu(m_periodRanking, true, "Period");
+
+    m_personal = new PersonalSettingsPanel(m_controller.session().db(), this);
+    connect(m_personal, &PersonalSettingsPanel::saved, this, [this] {
+        // A rider who just hid himself leaves the lists at once.
+        for (DisplayQuery *q : {&m_controller.qtime(), &m_controller.qtop(), &m_controller.qperiod(),
+                                &m_controller.qbest(), &m_controller.qprt()})
+            openQuietly(*q);
+    });
+    auto *personalMenu = new QMenu(m_participants);
+    QAction *personal = personalMenu->addAction(QStringLiteral("個人設定"));
+    personal->setObjectName(QStringLiteral("PMpersonal"));
+    connect(personal, &QAction::triggered, this, &ResultsPage::personalSettings);
+    m_participants->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_participants, &QWidget::customContextMenuRequested, personalMenu, [this, personalMenu](const QPoint &at) {
+        personalMenu->popup(m_participants->viewport()->mapToGlobal(at));
+    });
 }
 
 void ResultsPage::buildControls()
@@ -296,7 +313,7 @@ void ResultsPage::buildControls()
             [this, infoMenu](const QPoint &at) { infoMenu->popup(m_info->mapToGlobal(at)); });
 
     m_infoEditor = new QLineEdit(this);
-    m_infoEditor->setObjectName(QStringLiteral("Edit20"));
+    m_infoEditor->setObjectName(QStringLiteral("EdInfo"));
     m_infoEditor->setGeometry(232, 8, 497, m_infoEditor->sizeHint().height());
     m_infoEditor->hide();
     connect(m_infoEditor, &QLineEdit::returnPressed, this, &ResultsPage::infoEntered);
@@ -501,6 +518,18 @@ void ResultsPage::rankingRowClicked(QTableView *grid, const QModelIndex &index, 
             break;
         }
     }
+}
+
+void ResultsPage::personalSettings()
+{
+    const QString tpid =
+        rowOf(m_controller.qprt(), m_participants->currentIndex()).value(QStringLiteral("tpid")).toString();
+    if (tpid.isEmpty())
+        return;
+    // Over the rider list, where the rider clicked.
+    m_personal->move(qMax(0, m_participants->geometry().right() - m_personal->width()),
+                     m_participants->geometry().top());
+    m_personal->open(tpid);
 }
 
 void ResultsPage::searchEntered()

@@ -17,6 +17,7 @@ class QSplitter;
 class QStackedWidget;
 class QTableView;
 class GridModel;
+class PersonalSettingsPanel;
 class TimingController;
 struct Settings;
 
@@ -57,6 +58,7 @@ private:
     void searchEntered();
     void invalidationToggled(bool on);
     void strikeOut(bool period, bool restore);
+    void personalSettings();
     void showRunLength(int n);
     void showInfoFont();
     void chooseInfoFont();
@@ -94,4 +96,5 @@ private:
     QStackedWidget *m_upper = nullptr;
     QStackedWidget *m_lower = nullptr;
     QSplitter *m_splitter = nullptr;
+    PersonalSettingsPanel *m_personal = nullptr;
 };

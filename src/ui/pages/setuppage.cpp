@@ -1,11 +1,13 @@
 #include "ui/pages/setuppage.h"
 
 #include "admin/protection.h"
+#include "db/sql.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "settings/settingsinput.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/gridview.h"
+#include "ui/pages/riderannouncelist.h"
 #include "ui/radiogroup.h"
 
 #include <QCheckBox>
@@ -57,12 +59,8 @@ SetupPage::SetupPage(Settings &settings, TimingController &controller, QWidget *
     layout->addWidget(bestGroup());
     layout->addWidget(totalReadingGroup());
 
-    auto *riders = new QVBoxLayout;
-    riders->addWidget(new QLabel(QStringLiteral("アナウンス選手"), this));
-    auto *pg1 = new QTableWidget(this);
-    pg1->setObjectName(QStringLiteral("PG1"));
-    riders->addWidget(pg1, 1);
-    layout->addLayout(riders, 1);
+    m_riders = new RiderAnnounceList(m_controller.session().db(), RiderAnnounceList::Kind::Announce, this);
+    layout->addWidget(m_riders, 1);
     load();
 }
 
@@ -80,6 +78,16 @@ void SetupPage::load()
 void SetupPage::enter()
 {
     rebuildTotalReading();
+    m_riders->rebuild();
+}
+
+void SetupPage::leave()
+{
+    try {
+        m_riders->writeBack();
+    } catch (const DbError &e) {
+        tellOperator(this, QStringLiteral("アナウンス選手の設定を保存できませんでした。\n") + e.message());
+    }
 }
 
 void SetupPage::numberField(QLineEdit *e, const std::function<QString(const QString &)> &apply,

@@ -8,6 +8,7 @@ class QCheckBox;
 class QLineEdit;
 class QTableWidget;
 class RadioGroup;
+class RiderAnnounceList;
 class TimingController;
 struct Settings;
 
@@ -22,6 +23,9 @@ public:
     // Screen entry: the total reading table rebuilt from the settings, so
     // ticks not confirmed are dropped.
     void enter() override;
+    // The announce ticks of `PG1` reach the riders.
+    void leave() override;
+    RiderAnnounceList *riderList() const { return m_riders; }
     bool isProtected() const override;
     bool offersSpeechStop() const override { return true; }
 
@@ -44,5 +48,6 @@ private:
     Settings &m_settings;
     TimingController &m_controller;
     QTableWidget *m_totalReading = nullptr;
+    RiderAnnounceList *m_riders = nullptr;
     QList<std::function<void()>> m_loaders;
 };

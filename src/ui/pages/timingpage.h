@@ -24,6 +24,10 @@ public:
     // The window's "音声ストップ" box appears once a page that offers it is shown.
     virtual bool offersSpeechStop() const { return false; }
 
+Q_SIGNALS:
+    // The page wants to be shown (a rider picked on another page for it).
+    void frontRequested();
+
 private:
     PageId m_id;
 };

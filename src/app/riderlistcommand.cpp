@@ -1,0 +1,71 @@
+#include "app/riderlistcommand.h"
+
+#include "db/database.h"
+#include "db/sql.h"
+#include "db/tableupdate.h"
+#include "riders/riderlist.h"
+#include "settings/datadirlock.h"
+
+namespace {
+
+const QString kImport = QStringLiteral("import-riders");
+const QString kExport = QStringLiteral("export-riders");
+
+} // namespace
+
+QList<QCommandLineOption> riderListOptions()
+{
+    return {
+        {kImport,
+         QStringLiteral("ライダーリストのファイル (「テキストから取り込み」と同じ形式) から、未登録のトランスポンダーの"
+                        "ライダーを追加して終了する。"),
+         QStringLiteral("FILE")},
+        {kExport, QStringLiteral("全ライダーをライダーリストのファイル FILE に書き出して終了する (名前はそのまま)。"),
+         QStringLiteral("FILE")},
+    };
+}
+
+bool wantsRiderList(const QCommandLineParser &parser)
+{
+    return parser.isSet(kImport) || parser.isSet(kExport);
+}
+
+int runRiderList(const QCommandLineParser &parser, const QString &dataDir, QTextStream &out, QTextStream &err)
+{
+    if (parser.isSet(kImport) && parser.isSet(kExport)) {
+        err << "kyte-practice: --import-riders と --export-riders は一緒に使えません。" << Qt::endl;
+        return 2;
+    }
+    DataDirLock lock;
+    if (const QString why = lock.acquire(dataDir); !why.isEmpty()) {
+        err << "kyte-practice: " << why << Qt::endl;
+        return 1;
+    }
+    try {
+        const DatabaseConnection connection(dataDir);
+        tableupdate(connection.db());
+        if (parser.isSet(kExport)) {
+            const QString file = parser.value(kExport);
+            if (const QString why = RiderList::exportTo(connection.db(), file); !why.isEmpty()) {
+                err << "kyte-practice: " << file << " に書き出せません: " << why << Qt::endl;
+                return 1;
+            }
+            return 0;
+        }
+        QString why;
+        const RiderList::ImportResult r = RiderList::importFile(connection.db(), parser.value(kImport), &why);
+        if (!why.isEmpty()) {
+            err << "kyte-practice: " << why << Qt::endl;
+            return 1;
+        }
+        if (!r.structureOk) {
+            err << "kyte-practice: " << r.summary() << Qt::endl;
+            return 1;
+        }
+        out << r.summary() << Qt::endl;
+        return 0;
+    } catch (const DbError &e) {
+        err << "kyte-practice: " << e.message() << Qt::endl;
+        return 1;
+    }
+}

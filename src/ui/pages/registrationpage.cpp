@@ -1,0 +1,193 @@
+#include "ui/pages/registrationpage.h"
+
+#include "db/sql.h"
+#include "riders/namereading.h"
+#include "riders/readonlyquery.h"
+#include "riders/riderregistry.h"
+#include "riders/riderrules.h"
+#include "ui/dialogs/operatormessage.h"
+#include "ui/fonts.h"
+#include "ui/gridview.h"
+#include "ui/pages/classbox.h"
+#include "ui/pages/rideradminpanel.h"
+#include "ui/pages/riderannouncelist.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+RegistrationPage::RegistrationPage(QSqlDatabase db, QWidget *parent)
+    : TimingPage(PageId::Riders, parent), m_db(std::move(db))
+{
+    setObjectName(QStringLiteral("TabSheet8"));
+    auto *form = new QFrame(this);
+    form->setObjectName(QStringLiteral("Panel8"));
+    form->setFrameShape(QFrame::StyledPanel);
+    auto *g = new QGridLayout(form);
+    auto *heading = new QLabel(QStringLiteral("新規登録処理"), form);
+    heading->setFont(Fonts::pGothic(16, QFont::Bold));
+    g->addWidget(heading, 0, 0, 1, 2);
+    const auto field = [form](const char *name, int limit) {
+        auto *e = new QLineEdit(form);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(limit);
+        return e;
+    };
+    m_tpid = field("Edit20", 7);
+    // A transponder id is digits: no input method.
+    m_tpid->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_name = field("Edit21", 30);
+    m_reading = field("Edit22", 40);
+    m_number = field("Edit23", 2);
+    m_class = new QComboBox(form);
+    m_class->setObjectName(QStringLiteral("CBclass2"));
+    m_class->setEditable(true);
+    int row = 1;
+    for (const auto &[caption, w] : {std::pair<QString, QWidget *>{QStringLiteral("TPID"), m_tpid},
+                                     {QStringLiteral("氏名"), m_name},
+                                     {QStringLiteral("読み"), m_reading},
+                                     {QStringLiteral("No."), m_number},
+                                     {QStringLiteral("クラス"), m_class}}) {
+        g->addWidget(new QLabel(caption, form), row, 0);
+        g->addWidget(w, row++, 1);
+    }
+    auto *add = new QPushButton(QStringLiteral("新規登録"), form);
+    add->setObjectName(QStringLiteral("CuteButton12"));
+    connect(add, &QPushButton::clicked, this, &RegistrationPage::registerRider);
+    g->addWidget(add, row++, 1);
+    m_hint = new QLabel(QStringLiteral("左表の名前欄をｸﾘｯｸ後[Enter」を押すと"), form);
+    m_hint->setObjectName(QStringLiteral("Label56"));
+    m_hint->setToolTip(QStringLiteral("設定画面のアナウンス選手一覧で選んだTPIDがここに入ります。"));
+    m_hint->installEventFilter(this);
+    g->addWidget(m_hint, row++, 0, 1, 2);
+    form->setFixedWidth(360);
+
+    focusOnEnter(m_tpid, m_name);
+    focusOnEnter(m_name, m_reading);
+    focusOnEnter(m_reading, m_number);
+    connect(m_number, &QLineEdit::returnPressed, m_class, qOverload<>(&QWidget::setFocus));
+    // After the class the form is complete: the button is next.
+    if (QLineEdit *typed = m_class->lineEdit())
+        connect(typed, &QLineEdit::returnPressed, add, qOverload<>(&QWidget::setFocus));
+    suggestReading(m_name, m_reading, new ReadingSuggester(voiceReadingTool(), this));
+
+    m_queryPanel = new QFrame(this);
+    m_queryPanel->setObjectName(QStringLiteral("Panel9"));
+    auto *q = new QVBoxLayout(m_queryPanel);
+    m_query = new QLineEdit(m_queryPanel);
+    m_query->setObjectName(QStringLiteral("Edit41"));
+    m_query->setPlaceholderText(QStringLiteral("select ..."));
+    connect(m_query, &QLineEdit::returnPressed, this, &RegistrationPage::runQuery);
+    q->addWidget(m_query);
+    m_queryModel = new QSqlQueryModel(this);
+    auto *grid = new QTableView(m_queryPanel);
+    grid->setObjectName(QStringLiteral("DBGrid14"));
+    grid->setModel(m_queryModel);
+    grid->setFont(gridFont());
+    q->addWidget(grid, 1);
+    m_queryPanel->hide();
+
+    // The list the hint label speaks of, left of the fields.
+    m_list = new RiderAnnounceList(m_db, RiderAnnounceList::Kind::Pick, this);
+    m_list->setFixedWidth(280);
+    connect(m_list, &RiderAnnounceList::picked, this, &RegistrationPage::pick);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addWidget(form, 0, Qt::AlignTop);
+    layout->addWidget(m_queryPanel, 1);
+    layout->addStretch(0);
+    fillClassBox(m_class, m_db);
+}
+
+void RegistrationPage::enter()
+{
+    fillClassBox(m_class, m_db);
+    m_list->rebuild();
+    m_tpid->setFocus();
+}
+
+void RegistrationPage::rebuildList()
+{
+    try {
+        m_list->rebuild();
+    } catch (const DbError &) {
+        // The list keeps what it showed; the rider is registered.
+    }
+}
+
+bool RegistrationPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_hint && event->type() == QEvent::MouseButtonDblClick)
+        m_queryPanel->setVisible(m_queryPanel->isHidden());
+    return TimingPage::eventFilter(watched, event);
+}
+
+void RegistrationPage::pick(const QString &tpid, bool withRider)
+{
+    m_tpid->setText(tpid);
+    if (withRider) {
+        try {
+            if (const std::optional<Rider> r = RiderRegistry(m_db).find(tpid)) {
+                m_name->setText(r->uname);
+                m_reading->setText(r->unamek);
+                m_number->setText(r->tpno.isNull() ? QString() : r->tpno.toString());
+            }
+        } catch (const DbError &e) {
+            tellOperator(this, e.message());
+        }
+    }
+    if (!isVisible())
+        Q_EMIT frontRequested();
+    // The focus reaches 氏名 once the page is in front.
+    QTimer::singleShot(0, m_name, qOverload<>(&QWidget::setFocus));
+}
+
+void RegistrationPage::registerRider()
+{
+    const QString tpid = m_tpid->text().trimmed();
+    // A row without a transponder is never matched by a passing.
+    if (tpid.isEmpty()) {
+        tellOperator(this, QStringLiteral("TPIDを入力してください。"));
+        m_tpid->setFocus();
+        return;
+    }
+    const RiderRules::Number number = RiderRules::registrationNumber(m_number->text());
+    if (!number.error.isEmpty()) {
+        tellOperator(this, number.error);
+        m_number->setFocus();
+        return;
+    }
+    try {
+        RiderRegistry(m_db).registerRider(
+            {tpid, m_name->text(), m_reading->text(), number.text, RiderRules::className(m_class->currentText())});
+    } catch (const DbError &e) {
+        tellOperator(this, QStringLiteral("登録できませんでした。\n") + e.message());
+        return;
+    }
+    tellOperator(this, QStringLiteral("トランスポンダーＩＤ %1 の登録が完了しました。").arg(tpid));
+    m_tpid->clear();
+    m_name->clear();
+    m_reading->clear();
+    m_number->clear();
+    fillClassBox(m_class, m_db);
+    rebuildList();
+    Q_EMIT registered();
+}
+
+void RegistrationPage::runQuery()
+{
+    const QString why = ReadOnlyQuery::run(m_db, m_query->text(), *m_queryModel);
+    if (!why.isEmpty())
+        tellOperator(this, why);
+}

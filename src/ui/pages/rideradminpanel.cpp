@@ -1,0 +1,378 @@
+#include "ui/pages/rideradminpanel.h"
+
+#include "announce/openjtalk.h"
+#include "db/sql.h"
+#include "queries/displayqueries.h"
+#include "riders/namereading.h"
+#include "riders/riderlist.h"
+#include "riders/riderregistry.h"
+#include "riders/riderrules.h"
+#include "ui/dialogs/operatormessage.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+#include "ui/pages/classbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<GridColumn> kRiderColumns{
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 58, Qt::AlignHCenter, GridSample::tpid},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
+    {QStringLiteral("読み"), QStringLiteral("unamek"), 90, Qt::AlignLeft, {}},
+    {QStringLiteral("NO"), QStringLiteral("tpno"), 30, Qt::AlignRight, GridSample::number},
+    {QStringLiteral("登録"), QStringLiteral("payd"), 30, Qt::AlignHCenter, {}},
+    {QStringLiteral("音声"), QStringLiteral("syori"), 30, Qt::AlignHCenter, {}},
+    {QStringLiteral("クラス"), QStringLiteral("clas"), 80, Qt::AlignLeft, {}},
+};
+
+QLineEdit *field(QWidget *parent, const char *name, int maxLength = 0)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+ReadingTool voiceReadingTool()
+{
+    const OpenJTalkSetup voice;
+    return {voice.program, voice.dictionary, voice.voice};
+}
+
+void focusOnEnter(QLineEdit *from, QWidget *to)
+{
+    QObject::connect(from, &QLineEdit::returnPressed, to, qOverload<>(&QWidget::setFocus));
+}
+
+void suggestReading(QLineEdit *name, QLineEdit *reading, ReadingSuggester *readings)
+{
+    if (!readings)
+        return;
+    QObject::connect(name, &QLineEdit::editingFinished, readings, [name, reading, readings] {
+        if (reading->text().isEmpty() && !name->text().trimmed().isEmpty())
+            readings->suggest(name->text());
+    });
+    // Only while the name is still the one asked about and nothing was typed.
+    QObject::connect(readings, &ReadingSuggester::suggested, reading,
+                     [name, reading](const QString &asked, const QString &suggested) {
+                         if (asked == name->text() && reading->text().isEmpty())
+                             reading->setText(suggested.left(reading->maxLength()));
+                     });
+}
+
+RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QDate()> passingDay,
+                                 ReadingSuggester *readings, QWidget *parent)
+    : QWidget(parent), m_db(std::move(db)), m_riders(riders), m_passingDay(std::move(passingDay))
+{
+    setObjectName(QStringLiteral("PLriders"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(listPart(), 3);
+    layout->addWidget(editPart(), 2);
+    suggestReading(m_name, m_reading, readings);
+}
+
+QWidget *RiderAdminPanel::listPart()
+{
+    auto *box = new QGroupBox(QStringLiteral("ライダー"), this);
+    auto *v = new QVBoxLayout(box);
+    auto *top = new QHBoxLayout;
+    m_search = field(box, "Edit9");
+    m_search->setPlaceholderText(QStringLiteral("名前・読み・TPID"));
+    connect(m_search, &QLineEdit::returnPressed, this, &RiderAdminPanel::search);
+    top->addWidget(m_search);
+    m_onlyUnregistered = new QCheckBox(QStringLiteral("未登録のみ"), box);
+    m_onlyUnregistered->setObjectName(QStringLiteral("CBoxmi"));
+    top->addWidget(m_onlyUnregistered);
+    top->addStretch(1);
+    top->addWidget(new QLabel(QStringLiteral("表の右クリックでデータの削除"), box));
+    v->addLayout(top);
+
+    m_grid = makeGrid(QStringLiteral("DBGrid3"), new GridModel(m_riders.model(), kRiderColumns, this), box);
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { showRider(i.row()); });
+    auto *menu = new QMenu(m_grid);
+    QAction *del = menu->addAction(QStringLiteral("削除"));
+    del->setObjectName(QStringLiteral("PMriderDelete"));
+    connect(del, &QAction::triggered, this, &RiderAdminPanel::deleteCurrent);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+    v->addWidget(m_grid, 1);
+
+    auto *file = new QHBoxLayout;
+    QPushButton *in = button(box, "CuteButton9", QStringLiteral("テキストから取り込み"));
+    connect(in, &QPushButton::clicked, this, &RiderAdminPanel::askImport);
+    QPushButton *out = button(box, "CuteButton10", QStringLiteral("テキストへ書き出し"));
+    connect(out, &QPushButton::clicked, this, &RiderAdminPanel::askExport);
+    file->addWidget(in);
+    file->addWidget(out);
+    file->addStretch(1);
+    v->addLayout(file);
+    m_fileResult = new QLabel(box);
+    m_fileResult->setObjectName(QStringLiteral("LBriderfile"));
+    m_fileResult->setWordWrap(true);
+    v->addWidget(m_fileResult);
+    return box;
+}
+
+QWidget *RiderAdminPanel::editPart()
+{
+    auto *box = new QGroupBox(QStringLiteral("ライダー編集"), this);
+    auto *g = new QGridLayout(box);
+    m_tpid = field(box, "Edit5");
+    m_tpid->setReadOnly(true);
+    m_name = field(box, "Edit6", 30);
+    m_reading = field(box, "Edit7", 40);
+    m_password = field(box, "Edit40", 10);
+    m_number = field(box, "Edit8");
+    // Numbers only: no input method.
+    m_number->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_class = new QComboBox(box);
+    m_class->setObjectName(QStringLiteral("Cbclass1"));
+    m_class->setEditable(true);
+    m_payd = new QCheckBox(QStringLiteral("正式登録"), box);
+    m_payd->setObjectName(QStringLiteral("CBoxpay"));
+    m_syori = new QCheckBox(QStringLiteral("音声処理"), box);
+    m_syori->setObjectName(QStringLiteral("CBoxsay"));
+    int row = 0;
+    for (const auto &[caption, w] : {std::pair<QString, QWidget *>{QStringLiteral("TPID"), m_tpid},
+                                     {QStringLiteral("名前"), m_name},
+                                     {QStringLiteral("読み"), m_reading},
+                                     {QStringLiteral("PW"), m_password},
+                                     {QStringLiteral("番号"), m_number},
+                                     {QStringLiteral("クラス"), m_class}}) {
+        g->addWidget(new QLabel(caption, box), row, 0);
+        g->addWidget(w, row++, 1);
+    }
+    g->addWidget(m_payd, row++, 1);
+    g->addWidget(m_syori, row++, 1);
+    QPushButton *save = button(box, "CuteButton1", QStringLiteral("登録"));
+    connect(save, &QPushButton::clicked, this, &RiderAdminPanel::save);
+    g->addWidget(save, row++, 1);
+    g->setRowStretch(row, 1);
+
+    focusOnEnter(m_tpid, m_name);
+    focusOnEnter(m_name, m_reading);
+    focusOnEnter(m_reading, m_number);
+    focusOnEnter(m_password, m_number);
+    focusOnEnter(m_number, m_class);
+    connect(m_number, &QLineEdit::editingFinished, this, [this] {
+        if (m_number->text().isEmpty())
+            m_number->setText(QStringLiteral("99"));
+    });
+    fillClassBox(m_class, m_db);
+    return box;
+}
+
+void RiderAdminPanel::refresh()
+{
+    try {
+        m_riders.open();
+    } catch (const DbError &e) {
+        fail(QStringLiteral("ライダー一覧を表示できませんでした。"), e.message());
+    }
+    refreshClasses();
+}
+
+void RiderAdminPanel::refreshClasses()
+{
+    fillClassBox(m_class, m_db);
+}
+
+void RiderAdminPanel::fail(const QString &what, const QString &why)
+{
+    tellOperator(this, what + u'\n' + why);
+}
+
+void RiderAdminPanel::search()
+{
+    m_riders.setText(
+        {RiderRegistry::searchSql(m_onlyUnregistered->isChecked()), RiderRegistry::searchBinds(m_search->text())});
+    try {
+        m_riders.open();
+    } catch (const DbError &e) {
+        fail(QStringLiteral("ライダーを検索できませんでした。"), e.message());
+    }
+}
+
+void RiderAdminPanel::showRider(int row)
+{
+    const QSqlRecord r = m_riders.model()->record(row);
+    if (r.isEmpty())
+        return;
+    m_tpid->setText(r.value(QStringLiteral("tpid")).toString());
+    m_name->setText(r.value(QStringLiteral("uname")).toString());
+    m_reading->setText(r.value(QStringLiteral("unamek")).toString());
+    m_number->setText(r.value(QStringLiteral("tpno")).toString());
+    m_password->setText(r.value(QStringLiteral("passw")).toString());
+    m_class->setCurrentText(r.value(QStringLiteral("clas")).toString());
+    m_syori->setChecked(r.value(QStringLiteral("syori")).toString() == u'Y');
+    m_payd->setChecked(r.value(QStringLiteral("payd")).toString() == u'Y');
+}
+
+void RiderAdminPanel::save()
+{
+    if (m_tpid->text().isEmpty())
+        return;
+    const RiderRules::Number number = RiderRules::adminNumber(m_number->text());
+    if (!number.error.isEmpty()) {
+        tellOperator(this, number.error);
+        return;
+    }
+    m_number->setText(number.text);
+    const RiderEdit edit{m_tpid->text(),
+                         m_name->text(),
+                         m_reading->text(),
+                         number.text,
+                         RiderRules::className(m_class->currentText()),
+                         m_password->text(),
+                         m_syori->isChecked(),
+                         m_payd->isChecked()};
+    try {
+        RiderRegistry(m_db).save(edit, m_passingDay());
+    } catch (const DbError &e) {
+        fail(QStringLiteral("ライダーを登録できませんでした。"), e.message());
+        return;
+    }
+    reopenAt(edit.tpid);
+    refreshClasses();
+    Q_EMIT ridersChanged();
+}
+
+void RiderAdminPanel::reopenAt(const QString &tpid)
+{
+    try {
+        m_riders.open();
+    } catch (const DbError &e) {
+        fail(QStringLiteral("ライダー一覧を表示できませんでした。"), e.message());
+        return;
+    }
+    QSqlQueryModel *m = m_riders.model();
+    for (int r = 0;; ++r) {
+        if (r >= m->rowCount()) {
+            if (!m->canFetchMore())
+                return;
+            m->fetchMore();
+        }
+        if (r < m->rowCount() && m->record(r).value(QStringLiteral("tpid")).toString() == tpid) {
+            m_grid->selectRow(r);
+            m_grid->scrollTo(m_grid->model()->index(r, 0));
+            return;
+        }
+    }
+}
+
+void RiderAdminPanel::deleteCurrent()
+{
+    const QSqlRecord r = m_riders.model()->record(m_grid->currentIndex().row());
+    if (r.isEmpty())
+        return;
+    const QString tpid = r.value(QStringLiteral("tpid")).toString();
+    QMessageBox ask(QMessageBox::Question, QString(),
+                    QStringLiteral("トランスポンダーナンバー %1、氏名 %2 を削除してよろしいですか？")
+                        .arg(tpid, r.value(QStringLiteral("uname")).toString()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(QStringLiteral("MBdelete"));
+    if (ask.exec() != QMessageBox::Yes)
+        return;
+    try {
+        RiderRegistry(m_db).remove(tpid);
+        m_riders.open();
+    } catch (const DbError &e) {
+        fail(QStringLiteral("ライダーを削除できませんでした。"), e.message());
+        return;
+    }
+    Q_EMIT ridersChanged();
+}
+
+void RiderAdminPanel::askImport()
+{
+    QMessageBox ask(QMessageBox::Question, QStringLiteral("よろしいですか？"),
+                    QStringLiteral("テキストファイルからデータをインポートします。"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setObjectName(QStringLiteral("MBimport"));
+    if (ask.exec() != QMessageBox::Yes)
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("テキストから取り込み"), QString(),
+                                                      QStringLiteral("CSV (*.csv *.CSV);;すべて (*)"));
+    if (!path.isEmpty())
+        importFrom(path);
+}
+
+void RiderAdminPanel::importFrom(const QString &path)
+{
+    QString why;
+    RiderList::ImportResult r;
+    try {
+        r = RiderList::importFile(m_db, path, &why);
+    } catch (const DbError &e) {
+        // All or nothing: the table is as it was.
+        fail(QStringLiteral("取り込めませんでした。ライダーは追加されていません。"), e.message());
+        return;
+    }
+    if (!why.isEmpty()) {
+        tellOperator(this, why);
+        return;
+    }
+    if (!r.structureOk) {
+        tellOperator(this, r.summary());
+        return;
+    }
+    m_fileResult->setText(r.summary());
+    try {
+        m_riders.open();
+    } catch (const DbError &) {
+        // The list keeps what it showed; the riders are in.
+    }
+    Q_EMIT ridersChanged();
+}
+
+void RiderAdminPanel::askExport()
+{
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, QStringLiteral("テキストへ書き出し"), RiderList::kDefaultName,
+                                     QStringLiteral("CSV (*.CSV *.csv);;すべて (*)"));
+    if (!chosen.isEmpty())
+        exportTo(chosen);
+}
+
+void RiderAdminPanel::exportTo(const QString &chosen)
+{
+    const QString path = RiderList::withCsvExtension(chosen);
+    QString why;
+    try {
+        why = RiderList::exportTo(m_db, path);
+    } catch (const DbError &e) {
+        why = e.message();
+    }
+    if (!why.isEmpty()) {
+        fail(QStringLiteral("%1 に書き出せませんでした。").arg(path), why);
+        return;
+    }
+    m_fileResult->setText(QStringLiteral("ライダーリストを書き出しました: %1").arg(path));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+
+class DisplayQuery;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class ReadingSuggester;
+
+// The rider part of "管理１": search, the list `DBGrid3` on `Qpuser` with
+// "削除", the edit fields with "登録", and the rider list file.
+class RiderAdminPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `passingDay`: the day whose passings a save renames (the print page's
+    // first selected day).
+    RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QDate()> passingDay,
+                    ReadingSuggester *readings, QWidget *parent = nullptr);
+
+    // Where the day whose passings a save renames comes from.
+    void setPassingDay(std::function<QDate()> passingDay) { m_passingDay = std::move(passingDay); }
+    // Page entry: the list re-opened with its search (transponders the
+    // decoder added meanwhile appear) and the class list rebuilt.
+    void refresh();
+    void refreshClasses();
+    // "テキストから取り込み" after its question and file dialog; the result
+    // goes to the line under the buttons.
+    void importFrom(const QString &path);
+    // "テキストへ書き出し" after its file dialog: the name as chosen, ".CSV"
+    // added when needed.
+    void exportTo(const QString &chosen);
+
+Q_SIGNALS:
+    // Riders were saved, deleted or imported.
+    void ridersChanged();
+
+private:
+    QWidget *listPart();
+    QWidget *editPart();
+    void search();
+    void showRider(int row);
+    void save();
+    void deleteCurrent();
+    void askImport();
+    void askExport();
+    void reopenAt(const QString &tpid);
+    void fail(const QString &what, const QString &why);
+
+    QSqlDatabase m_db;
+    DisplayQuery &m_riders;
+    std::function<QDate()> m_passingDay;
+    QLineEdit *m_search = nullptr;
+    QCheckBox *m_onlyUnregistered = nullptr;
+    QTableView *m_grid = nullptr;
+    QLineEdit *m_tpid = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_reading = nullptr;
+    QLineEdit *m_password = nullptr;
+    QLineEdit *m_number = nullptr;
+    QComboBox *m_class = nullptr;
+    QCheckBox *m_payd = nullptr;
+    QCheckBox *m_syori = nullptr;
+    QLabel *m_fileResult = nullptr;
+};
+
+// The voice's dictionary, which suggests readings.
+struct ReadingTool voiceReadingTool();
+// Enter in `from` moves the focus to `to`.
+void focusOnEnter(QLineEdit *from, QWidget *to);
+// When a name is typed and its reading box is empty, the reading is
+// suggested into it.
+void suggestReading(QLineEdit *name, QLineEdit *reading, ReadingSuggester *readings);

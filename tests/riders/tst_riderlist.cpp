@@ -1,0 +1,189 @@
+// The rider list file: what an import adds and skips, and what an export
+// writes, byte for byte.
+#include "common/cp932.h"
+#include "db/sql.h"
+#include "db/tableupdate.h"
+#include "riders/riderlist.h"
+#include "testdb.h"
+
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray kHeader =
+    Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"));
+
+QByteArray file(const QStringList &lines)
+{
+    QByteArray out = kHeader;
+    for (const QString &l : lines)
+        out += Cp932::encode(l) + "\r\n";
+    return out;
+}
+
+struct Table {
+    TestDb db;
+    Table()
+    {
+        tableupdate(db.db());
+        db.exec(QStringLiteral("insert into puser (tpid,tpno,uname,unamek,syori,payd,clas,passw,kdp,ksound) "
+                               "values ('1000001',5,'青木','ｱｵｷ','Y','Y','A','','0','0')"));
+    }
+    QStringList rows() const
+    {
+        QSqlQuery q = execSql(db.db(), QStringLiteral("select tpid,tpno,uname,unamek,syori,payd,clas,passw,kdp,"
+                                                      "ksound from puser order by tpid"));
+        QStringList out;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < 10; ++i)
+                v << q.value(i).toString();
+            out << v.join(u',');
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+class TestRiderList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void import_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("exported line, CP932 name") << file({"2000002,7,佐藤 花子,ｻﾄｳﾊﾅｺ,Y,N,ｸﾗｽB,pw,0,1,"})
+                                                   << QStringList{"2000002,7,佐藤 花子,ｻﾄｳﾊﾅｺ,Y,N,ｸﾗｽB,pw,0,1"}
+                                                   << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("registered transponder skipped, rider unchanged")
+            << file({"1000001,9,Other,,N,N,-,,1,1,"}) << QStringList{}
+            << "ライダーリストを取り込みました: 0 人追加、飛ばした行: 登録済みのTPID 1 行。";
+        QTest::newRow("numbers") << file({"2000001,40000,a,,Y,Y,-,,0,0,", "2000002,abc,b,,Y,Y,-,,0,0,",
+                                          "2000003,,c,,Y,Y,-,,0,0,", "2000004,-3,d,,Y,Y,-,,0,0,"})
+                                 << QStringList{"2000001,32767,a,,Y,Y,-,,0,0", "2000002,99,b,,Y,Y,-,,0,0",
+                                                "2000003,99,c,,Y,Y,-,,0,0", "2000004,-3,d,,Y,Y,-,,0,0"}
+                                 << "ライダーリストを取り込みました: 4 人追加。";
+        QTest::newRow("fields cut to their limits")
+            << file({"200000512,1," + QString(35, u'名') + "," + QString(45, u'ﾖ') + ",YES,NO," + QString(25, u'C') +
+                     ",12345678901,01,10,"})
+            << QStringList{"2000005,1," + QString(30, u'名') + "," + QString(40, u'ﾖ') + ",Y,N," + QString(20, u'C') +
+                           ",1234567890,0,1"}
+            << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("uncut TPID not found, cut one is: skipped and counted")
+            << file({"100000199,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
+            << "ライダーリストを取り込みました: 0 人追加、飛ばした行: 7文字に切ると重複するTPID 1 行。";
+        QTest::newRow("a TPID twice in the file: the first one counts")
+            << file({"2000002,1,first,,Y,Y,-,,0,0,", "2000002,2,second,,Y,Y,-,,0,0,", "2000003,3,third,,Y,Y,-,,0,0,"})
+            << QStringList{"2000002,1,first,,Y,Y,-,,0,0", "2000003,3,third,,Y,Y,-,,0,0"}
+            << "ライダーリストを取り込みました: 2 人追加、飛ばした行: 7文字に切ると重複するTPID 1 行。";
+        QTest::newRow("short line: missing fields empty, flags ON")
+            << file({"2000002,4,Short"}) << QStringList{"2000002,4,Short,,,,,,0,0"}
+            << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("quotes stored as typed") << file({"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0,"})
+                                                << QStringList{"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0"}
+                                                << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("lines without a comma, empty lines")
+            << file({"garbage", "", "2000002,1,x,,Y,Y,-,,0,0,"}) << QStringList{"2000002,1,x,,Y,Y,-,,0,0"}
+            << "ライダーリストを取り込みました: 1 人追加、飛ばした行: カンマのない行 1 行。";
+        QTest::newRow("header only") << kHeader << QStringList{} << "ライダーリストを取り込みました: 0 人追加。";
+        QTest::newRow("header with more titles, LF lines")
+            << Cp932::encode(QStringLiteral(
+                   "TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声,メモ\n2000002,1,x,,Y,Y,-,,0,0,\n"))
+            << QStringList{"2000002,1,x,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 1 人追加。";
+    }
+    void import()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, added);
+        Table t;
+        const QStringList before = t.rows();
+        const RiderList::ImportResult r = RiderList::importBytes(t.db.db(), bytes);
+        QVERIFY(r.structureOk);
+        QCOMPARE(t.rows(), QStringList(before + added));
+        QTEST(r.summary(), "summary");
+    }
+
+    void wrongStructureImportsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("titles in another order") << Cp932::encode(QStringLiteral(
+            "TPNO,TPID,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n1,2000002,x,,Y,Y,-,,0,0,\r\n"));
+        QTest::newRow("nine titles") << Cp932::encode(
+            QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示\r\n2000002,1,x,,Y,Y,-,,0,\r\n"));
+        QTest::newRow("UTF-8 instead of CP932")
+            << QStringLiteral(
+                   "TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n2000002,1,x,,Y,Y,-,,0,0,\r\n")
+                   .toUtf8();
+    }
+    void wrongStructureImportsNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        Table t;
+        const RiderList::ImportResult r = RiderList::importBytes(t.db.db(), bytes);
+        QVERIFY(!r.structureOk);
+        QCOMPARE(r.summary(), RiderList::kWrongStructure);
+        QCOMPARE(t.rows().size(), 1);
+    }
+
+    void exportImportExportGivesTheSameBytes()
+    {
+        QByteArray first;
+        {
+            Table from;
+            from.db.exec(QStringLiteral("insert into puser (tpid,tpno,uname,unamek,syori,payd,clas,passw,kdp,ksound) "
+                                        "values ('0999999',-3,'髙橋 ①','ﾀｶﾊｼ','N','N','-','pw','1','1')"));
+            first = RiderList::exportBytes(from.db.db());
+        }
+        QVERIFY(first.startsWith(kHeader));
+        QVERIFY(first.endsWith(",\r\n"));
+        QCOMPARE(first.count("\r\n"), 3);
+        // CP932's NEC and IBM characters survive.
+        QVERIFY(Cp932::decode(first).contains(QStringLiteral("0999999,-3,髙橋 ①,ﾀｶﾊｼ,N,N,-,pw,1,1,")));
+
+        Table to;
+        to.db.exec(QStringLiteral("delete from puser"));
+        QCOMPARE(RiderList::importBytes(to.db.db(), first).added, 2);
+        QCOMPARE(RiderList::exportBytes(to.db.db()), first);
+        // Again into the filled table: nothing added.
+        QCOMPARE(RiderList::importBytes(to.db.db(), first).added, 0);
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("default") << "KyteUser"
+                                 << "KyteUser.CSV";
+        QTest::newRow("csv lower case") << "/tmp/list.csv"
+                                        << "/tmp/list.csv";
+        QTest::newRow("Csv mixed case") << "/tmp/listCsv"
+                                        << "/tmp/listCsv";
+        QTest::newRow("txt") << "/tmp/list.txt"
+                             << "/tmp/list.txt.CSV";
+    }
+    void fileName()
+    {
+        QFETCH(QString, chosen);
+        QTEST(RiderList::withCsvExtension(chosen), "written");
+    }
+
+    void exportToAFolderThatIsNotThereSaysWhy()
+    {
+        Table t;
+        QTemporaryDir dir;
+        QVERIFY(!RiderList::exportTo(t.db.db(), dir.filePath(QStringLiteral("missing/list.CSV"))).isEmpty());
+        const QString path = dir.filePath(QStringLiteral("list.CSV"));
+        QCOMPARE(RiderList::exportTo(t.db.db(), path), QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), RiderList::exportBytes(t.db.db()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRiderList)
+#include "tst_riderlist.moc"
