@@ -44,17 +44,23 @@ int main(int argc, char **argv)
         QElapsedTimer all;
         all.start();
         qint64 readMs = -1;
+        qint64 stagedMs = -1;
         const auto result = OldDataConversion::run(db, [&](const OldDataConversion::Progress &p) {
             if (!p.writing && p.done == p.total)
                 readMs = all.elapsed();
+            if (p.writing && p.done == p.total)
+                stagedMs = all.elapsed();
             return true;
         });
         const qint64 totalMs = all.elapsed();
         if (readMs < 0)
             readMs = totalMs;
+        if (stagedMs < 0)
+            stagedMs = readMs;
         std::printf("%s: %lld rows, %lld changed\n", pass, result.rows, result.changed);
-        std::printf("  wall time %.1f s: read and compute %.1f s, write (archive locked) %.1f s\n", totalMs / 1000.0,
-                    readMs / 1000.0, (totalMs - readMs) / 1000.0);
+        std::printf("  wall time %.1f s: read and compute %.1f s, new times staged %.1f s,"
+                    " archive locked for the write %.1f s\n",
+                    totalMs / 1000.0, readMs / 1000.0, (stagedMs - readMs) / 1000.0, (totalMs - stagedMs) / 1000.0);
     }
     std::printf("backup before it: %.1f s (%.0f MB)\n", backupS, QFileInfo(copy).size() / 1e6);
     std::printf("count for the question (%lld): %.0f ms\n", n, countMs);

@@ -3,6 +3,7 @@
 #include "admin/databasebackup.h"
 #include "db/database.h"
 #include "db/sql.h"
+#include "db/transaction.h"
 #include "timing/consecutivelaps.h"
 #include "timing/timetext.h"
 
@@ -99,6 +100,33 @@ std::vector<Change> compute(const QSqlDatabase &db, Fingerprint &seen, qint64 &r
     return changes;
 }
 
+// The new times go to a table of this connection's own first, which takes
+// no lock on the archive.
+void stage(const QSqlDatabase &db, const std::vector<Change> &changes, const OldDataConversion::ProgressFn &progress)
+{
+    execSql(db, QStringLiteral("create temp table if not exists conversion (rid integer primary key,"
+                               " t2 text, v2 integer, t3 text, v3 integer, t4 text, v4 integer, t5 text, v5 integer)"));
+    execSql(db, QStringLiteral("delete from temp.conversion"));
+    Transaction tx(db);
+    PreparedStatements statements(db);
+    const QString sql = QStringLiteral("insert into temp.conversion values (?,?,?,?,?,?,?,?,?)");
+    QVariantList binds(9);
+    qint64 staged = 0;
+    const qint64 total = qint64(changes.size());
+    for (const Change &c : changes) {
+        binds[0] = c.rowid;
+        for (int i = 0; i < 4; ++i) {
+            binds[1 + 2 * i] = textOf(c.ms[i]);
+            binds[2 + 2 * i] = c.ms[i];
+        }
+        statements.exec(sql, binds);
+        ++staged;
+        if (progress && (staged % 1000 == 0 || staged == total) && !progress({staged, total, true}))
+            stopped();
+    }
+    tx.commit();
+}
+
 // A write transaction taken at once, so nobody writes between the check and the updates.
 class WriteLock {
 public:
@@ -142,6 +170,10 @@ Result run(const QSqlDatabase &db, const ProgressFn &progress)
         const std::vector<Change> changes = compute(db, seen, result.rows, progress);
         result.changed = qint64(changes.size());
 
+        if (changes.empty())
+            return result; // the archive already holds these times: nothing to lock
+        stage(db, changes, progress);
+
         WriteLock lock(db);
         if (!(fingerprintNow(db) == seen)) {
             if (attempt < kAttempts)
@@ -149,26 +181,10 @@ Result run(const QSqlDatabase &db, const ProgressFn &progress)
             throw DbError(QStringLiteral("変換中に計測データが変わり続けたため、変換を行いませんでした。"
                                          "計測の少ない時にもう一度実行してください。"));
         }
-        QSqlQuery update(db);
-        const QString sql = QStringLiteral("update practice2 set l2time=?, l2timev=?, l3time=?, l3timev=?,"
-                                           " l4time=?, l4timev=?, l5time=?, l5timev=? where rowid=?");
-        if (!update.prepare(sql))
-            throw DbError::fromSql(update.lastError(), sql);
-        qint64 written = 0;
-        for (const Change &c : changes) {
-            for (int i = 0; i < 4; ++i) {
-                update.bindValue(2 * i, textOf(c.ms[i]));
-                update.bindValue(2 * i + 1, c.ms[i]);
-            }
-            update.bindValue(8, c.rowid);
-            if (!update.exec())
-                throw DbError::fromSql(update.lastError(), sql);
-            ++written;
-            if (progress && (written % 1000 == 0 || written == result.changed) &&
-                !progress({written, result.changed, true}))
-                stopped();
-        }
-        update.finish();
+        // One statement from the staged rows: the archive stays locked only this long.
+        execSql(db, QStringLiteral("update practice2 set l2time=c.t2, l2timev=c.v2, l3time=c.t3, l3timev=c.v3,"
+                                   " l4time=c.t4, l4timev=c.v4, l5time=c.t5, l5timev=c.v5"
+                                   " from temp.conversion c where practice2.rowid=c.rid"));
         lock.commit();
         return result;
     }

@@ -80,9 +80,9 @@ Admin2Page::Admin2Page(RunningDay &day, QWidget *parent)
         m_maintenance->raise();
     });
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(check, 0, Qt::AlignLeft);
+    bottom->addWidget(check, 0, Qt::AlignLeft | Qt::AlignTop);
     bottom->addSpacing(232);
-    bottom->addWidget(conversionRow(), 1);
+    bottom->addWidget(conversionRow(), 1, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
     layout->addLayout(bottom);
@@ -96,6 +96,8 @@ QWidget *Admin2Page::maintenancePanel()
     auto *panel = new QGroupBox(QStringLiteral("メンテナンス"), this);
     panel->setObjectName(QStringLiteral("Plmainte"));
     panel->resize(840, 540);
+    // It lies over the protection box and must hide it.
+    panel->setAutoFillBackground(true);
 
     m_tables = new QComboBox(panel);
     m_tables->setObjectName(QStringLiteral("CBtable"));
@@ -190,6 +192,7 @@ QWidget *Admin2Page::conversionRow()
     m_convertBar->setRange(0, 1);
     m_convertBar->setValue(0);
     m_convertBar->setFormat(m_convertLabel->text());
+    m_convertBar->setMinimumWidth(260);
     m_convertNote = new QLabel(row);
     m_convertNote->setObjectName(QStringLiteral("LBconvertNote"));
     m_convertNote->setWordWrap(true);
@@ -199,8 +202,8 @@ QWidget *Admin2Page::conversionRow()
     grid->addWidget(m_convert, 0, 0);
     grid->addWidget(m_convertLabel, 0, 1);
     grid->addWidget(m_convertBar, 0, 2);
-    grid->addWidget(m_convertNote, 1, 0, 1, 3);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(m_convertNote, 1, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
 
     m_job = new ConversionJob(this);
     connect(m_convert, &QPushButton::clicked, this, &Admin2Page::convert);
