@@ -1,22 +1,14 @@
 #include "admin/databasebackup.h"
 
+#include "admin/sqlitehandle.h"
 #include "db/sql.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
 namespace {
-
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.data());
-}
 
 QString freeName(const QDir &dir, const QDateTime &now)
 {
@@ -49,7 +41,7 @@ QString folder(const QString &dataDir)
 QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now)
 {
     const QString failed = QStringLiteral("バックアップを作成できませんでした。処理は行っていません。");
-    sqlite3 *source = handleOf(db);
+    sqlite3 *source = sqliteHandle(db);
     if (!source)
         throw DbError(failed, QStringLiteral("not an open SQLite connection"));
     QDir dir(folder(dataDir));

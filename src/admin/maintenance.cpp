@@ -1,5 +1,6 @@
 #include "admin/maintenance.h"
 
+#include "admin/sqlitehandle.h"
 #include "db/database.h"
 #include "db/datekey.h"
 #include "db/sql.h"
@@ -8,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 namespace Maintenance {
 
 int executeTyped(const QSqlDatabase &db, const QString &sql)
@@ -15,7 +18,16 @@ int executeTyped(const QSqlDatabase &db, const QString &sql)
     QSqlQuery q(db);
     if (!q.exec(sql))
         throw DbError::fromSql(q.lastError(), sql);
-    return q.isSelect() ? -1 : q.numRowsAffected();
+    const int changed = q.isSelect() ? -1 : q.numRowsAffected();
+    q.finish();
+    // A transaction left open here would take every passing stored after it
+    // down with it at the next rollback or crash.
+    sqlite3 *handle = sqliteHandle(db);
+    if (handle && !sqlite3_get_autocommit(handle)) {
+        execSql(db, QStringLiteral("rollback"));
+        throw DbError(QStringLiteral("トランザクションを始める文は実行できません。変更は元に戻しました。"), sql);
+    }
+    return changed;
 }
 
 void deleteDay(const QSqlDatabase &db, const QDate &day)

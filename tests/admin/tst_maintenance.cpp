@@ -297,6 +297,10 @@ private Q_SLOTS:
         QCOMPARE(Maintenance::executeTyped(f.t.db(), "update practice2 set uname='O''Brien' where tpid='1001'"), 1);
         QCOMPARE(selectValue(f.t.db(), "select uname from practice2 where uc=1").toString(), QStringLiteral("O'Brien"));
         QVERIFY_THROWS_EXCEPTION(DbError, Maintenance::executeTyped(f.t.db(), "update nosuch set a=1"));
+        // A transaction typed here is not left open under the timing's writes.
+        QVERIFY_THROWS_EXCEPTION(DbError, Maintenance::executeTyped(f.t.db(), "begin"));
+        f.t.exec("begin");
+        f.t.exec("commit");
     }
 
     void viewerEditsWithOneBackup()
