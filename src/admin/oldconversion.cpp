@@ -108,22 +108,25 @@ void stage(const QSqlDatabase &db, const std::vector<Change> &changes, const Old
                                " t2 text, v2 integer, t3 text, v3 integer, t4 text, v4 integer, t5 text, v5 integer)"));
     execSql(db, QStringLiteral("delete from temp.conversion"));
     Transaction tx(db);
-    PreparedStatements statements(db);
     const QString sql = QStringLiteral("insert into temp.conversion values (?,?,?,?,?,?,?,?,?)");
-    QVariantList binds(9);
+    QSqlQuery insert(db);
+    if (!insert.prepare(sql))
+        throw DbError::fromSql(insert.lastError(), sql);
     qint64 staged = 0;
     const qint64 total = qint64(changes.size());
     for (const Change &c : changes) {
-        binds[0] = c.rowid;
+        insert.bindValue(0, c.rowid);
         for (int i = 0; i < 4; ++i) {
-            binds[1 + 2 * i] = textOf(c.ms[i]);
-            binds[2 + 2 * i] = c.ms[i];
+            insert.bindValue(1 + 2 * i, textOf(c.ms[i]));
+            insert.bindValue(2 + 2 * i, c.ms[i]);
         }
-        statements.exec(sql, binds);
+        if (!insert.exec())
+            throw DbError::fromSql(insert.lastError(), sql);
         ++staged;
         if (progress && (staged % 1000 == 0 || staged == total) && !progress({staged, total, true}))
             stopped();
     }
+    insert.finish();
     tx.commit();
 }
 
