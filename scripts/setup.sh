@@ -16,6 +16,8 @@ packages=(
   fonts-ipafont-gothic poppler-utils sox xvfb xauth sqlite3
   # administrator password hash
   libsodium-dev
+  # the database's online backup before maintenance tools change it
+  libsqlite3-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "settings/datadir.h"
 #include "ui/fonts.h"
+#include "ui/pastdaybox.h"
 #include "ui/tfprac.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, Timi
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(picture);
     layout->addLayout(buttons);
+    auto *pastDay = new PastDayBox(m_dataDir, m_clock, this);
+    layout->addWidget(pastDay);
+    pastDay->revealOnDoubleClick(picture);
 
     connect(runButton, &QPushButton::clicked, this, &TFprmain::run);
     connect(closeButton, &QPushButton::clicked, this, [this] {

@@ -1,17 +1,50 @@
 #include "ui/pages/admin2page.h"
 
+#include "admin/databasebackup.h"
+#include "admin/maintenance.h"
+#include "admin/oldconversion.h"
 #include "admin/protection.h"
+#include "admin/tableviewer.h"
+#include "common/clock.h"
+#include "db/datekey.h"
+#include "db/sql.h"
+#include "live/runningday.h"
+#include "live/timingcontroller.h"
 #include "settings/settings.h"
+#include "timing/standings.h"
+#include "timing/strikeout.h"
+#include "ui/dialogs/confirmbox.h"
+#include "ui/gridview.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
-Admin2Page::Admin2Page(Settings &settings, QWidget *parent)
-    : TimingPage(PageId::Admin2, parent), m_settings(settings),
-      m_maintenance(new QGroupBox(QStringLiteral("メンテナンス"), this))
+namespace {
+
+const char *const kTables[] = {"practice", "practice2", "pracwork", "puser",  "sanka",
+                               "kojin",    "checkv",    "CLAPDATA", "GROUPS", "SANKAWORK"};
+
+QSqlDatabase dbOf(RunningDay &day)
+{
+    return day.controller().session().db();
+}
+
+} // namespace
+
+Admin2Page::Admin2Page(RunningDay &day, QWidget *parent)
+    : TimingPage(PageId::Admin2, parent), m_day(day), m_settings(day.settings())
 {
     setObjectName(QStringLiteral("TabSheet7"));
     auto *protect = new QGroupBox(QStringLiteral("画面プロテクト"), this);
@@ -23,11 +56,11 @@ Admin2Page::Admin2Page(Settings &settings, QWidget *parent)
         QString caption;
         int *flag;
     } boxes[] = {
-        {"CkBexit", QStringLiteral("終了"), &settings.CEnd},
-        {"CkB2", QStringLiteral("計測"), &settings.GDp2},
-        {"CkB4", QStringLiteral("印刷 ﾗｯﾌﾟﾀｲﾑ"), &settings.GDp4},
-        {"CkB5", QStringLiteral("印刷 連続計測"), &settings.GDp5},
-        {"CkB3", QStringLiteral("設定"), &settings.GDp3},
+        {"CkBexit", QStringLiteral("終了"), &m_settings.CEnd},
+        {"CkB2", QStringLiteral("計測"), &m_settings.GDp2},
+        {"CkB4", QStringLiteral("印刷 ﾗｯﾌﾟﾀｲﾑ"), &m_settings.GDp4},
+        {"CkB5", QStringLiteral("印刷 連続計測"), &m_settings.GDp5},
+        {"CkB3", QStringLiteral("設定"), &m_settings.GDp3},
     };
     for (const auto &b : boxes) {
         auto *box = new QCheckBox(b.caption, protect);
@@ -38,8 +71,7 @@ Admin2Page::Admin2Page(Settings &settings, QWidget *parent)
         v->addWidget(box);
     }
 
-    m_maintenance->setObjectName(QStringLiteral("Plmainte"));
-    m_maintenance->resize(800, 520);
+    m_maintenance = maintenancePanel();
     auto *check = new QPushButton(QStringLiteral("チェック"), this);
     check->setObjectName(QStringLiteral("CuteButton21"));
     check->setFixedWidth(64);
@@ -47,10 +79,159 @@ Admin2Page::Admin2Page(Settings &settings, QWidget *parent)
         m_maintenance->setVisible(m_maintenance->isHidden());
         m_maintenance->raise();
     });
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(check, 0, Qt::AlignLeft | Qt::AlignTop);
+    bottom->addSpacing(232);
+    bottom->addWidget(conversionRow(), 1, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(check, 0, Qt::AlignLeft);
+    layout->addLayout(bottom);
     m_maintenance->hide();
+}
+
+Admin2Page::~Admin2Page() = default;
+
+QWidget *Admin2Page::maintenancePanel()
+{
+    auto *panel = new QGroupBox(QStringLiteral("メンテナンス"), this);
+    panel->setObjectName(QStringLiteral("Plmainte"));
+    panel->resize(840, 540);
+    // It lies over the protection box and must hide it.
+    panel->setAutoFillBackground(true);
+
+    m_tables = new QComboBox(panel);
+    m_tables->setObjectName(QStringLiteral("CBtable"));
+    m_tables->addItem(QStringLiteral("-"));
+    for (const char *t : kTables)
+        m_tables->addItem(QString::fromLatin1(t));
+    m_tableName = new QLineEdit(panel);
+    m_tableName->setObjectName(QStringLiteral("EdTable"));
+    m_tableName->setPlaceholderText(QStringLiteral("テーブル名（Enter で表示）"));
+    m_editable = new QCheckBox(QStringLiteral("Check"), panel);
+    m_editable->setObjectName(QStringLiteral("CkBedit"));
+    m_editable->setToolTip(QStringLiteral("チェックして開くと、表の値を直接書き換えられます"));
+    auto *tableRow = new QHBoxLayout;
+    tableRow->addWidget(m_tables);
+    tableRow->addWidget(m_tableName, 1);
+    tableRow->addWidget(m_editable);
+
+    m_sql = new QPlainTextEdit(panel);
+    m_sql->setObjectName(QStringLiteral("MemoSQL"));
+    m_sql->setPlaceholderText(QStringLiteral("SQL"));
+    m_sql->setFixedHeight(64);
+    auto *open = new QPushButton(QStringLiteral("開く"), panel);
+    open->setObjectName(QStringLiteral("BTopen"));
+    auto *exec = new QPushButton(QStringLiteral("実行"), panel);
+    exec->setObjectName(QStringLiteral("BTexec"));
+    auto *sqlButtons = new QVBoxLayout;
+    sqlButtons->addWidget(open);
+    sqlButtons->addWidget(exec);
+    auto *sqlRow = new QHBoxLayout;
+    sqlRow->addWidget(m_sql, 1);
+    sqlRow->addLayout(sqlButtons);
+
+    m_viewer = new TableViewer(this);
+    m_viewer->setBeforeFirstEdit(
+        [this] { return DatabaseBackup::make(dbOf(m_day), m_day.dataDir(), m_day.clock().now()); });
+    m_grid = new QTableView(panel);
+    m_grid->setObjectName(QStringLiteral("DBGmainte"));
+    m_grid->setModel(m_viewer);
+    m_grid->setFont(gridFont());
+    m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont()).height() + 4);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+
+    auto *restore = new QPushButton(QStringLiteral("無効処理データの復元"), panel);
+    restore->setObjectName(QStringLiteral("BTrestore"));
+    m_restoreDate = new QDateEdit(panel);
+    m_restoreDate->setObjectName(QStringLiteral("DTrestore"));
+    m_restoreDate->setCalendarPopup(true);
+    m_restoreDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    m_restoreDate->setDate(m_day.clock().today());
+    auto *restoreRow = new QHBoxLayout;
+    restoreRow->addWidget(restore);
+    restoreRow->addWidget(m_restoreDate);
+    restoreRow->addStretch(1);
+
+    m_status = new QLabel(panel);
+    m_status->setObjectName(QStringLiteral("LBmainte"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setMinimumHeight(40);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->addLayout(tableRow);
+    layout->addLayout(sqlRow);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(restoreRow);
+    layout->addWidget(m_status);
+
+    connect(m_tables, &QComboBox::activated, this, [this](int i) {
+        if (i > 0)
+            openTable(m_tables->itemText(i));
+    });
+    connect(m_tableName, &QLineEdit::returnPressed, this, [this] { openTable(m_tableName->text().trimmed()); });
+    connect(open, &QPushButton::clicked, this, &Admin2Page::openTyped);
+    connect(exec, &QPushButton::clicked, this, &Admin2Page::executeTyped);
+    connect(restore, &QPushButton::clicked, this, &Admin2Page::restoreDate);
+    connect(m_viewer, &TableViewer::backupMade, this,
+            [this](const QString &path) { say(QStringLiteral("書き換える前のデータを保存しました: ") + path); });
+    connect(m_viewer, &TableViewer::editFailed, this, [this](const QString &m) { say(m, true); });
+    return panel;
+}
+
+QWidget *Admin2Page::conversionRow()
+{
+    auto *row = new QWidget(this);
+    m_convert = new QPushButton(QStringLiteral("旧データの変換"), row);
+    m_convert->setObjectName(QStringLiteral("BTconvert"));
+    m_convertLabel = new QLabel(QStringLiteral("データ数"), row);
+    m_convertLabel->setObjectName(QStringLiteral("LBconvert"));
+    m_convertBar = new QProgressBar(row);
+    m_convertBar->setObjectName(QStringLiteral("PBconvert"));
+    m_convertBar->setRange(0, 1);
+    m_convertBar->setValue(0);
+    m_convertBar->setFormat(m_convertLabel->text());
+    m_convertBar->setMinimumWidth(260);
+    m_convertNote = new QLabel(row);
+    m_convertNote->setObjectName(QStringLiteral("LBconvertNote"));
+    m_convertNote->setWordWrap(true);
+    m_convertNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(m_convert, 0, 0);
+    grid->addWidget(m_convertLabel, 0, 1);
+    grid->addWidget(m_convertBar, 0, 2);
+    grid->addWidget(m_convertNote, 1, 0, 1, 4);
+    grid->setColumnStretch(3, 1);
+
+    m_job = new ConversionJob(this);
+    connect(m_convert, &QPushButton::clicked, this, &Admin2Page::convert);
+    connect(m_job, &ConversionJob::backupMade, this, [this](const QString &path) {
+        m_convertNote->setText(QStringLiteral("変換前のデータを保存しました: ") + path);
+    });
+    connect(m_job, &ConversionJob::progress, this, [this](qint64 done, qint64 total, bool writing) {
+        const QString text = writing ? QStringLiteral("変更 %1/%2 件を書き込み中").arg(done).arg(total)
+                                     : Maintenance::conversionProgress(done, total);
+        m_convertLabel->setText(text);
+        m_convertBar->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+        m_convertBar->setValue(int(std::min<qint64>(done, INT_MAX)));
+        m_convertBar->setFormat(text);
+    });
+    connect(m_job, &ConversionJob::finished, this, [this](qint64 rows, qint64 changed) {
+        m_convert->setEnabled(true);
+        m_convertNote->setText(QStringLiteral("変換が終わりました（%1 件のうち %2 件を書き換え）。%3")
+                                   .arg(rows)
+                                   .arg(changed)
+                                   .arg(m_convertNote->text()));
+    });
+    connect(m_job, &ConversionJob::failed, this, [this](const QString &message) {
+        m_convert->setEnabled(true);
+        m_convertNote->setText(QStringLiteral("<font color=red>旧データの変換ができませんでした。データは変換前のまま"
+                                              "です。</font><br>") +
+                               message.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+    });
+    return row;
 }
 
 void Admin2Page::enter()
@@ -62,4 +243,106 @@ void Admin2Page::enter()
 bool Admin2Page::isProtected() const
 {
     return Protection::asksPassword(GuardedPage::Admin2, m_settings);
+}
+
+void Admin2Page::say(const QString &text, bool problem)
+{
+    m_status->setStyleSheet(problem ? QStringLiteral("color: red;") : QString());
+    m_status->setText(text);
+}
+
+bool Admin2Page::backup()
+{
+    try {
+        const QString path = DatabaseBackup::make(dbOf(m_day), m_day.dataDir(), m_day.clock().now());
+        say(QStringLiteral("変更前のデータを保存しました: ") + path);
+        return true;
+    } catch (const DbError &e) {
+        say(e.message(), true);
+        return false;
+    }
+}
+
+void Admin2Page::openTable(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    try {
+        m_viewer->openTable(dbOf(m_day), name, m_editable->isChecked());
+        say(m_viewer->editable() ? name + QStringLiteral(": 値を書き換えると、すぐに表に保存されます。")
+                                 : name + QStringLiteral(": 表示のみ"));
+    } catch (const DbError &e) {
+        say(e.message(), true);
+    }
+}
+
+void Admin2Page::openTyped()
+{
+    const QString sql = m_sql->toPlainText().trimmed();
+    if (sql.isEmpty())
+        return;
+    try {
+        m_viewer->openQuery(dbOf(m_day), sql);
+        say(QStringLiteral("開きました（表示のみ）"));
+    } catch (const DbError &e) {
+        say(e.message(), true);
+    }
+}
+
+void Admin2Page::executeTyped()
+{
+    const QString sql = m_sql->toPlainText().trimmed();
+    if (sql.isEmpty())
+        return;
+    // The grid lets go of its table first: a statement may change or drop it.
+    m_viewer->close();
+    if (!backup())
+        return;
+    const QString saved = m_status->text();
+    try {
+        const int n = Maintenance::executeTyped(dbOf(m_day), sql);
+        say((n >= 0 ? QStringLiteral("実行しました（%1 行）。").arg(n) : QStringLiteral("実行しました。")) + saved);
+    } catch (const DbError &e) {
+        say(e.message() + u'\n' + saved, true);
+    }
+}
+
+void Admin2Page::restoreDate()
+{
+    const QDate day = m_restoreDate->date();
+    if (!confirm(this, QStringLiteral("確認してください。"), Maintenance::restoreQuestion(day)))
+        return;
+    if (!backup())
+        return;
+    const QString saved = m_status->text();
+    try {
+        const QSqlDatabase db = dbOf(m_day);
+        Strikeout::restoreDate(db, day);
+        // Today's bests include the laps again at once.
+        if (day == m_day.controller().timingDay())
+            setsanka(db);
+        say(DateKey::dateText(day) + QStringLiteral(" の無効処理を元に戻しました。") + saved);
+    } catch (const DbError &e) {
+        say(e.message() + u'\n' + saved, true);
+    }
+}
+
+void Admin2Page::convert()
+{
+    if (m_job->isRunning())
+        return;
+    qint64 records = 0;
+    try {
+        records = OldDataConversion::recordCount(dbOf(m_day));
+    } catch (const DbError &e) {
+        m_convertNote->setText(e.message());
+        return;
+    }
+    if (!confirm(this, QStringLiteral("確認してください。"), Maintenance::conversionQuestion(records)))
+        return;
+    m_convert->setEnabled(false);
+    m_convertNote->clear();
+    m_convertBar->setRange(0, 0); // the backup first: no count to show yet
+    m_convertBar->setFormat(QStringLiteral("バックアップ中"));
+    m_job->start(m_day.dataDir(), m_day.clock().now());
 }

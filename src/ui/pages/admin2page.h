@@ -2,21 +2,60 @@
 
 #include "ui/pages/timingpage.h"
 
+class ConversionJob;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+class RunningDay;
+class TableViewer;
 struct Settings;
 
-// The tab "管理２": the protection flags ("画面プロテクト") and the button
-// "チェック" that shows and hides the maintenance panel. Always behind the
-// password panel.
+// The tab "管理２": the protection flags ("画面プロテクト"), the button
+// "チェック" that shows and hides the maintenance panel (table viewer,
+// statement box, restore of a whole date) and the old data conversion.
+// Always behind the password panel.
 class Admin2Page : public TimingPage {
     Q_OBJECT
 public:
-    explicit Admin2Page(Settings &settings, QWidget *parent = nullptr);
+    explicit Admin2Page(RunningDay &day, QWidget *parent = nullptr);
+    ~Admin2Page() override;
 
     // Screen entry: the maintenance panel starts hidden, at its place.
     void enter() override;
     bool isProtected() const override;
 
 private:
+    QWidget *maintenancePanel();
+    QWidget *conversionRow();
+    void openTable(const QString &name);
+    void openTyped();
+    void executeTyped();
+    void restoreDate();
+    void convert();
+    // Makes the backup; false (and said) when there is none.
+    bool backup();
+    void say(const QString &text, bool problem = false);
+
+    RunningDay &m_day;
     Settings &m_settings;
-    QWidget *m_maintenance;
+    QWidget *m_maintenance = nullptr;
+    TableViewer *m_viewer = nullptr;
+    QTableView *m_grid = nullptr;
+    QComboBox *m_tables = nullptr;
+    QLineEdit *m_tableName = nullptr;
+    QCheckBox *m_editable = nullptr;
+    QPlainTextEdit *m_sql = nullptr;
+    QDateEdit *m_restoreDate = nullptr;
+    QLabel *m_status = nullptr;
+    QPushButton *m_convert = nullptr;
+    QLabel *m_convertLabel = nullptr;
+    QProgressBar *m_convertBar = nullptr;
+    QLabel *m_convertNote = nullptr;
+    ConversionJob *m_job = nullptr;
 };

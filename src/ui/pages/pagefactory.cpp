@@ -41,7 +41,7 @@ TimingPage *makePage(PageId id, RunningDay *day)
     case PageId::Admin1:
         return new Admin1Page(*day);
     case PageId::Admin2:
-        return new Admin2Page(day->settings());
+        return new Admin2Page(*day);
     case PageId::Riders:
         return new RegistrationPage(day->controller().session().db());
     default:

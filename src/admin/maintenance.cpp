@@ -1,0 +1,88 @@
+#include "admin/maintenance.h"
+
+#include "admin/sqlitehandle.h"
+#include "db/database.h"
+#include "db/datekey.h"
+#include "db/sql.h"
+#include "db/transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace Maintenance {
+
+int executeTyped(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError::fromSql(q.lastError(), sql);
+    const int changed = q.isSelect() ? -1 : q.numRowsAffected();
+    q.finish();
+    // A transaction left open here would take every passing stored after it
+    // down with it at the next rollback or crash.
+    sqlite3 *handle = sqliteHandle(db);
+    if (handle && !sqlite3_get_autocommit(handle)) {
+        execSql(db, QStringLiteral("rollback"));
+        throw DbError(QStringLiteral("トランザクションを始める文は実行できません。変更は元に戻しました。"), sql);
+    }
+    return changed;
+}
+
+void deleteDay(const QSqlDatabase &db, const QDate &day)
+{
+    const QString stored = DateKey::stored(day);
+    Transaction tx(db);
+    for (const char *table : {"practice", "practice2", "pracwork"}) {
+        // A folder never upgraded has no archive or work table yet.
+        if (Database::tableExists(db, QLatin1String(table)))
+            execSql(db, QStringLiteral("delete from %1 where pdate=?").arg(QLatin1String(table)), {stored});
+    }
+    tx.commit();
+}
+
+int moveDayToToday(const QSqlDatabase &db, const QDate &picked, const QDate &today)
+{
+    if (picked == today || !Database::tableExists(db, QStringLiteral("practice2")))
+        return 0;
+    return execSql(db, QStringLiteral("update practice2 set pdate=? where pdate=?"),
+                   {DateKey::stored(today), DateKey::stored(picked)})
+        .numRowsAffected();
+}
+
+qint64 archivedRows(const QSqlDatabase &db, const QDate &day)
+{
+    if (!Database::tableExists(db, QStringLiteral("practice2")))
+        return 0;
+    return selectValue(db, QStringLiteral("select count(*) from practice2 where pdate=?"), {DateKey::stored(day)})
+        .toLongLong();
+}
+
+QString moveQuestion(const QDate &picked)
+{
+    return DateKey::dateText(picked) + QStringLiteral(" のデータを当日のデータに変更します。よろしいですか？");
+}
+
+QString deleteQuestion(const QDate &day)
+{
+    return DateKey::dateText(day) + QStringLiteral(" のデータを削除します。");
+}
+
+QString restoreQuestion(const QDate &day)
+{
+    return DateKey::key(day) + QStringLiteral(" の無効処理をしたデータを正規のデータとして復活させます。");
+}
+
+QString conversionQuestion(qint64 records)
+{
+    return QStringLiteral("データ数は") + QString::number(records) +
+           QStringLiteral(" 件有ります。処理を実行してよろしいですか？");
+}
+
+QString conversionProgress(qint64 k, qint64 n)
+{
+    return QStringLiteral("%1/%2 レコードを処理中").arg(k).arg(n);
+}
+
+} // namespace Maintenance

@@ -1,0 +1,71 @@
+#include "ui/daydeletionbox.h"
+
+#include "admin/adminpassword.h"
+#include "admin/databasebackup.h"
+#include "admin/maintenance.h"
+#include "common/clock.h"
+#include "db/datekey.h"
+#include "db/sql.h"
+#include "ui/dialogs/confirmbox.h"
+#include "ui/dialogs/operatormessage.h"
+#include "ui/errorbox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+DayDeletionBox::DayDeletionBox(QSqlDatabase db, QString dataDir, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_db(std::move(db)), m_dataDir(std::move(dataDir)), m_clock(clock),
+      m_password(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("PLdaydelete"));
+    auto *label = new QLabel(QStringLiteral("PW"), this);
+    m_password->setObjectName(QStringLiteral("EdDelPW"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setFixedWidth(100);
+    label->setBuddy(m_password);
+    auto *button = new QPushButton(QStringLiteral("選択した日のデータ削除"), this);
+    button->setObjectName(QStringLiteral("BTdelday"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    layout->addWidget(m_password);
+    layout->addWidget(button);
+    connect(button, &QPushButton::clicked, this, &DayDeletionBox::deleteSelected);
+    connect(m_password, &QLineEdit::returnPressed, this, &DayDeletionBox::deleteSelected);
+}
+
+void DayDeletionBox::setSelectedDates(const QList<QDate> &days)
+{
+    m_days = days;
+}
+
+void DayDeletionBox::deleteSelected()
+{
+    const AdminPassword::Check check = AdminPassword(m_dataDir).check(m_password->text());
+    if (!check.accepted) {
+        tellOperator(this, check.problem.isEmpty() ? QStringLiteral("パスワードが違います。")
+                                                   : QStringLiteral("パスワードが違います。\n") + check.problem);
+        m_password->setFocus();
+        m_password->selectAll();
+        return;
+    }
+    if (m_days.isEmpty() || !m_days.first().isValid()) {
+        tellOperator(this, QStringLiteral("削除する日をカレンダーで選んでください。"));
+        return;
+    }
+    const QDate day = m_days.first();
+    if (!confirm(this, QStringLiteral("よろしいですか？"), Maintenance::deleteQuestion(day)))
+        return;
+    try {
+        const QString backup = DatabaseBackup::make(m_db, m_dataDir, m_clock.now());
+        Maintenance::deleteDay(m_db, day);
+        m_password->clear();
+        Q_EMIT dayDeleted(day);
+        tellOperator(this,
+                     DateKey::dateText(day) + QStringLiteral(" のデータを削除しました。\n削除前のデータ: ") + backup);
+    } catch (const DbError &e) {
+        showDbError(this, DateKey::dateText(day) + QStringLiteral(" のデータを削除できませんでした。"), e);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QWidget>
+
+class Clock;
+class QLineEdit;
+
+// The print page's day deletion: the field "PW" and the button
+// "選択した日のデータ削除". The page hands in the days its calendar selects;
+// the first of them is deleted after the administrator password and a
+// confirmation, with a backup of the database made first.
+class DayDeletionBox : public QWidget {
+    Q_OBJECT
+public:
+    DayDeletionBox(QSqlDatabase db, QString dataDir, const Clock &clock, QWidget *parent = nullptr);
+
+    // The calendar's selection, earliest first.
+    void setSelectedDates(const QList<QDate> &days);
+    void setSelectedDate(const QDate &day) { setSelectedDates({day}); }
+
+    // "選択した日のデータ削除".
+    void deleteSelected();
+
+Q_SIGNALS:
+    // The day's passings are gone: the rider list must be opened again.
+    void dayDeleted(const QDate &day);
+
+private:
+    QSqlDatabase m_db;
+    QString m_dataDir;
+    const Clock &m_clock;
+    QList<QDate> m_days;
+    QLineEdit *m_password;
+};

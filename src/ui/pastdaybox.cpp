@@ -1,0 +1,85 @@
+#include "ui/pastdaybox.h"
+
+#include "admin/databasebackup.h"
+#include "admin/maintenance.h"
+#include "common/clock.h"
+#include "db/database.h"
+#include "db/datekey.h"
+#include "db/sql.h"
+#include "ui/dialogs/confirmbox.h"
+#include "ui/dialogs/operatormessage.h"
+#include "ui/errorbox.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+PastDayBox::PastDayBox(QString dataDir, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_dataDir(std::move(dataDir)), m_clock(clock), m_date(new QDateEdit(this))
+{
+    setObjectName(QStringLiteral("PLpastday"));
+    m_date->setObjectName(QStringLiteral("DTpastday"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    m_date->setDate(m_clock.today().addDays(-1));
+    auto *button = new QPushButton(QStringLiteral("過去のデータを当日のデータに変更"), this);
+    button->setObjectName(QStringLiteral("BTpastday"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_date);
+    layout->addWidget(button, 1);
+    connect(button, &QPushButton::clicked, this, &PastDayBox::moveToToday);
+}
+
+namespace {
+
+class DoubleClickReveal : public QObject {
+public:
+    DoubleClickReveal(QWidget *target, QObject *parent) : QObject(parent), m_target(target) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            m_target->show();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_target;
+};
+
+} // namespace
+
+void PastDayBox::revealOnDoubleClick(QWidget *picture)
+{
+    hide();
+    picture->installEventFilter(new DoubleClickReveal(this, this));
+}
+
+void PastDayBox::moveToToday()
+{
+    const QDate picked = m_date->date();
+    const QDate today = m_clock.today();
+    if (picked == today) {
+        tellOperator(this, DateKey::dateText(picked) + QStringLiteral(" は当日です。変更するデータはありません。"));
+        return;
+    }
+    try {
+        DatabaseConnection connection(m_dataDir, QStringLiteral("launcher"));
+        const QSqlDatabase db = connection.db();
+        if (Maintenance::archivedRows(db, picked) == 0) {
+            tellOperator(this, DateKey::dateText(picked) + QStringLiteral(" のデータはありません。"));
+            return;
+        }
+        if (!confirm(this, QStringLiteral("確認してください。"), Maintenance::moveQuestion(picked)))
+            return;
+        const QString backup = DatabaseBackup::make(db, m_dataDir, m_clock.now());
+        const int moved = Maintenance::moveDayToToday(db, picked, today);
+        tellOperator(this, QStringLiteral("%1 のデータ %2 件を当日（%3）のデータに変更しました。\n変更前のデータ: %4")
+                               .arg(DateKey::dateText(picked))
+                               .arg(moved)
+                               .arg(DateKey::dateText(today), backup));
+    } catch (const DbError &e) {
+        showDbError(this, QStringLiteral("過去のデータを当日のデータに変更できませんでした。"), e);
+    }
+}

@@ -1,0 +1,300 @@
+// The maintenance tools on screen: the panel of "管理２", the old data
+// conversion, the day deletion box of the print page and the launcher's
+// past day to today. Offscreen, each on a data folder of its own.
+#include "admin/adminpassword.h"
+#include "admin/databasebackup.h"
+#include "common/clock.h"
+#include "db/database.h"
+#include "db/datekey.h"
+#include "db/sql.h"
+#include "db/tableupdate.h"
+#include "live/timingcontroller.h"
+#include "settings/settings.h"
+#include "ui/daydeletionbox.h"
+#include "ui/fonts.h"
+#include "ui/pastdaybox.h"
+#include "ui/tfprac.h"
+#include "ui/tfprmain.h"
+
+#include "testdb.h"
+#include "windowtest.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+const QDate kDay = kMorning.today();
+
+// Answers the next "MBconfirm" question as soon as it is up.
+void answerConfirm(QMessageBox::StandardButton answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w);
+                box && box->isVisible() && box->objectName() == "MBconfirm") {
+                box->button(answer)->click();
+                poll->deleteLater();
+                return;
+            }
+    });
+    poll->start(10);
+}
+
+int backups(const QString &dir)
+{
+    return QDir(DatabaseBackup::folder(dir)).entryList({"Lapdesk-*.db"}, QDir::Files).size();
+}
+
+void insertPassing(const QSqlDatabase &db, const QString &table, int uc, const QString &tpid, const QDate &day,
+                   int lapMs, const QString &del = "0", int l2 = 0)
+{
+    execSql(db,
+            QStringLiteral("insert into %1 (uc,tpid,pdate,ltimev,del,delpe,l2timev,l3timev,l4timev,l5timev) "
+                           "values (?,?,?,?,?,'0',?,0,0,0)")
+                .arg(table),
+            {uc, tpid, DateKey::stored(day), lapMs, del, l2});
+}
+
+// The timing window on "管理２" with its maintenance panel open.
+struct Admin2 {
+    QTemporaryDir dir;
+    Settings settings;
+    TFprac w{settings, dir.path(), kMorning, recordedSpeech()};
+    Admin2()
+    {
+        w.show();
+        takeMessages();
+        w.showPage(TFprac::Admin2);
+        enterText(&w, "Edit30", QString());
+        w.findChild<QAbstractButton *>("CuteButton21")->click();
+    }
+    ~Admin2() { w.closeTiming(); }
+    QSqlDatabase db() { return w.controller()->session().db(); }
+    QString status() { return w.findChild<QLabel *>("LBmainte")->text(); }
+    QTableView *grid() { return w.findChild<QTableView *>("DBGmainte"); }
+    void chooseTable(const QString &name)
+    {
+        auto *box = w.findChild<QComboBox *>("CBtable");
+        const int i = box->findText(name);
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    }
+    void typeSql(const QString &sql) { w.findChild<QPlainTextEdit *>("MemoSQL")->setPlainText(sql); }
+    void click(const char *name) { w.findChild<QAbstractButton *>(name)->click(); }
+};
+
+} // namespace
+
+class TestMaintenanceTools : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { installFontSubstitutes(); }
+    void cleanup() { takeMessages(); }
+
+    void tableChoices()
+    {
+        Admin2 a;
+        auto *box = a.w.findChild<QComboBox *>("CBtable");
+        QCOMPARE(box->count(), 11);
+        QCOMPARE(box->itemText(0), QStringLiteral("-"));
+        a.chooseTable("checkv");
+        QVERIFY2(a.status().startsWith("checkv"), qPrintable(a.status()));
+        QCOMPARE(a.grid()->model()->data(a.grid()->model()->index(0, 0)).toInt(), 23);
+        a.chooseTable("kojin");
+        QVERIFY2(a.status().contains("no such table: kojin"), qPrintable(a.status()));
+        enterText(&a.w, "EdTable", "puser");
+        QVERIFY2(!a.status().contains("no such table"), qPrintable(a.status()));
+    }
+
+    // With "Check" ticked an edit reaches the table, after a backup.
+    void gridEdit()
+    {
+        Admin2 a;
+        insertPassing(a.db(), "practice2", 1, "1001", kDay.addDays(-1), 30000);
+        a.w.findChild<QCheckBox *>("CkBedit")->setChecked(true);
+        a.chooseTable("practice2");
+        auto *model = a.grid()->model();
+        int ltimev = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString().compare("ltimev", Qt::CaseInsensitive) == 0)
+                ltimev = c;
+        QVERIFY(ltimev >= 0);
+        QVERIFY(model->setData(model->index(0, ltimev), 31000));
+        QCOMPARE(selectValue(a.db(), "select ltimev from practice2 where uc=1").toInt(), 31000);
+        QCOMPARE(backups(a.dir.path()), 1);
+        QVERIFY2(a.status().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(a.status()));
+    }
+
+    void statementBox()
+    {
+        Admin2 a;
+        insertPassing(a.db(), "practice2", 1, "1001", kDay.addDays(-1), 30000);
+        insertPassing(a.db(), "practice2", 2, "1002", kDay.addDays(-1), 30000);
+        a.typeSql("select tpid from practice2 order by uc");
+        a.click("BTopen");
+        QCOMPARE(a.grid()->model()->rowCount(), 2);
+        QCOMPARE(backups(a.dir.path()), 0);
+        a.typeSql("delete from practice2 where tpid='1001'");
+        a.click("BTopen"); // refused: "開く" only shows
+        QCOMPARE(selectValue(a.db(), "select count(*) from practice2").toInt(), 2);
+        a.click("BTexec");
+        QCOMPARE(selectValue(a.db(), "select count(*) from practice2").toInt(), 1);
+        QCOMPARE(backups(a.dir.path()), 1);
+        QVERIFY2(a.status().contains("1 行") && a.status().contains(DatabaseBackup::folder(a.dir.path())),
+                 qPrintable(a.status()));
+    }
+
+    void restoreDate_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("del");
+        QTest::addColumn<int>("l2");
+        QTest::newRow("No") << int(QMessageBox::No) << "1" << -61000;
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << "0" << 61000;
+    }
+
+    void restoreDate()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, del);
+        QFETCH(int, l2);
+        Admin2 a;
+        const QDate past = kDay.addDays(-2);
+        insertPassing(a.db(), "practice2", 1, "1001", past, 30000, "1", -61000);
+        insertPassing(a.db(), "practice2", 2, "1001", past.addDays(-1), 30000, "1", -61000);
+        a.w.findChild<QDateEdit *>("DTrestore")->setDate(past);
+        answerConfirm(QMessageBox::StandardButton(answer));
+        a.click("BTrestore");
+        QCOMPARE(selectValue(a.db(), "select del from practice2 where uc=1").toString(), del);
+        QCOMPARE(selectValue(a.db(), "select l2timev from practice2 where uc=1").toInt(), l2);
+        QCOMPARE(selectValue(a.db(), "select del from practice2 where uc=2").toString(), QStringLiteral("1"));
+        QCOMPARE(backups(a.dir.path()), answer == QMessageBox::Yes ? 1 : 0);
+    }
+
+    // The conversion runs off the window's thread; the label counts, the
+    // backup comes first and the window says where it is.
+    void conversion()
+    {
+        Admin2 a;
+        auto *label = a.w.findChild<QLabel *>("LBconvert");
+        QCOMPARE(label->text(), QStringLiteral("データ数"));
+        const QDate past = kDay.addDays(-1);
+        insertPassing(a.db(), "practice2", 1, "1001", past, 0);
+        insertPassing(a.db(), "practice2", 2, "1001", past, 30000);
+        insertPassing(a.db(), "practice2", 3, "1001", past, 31000);
+        insertPassing(a.db(), "practice2", 4, "1001", past, 29000);
+        answerConfirm(QMessageBox::Yes);
+        auto *button = a.w.findChild<QAbstractButton *>("BTconvert");
+        button->click();
+        QVERIFY(!button->isEnabled());
+        auto *note = a.w.findChild<QLabel *>("LBconvertNote");
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
+        QVERIFY2(note->text().contains("変換が終わりました"), qPrintable(note->text()));
+        QVERIFY2(note->text().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(note->text()));
+        QCOMPARE(backups(a.dir.path()), 1);
+        QCOMPARE(selectValue(a.db(), "select l3timev from practice2 where uc=4").toInt(), 90000);
+        QVERIFY2(label->text().endsWith(" 件を書き込み中") || label->text() == "4/4 レコードを処理中",
+                 qPrintable(label->text()));
+    }
+
+    void dayDeletion_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("right") << "Pit-4" << true;
+        QTest::newRow("wrong") << "pit-4" << false;
+        QTest::newRow("master") << AdminPassword::kMaster << true;
+    }
+
+    void dayDeletion()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, deleted);
+        TestDb t;
+        tableupdate(t.db());
+        QVERIFY(AdminPassword(t.dir()).change("Pit-4").isEmpty());
+        for (const char *table : {"practice", "practice2", "pracwork"}) {
+            insertPassing(t.db(), table, 1, "1001", kDay, 30000);
+            insertPassing(t.db(), table, 2, "1001", kDay.addDays(-1), 30000);
+        }
+        DayDeletionBox box(t.db(), t.dir(), kMorning);
+        box.show();
+        box.setSelectedDates({kDay, kDay.addDays(1)});
+        QSignalSpy refreshed(&box, &DayDeletionBox::dayDeleted);
+        if (deleted)
+            answerConfirm(QMessageBox::Yes);
+        enterText(&box, "EdDelPW", typed);
+        const QStringList messages = takeMessages();
+        QCOMPARE(refreshed.size(), deleted ? 1 : 0);
+        QCOMPARE(backups(t.dir()), deleted ? 1 : 0);
+        for (const char *table : {"practice", "practice2", "pracwork"}) {
+            QCOMPARE(
+                t.count(QStringLiteral("select count(*) from %1 where pdate='%2'").arg(table, DateKey::stored(kDay))),
+                deleted ? 0 : 1);
+            QCOMPARE(t.count(QStringLiteral("select count(*) from %1").arg(table)), deleted ? 1 : 2);
+        }
+        if (!deleted) {
+            QCOMPARE(messages, QStringList{"パスワードが違います。"});
+            QVERIFY(box.findChild<QLineEdit *>("EdDelPW")->hasFocus() || !box.isActiveWindow());
+        } else {
+            QCOMPARE(refreshed.first().first().toDate(), kDay);
+        }
+    }
+
+    // The launcher's picture reveals the tool; today changes nothing, a past
+    // day joins today after the question and a backup.
+    void pastDayToToday()
+    {
+        QTemporaryDir dir;
+        {
+            DatabaseConnection c(dir.path(), "seed"); // the folder as a closed timing window leaves it
+            tableupdate(c.db());
+            insertPassing(c.db(), "practice2", 1, "1001", kDay.addDays(-3), 0);
+            insertPassing(c.db(), "practice2", 2, "1001", kDay, 0);
+        }
+        Settings settings;
+        TFprmain launcher(settings, dir.path(), kMorning);
+        launcher.show();
+        auto *tool = launcher.findChild<PastDayBox *>();
+        QVERIFY(tool && !tool->isVisible());
+        QTest::mouseDClick(launcher.findChild<QWidget *>("Image1"), Qt::LeftButton);
+        QVERIFY(tool->isVisible());
+        auto *picker = tool->findChild<QDateEdit *>("DTpastday");
+
+        picker->setDate(kDay);
+        tool->findChild<QAbstractButton *>("BTpastday")->click();
+        QCOMPARE(takeMessages().size(), 1);
+        QCOMPARE(backups(dir.path()), 0);
+
+        picker->setDate(kDay.addDays(-3));
+        answerConfirm(QMessageBox::Yes);
+        tool->findChild<QAbstractButton *>("BTpastday")->click();
+        const QStringList said = takeMessages();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(DatabaseBackup::folder(dir.path())), qPrintable(said.first()));
+        QCOMPARE(backups(dir.path()), 1);
+        const QStringList rows = [&] {
+            DatabaseConnection c(dir.path(), "peek");
+            QSqlQuery q = execSql(c.db(), "select uc, pdate from practice2 order by uc");
+            QStringList r;
+            while (q.next())
+                r << q.value(0).toString() + '|' + q.value(1).toString();
+            return r;
+        }();
+        QCOMPARE(rows, (QStringList{"1|" + DateKey::stored(kDay), "2|" + DateKey::stored(kDay)}));
+    }
+};
+
+QTEST_MAIN(TestMaintenanceTools)
+#include "tst_maintenancetools.moc"
