@@ -44,9 +44,43 @@ QueryText riders()
 
 } // namespace MeasurementQueries
 
+bool BoundedQueryModel::canFetchMore(const QModelIndex &parent) const
+{
+    // A full page may have more behind it; what was read is all there is otherwise.
+    return !parent.isValid() && rowCount() >= m_limit;
+}
+
+void BoundedQueryModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    m_limit += kPage;
+    try {
+        m_reopen(m_limit);
+    } catch (const DbError &) {
+        // The next refresh says it; scrolling must not throw.
+    }
+}
+
+void DisplayQuery::setText(QueryText text)
+{
+    if (text.sql != m_text.sql || text.binds != m_text.binds)
+        m_model.resetLimit();
+    m_text = std::move(text);
+}
+
 void DisplayQuery::open()
 {
-    m_model.setQuery(execSql(m_db, m_text.sql, m_text.binds, Rows::Scrollable));
+    openWithLimit(m_model.limit());
+}
+
+void DisplayQuery::openWithLimit(int limit)
+{
+    m_model.setQuery(
+        execSql(m_db, m_text.sql + QStringLiteral(" limit ?"), m_text.binds + QVariantList{limit}, Rows::Scrollable));
     if (m_model.lastError().isValid())
         throw DbError::fromSql(m_model.lastError(), m_text.sql);
+    // Read to the end, so the statement is done and holds no snapshot.
+    while (m_model.QSqlQueryModel::canFetchMore())
+        m_model.QSqlQueryModel::fetchMore();
 }

@@ -3,6 +3,7 @@
 #include "queries/displayqueries.h"
 #include "testdb.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -60,6 +61,46 @@ private Q_SLOTS:
         qtop.setText(MeasurementQueries::fastLaps(membersOnly, kDay));
         QTEST(ucs(qtime), "passings");
         QTEST(ucs(qtop), "fastLaps");
+    }
+
+    // A long list is read a page at a time and each read is finished: a
+    // statement left half-read would keep its snapshot, and the write-ahead
+    // log could never be reset while the screen shows the list.
+    void longListHoldsNoSnapshot()
+    {
+        TestDb t;
+        tableupdate(t.db());
+        t.exec(QStringLiteral("insert into puser (tpid,uname,payd,kdp) values ('1000001','A','Y','0')"));
+        const int rows = 2 * BoundedQueryModel::kPage + 100;
+        t.exec(QStringLiteral("insert into practice (uc,tpid,pdate,ltimev,del) with recursive n(k) as (select 1 "
+                              "union all select k+1 from n where k<?) select k,'1000001','2026-12-11',10000+k,'0' "
+                              "from n"),
+               {rows});
+        DisplayQuery qtime(t.db());
+        qtime.setText(MeasurementQueries::passingList(false, kDay));
+        qtime.open();
+        QSqlQueryModel *m = qtime.model();
+        QCOMPARE(m->rowCount(), BoundedQueryModel::kPage);
+        QCOMPARE(m->index(0, 0).data().toInt(), rows); // newest first
+
+        // A write and a full checkpoint while the list is shown: nothing holds the log.
+        t.exec(QStringLiteral("insert into practice (uc,tpid,pdate) values (?,'1000001','2026-12-11')"), {rows + 1});
+        QSqlQuery cp = execSql(t.db(), QStringLiteral("pragma wal_checkpoint(truncate)"));
+        QVERIFY(cp.next());
+        QCOMPARE(cp.value(0).toInt(), 0); // not busy
+        cp.finish();
+        QCOMPARE(QFileInfo(t.dir() + QStringLiteral("/Lapdesk.db-wal")).size(), 0);
+
+        // Scrolling to the end reads on, page by page, until all is there.
+        while (m->canFetchMore())
+            m->fetchMore();
+        QCOMPARE(m->rowCount(), rows + 1);
+        QCOMPARE(m->index(0, 0).data().toInt(), rows + 1);
+        QCOMPARE(m->index(rows, 0).data().toInt(), 1);
+        // Another text starts again at one page.
+        qtime.setText(MeasurementQueries::fastLaps(false, kDay));
+        qtime.open();
+        QCOMPARE(m->rowCount(), BoundedQueryModel::kPage);
     }
 };
 
