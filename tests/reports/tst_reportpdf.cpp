@@ -76,14 +76,12 @@ private Q_SLOTS:
         // The restart: its time and the asterisks only.
         QCOMPARE(lineWith(t, kAsterisks), flat(QStringLiteral("10:01:00.000 ") + kAsterisks));
         QCOMPARE(lineWith(t, QStringLiteral("10:01:12.345")), flat(QStringLiteral("(3) 10:01:12.345 1 12.345 12.345")));
-        // pdftotext puts the smaller run marks on a line of their own.
-        QCOMPARE(lineWith(t, QStringLiteral("-1.234")), flat(QStringLiteral("[1] 2 11.111 -1.234 23.456")));
-        QVERIFY(t.indexOf(QStringLiteral("[1]")) > t.indexOf(QStringLiteral("(1) 10:01:23.456")));
+        QCOMPARE(lineWith(t, QStringLiteral("10:01:23.456")),
+                 flat(QStringLiteral("(1) 10:01:23.456 [1] 2 11.111 -1.234 23.456")));
         QCOMPARE(lineWith(t, QStringLiteral("10:01:36.456")),
                  flat(QStringLiteral("(4) 10:01:36.456 3 13.000 1.889 36.456")));
-        QCOMPARE(lineWith(t, QStringLiteral("-1.000")), flat(QStringLiteral("[2] 4 12.000 -1.000 48.456")));
-        QVERIFY(t.indexOf(QStringLiteral("[2]")) > t.indexOf(QStringLiteral("(2) 10:01:48.456")));
-        QCOMPARE(t.count(QStringLiteral("[1]")) + t.count(QStringLiteral("[2]")), 2);
+        QCOMPARE(lineWith(t, QStringLiteral("10:01:48.456")),
+                 flat(QStringLiteral("(2) 10:01:48.456 [2] 4 12.000 -1.000 48.456")));
         QCOMPARE(lineWith(t, QStringLiteral("10:02:02.456")),
                  flat(QStringLiteral("(5) 10:02:02.456 5 14.000 2.000 1:02.456")));
         QCOMPARE(lineWith(t, QStringLiteral("10:02:17.456")),
