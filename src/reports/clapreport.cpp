@@ -3,8 +3,8 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "queries/resultsqueries.h"
 #include "timing/standings.h"
-#include "timing/timetext.h"
 
 #include <QSqlQuery>
 
@@ -43,12 +43,45 @@ QList<ClapRow> readReport(const QSqlDatabase &db)
     return rows;
 }
 
+QString passingsTable(const QDate &date, const QDate &today)
+{
+    return date == today ? QStringLiteral("practice") : QStringLiteral("practice2");
+}
+
 int clampLaps(int n)
 {
     return std::clamp(n, kMinLaps, kMaxLaps);
 }
 
 } // namespace
+
+QueryText riders(const QDate &date, const QDate &today)
+{
+    return {QStringLiteral("select distinct tpid, uname from ") + passingsTable(date, today) +
+                QStringLiteral(" where pdate=? and ltimev<>0 and uname<>'' order by tpid"),
+            {DateKey::stored(date)}};
+}
+
+QueryText riderRuns(const QString &tpid, const QDate &date, const QDate &today, int n)
+{
+    n = clampLaps(n);
+    return {QStringLiteral("select ptime, lap, l%1time, l%1timev, clas from ").arg(n) + passingsTable(date, today) +
+                QStringLiteral(" where pdate=? and tpid=? and l%1timev>0 order by l%1timev, uc").arg(n),
+            {DateKey::stored(date), tpid}};
+}
+
+QueryText bestRuns(const QDate &date, const QString &classChoice, int n)
+{
+    n = clampLaps(n);
+    const bool oneClass = classChoice != kAllClasses;
+    QVariantList binds{DateKey::stored(date)};
+    if (oneClass)
+        binds << classChoice;
+    return {QStringLiteral("select uname, L%1lap, L%1time, L%1timev, clas from sankawork where pdate=?").arg(n) +
+                (oneClass ? QStringLiteral(" and clas=?") : QString()) +
+                QStringLiteral(" and L%1Timev<>0 order by L%1timev").arg(n),
+            binds};
+}
 
 void ensureRows(const QSqlDatabase &db, int count)
 {
@@ -69,7 +102,7 @@ ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate 
     report.n = n;
     report.date = date;
     report.tpid = tpid;
-    const QString passings = date == today ? QStringLiteral("practice") : QStringLiteral("practice2");
+    const QString passings = passingsTable(date, today);
 
     Transaction tx(db);
     QSqlQuery q =
@@ -146,7 +179,7 @@ ClapCells clapCells(const ClapRow &row, int n)
     n = std::clamp(n, ClapReportData::kMinLaps, ClapReportData::kMaxLaps);
     ClapCells c;
     c.clapt = row.clapt.trimmed();
-    c.average = timeText(row.claptv / n).trimmed();
+    c.average = ResultsQueries::averageLapText(row.claptv, n);
     for (int j = 0; j < n; ++j)
         c.laps[j] = row.lapText[j].trimmed();
     c.range = row.lapNo[n - 1] + u'-' + row.lapNo[0];

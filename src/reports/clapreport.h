@@ -1,5 +1,7 @@
 #pragma once
 
+#include "queries/displayqueries.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -36,6 +38,16 @@ namespace ClapReportData {
 
 inline constexpr int kMinLaps = 2;
 inline constexpr int kMaxLaps = 5;
+
+// The riders of `date` with a name and a lap time: today's passings table
+// for today, the archive for an earlier day.
+QueryText riders(const QDate &date, const QDate &today);
+// A rider's passings of `date` that close a run of n laps, fastest first:
+// ptime, lap, the n-lap time and its milliseconds, clas.
+QueryText riderRuns(const QString &tpid, const QDate &date, const QDate &today, int n);
+// After `setsankawork`: the day's riders (of a class) with their best run of
+// n laps, fastest first: uname, lap range, time, milliseconds, clas.
+QueryText bestRuns(const QDate &date, const QString &classChoice, int n);
 
 // `clapdata` gets rows up to `count` (numbered on from its last), so a long
 // day or a large field is never cut off. Throws DbError.

@@ -112,6 +112,13 @@ void copyDays(const QSqlDatabase &db, const QDate &start, const QDate &end)
     BulkCopy::replace(db, QStringLiteral("pracwork"), QStringLiteral("practice2"), kRange, range(start, end));
 }
 
+QueryText participants(bool membersOnly)
+{
+    return {QStringLiteral("select tpid, uname from sanka") +
+                (membersOnly ? QStringLiteral(" where payd='Y'") : QString()) + QStringLiteral(" order by ptimev"),
+            {}};
+}
+
 QueryText workRiders(const QDate &start, const QDate &end)
 {
     return {QStringLiteral("select distinct tpid, uname from pracwork where ") + kRange +

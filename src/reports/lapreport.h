@@ -68,6 +68,8 @@ namespace LapReportData {
 // start ... end.
 void copyDays(const QSqlDatabase &db, const QDate &start, const QDate &end);
 
+// Today's participants (`sanka`), the paid-up ones only with members only.
+QueryText participants(bool membersOnly);
 // The riders of the work table with a name and a lap time (`Qprt`).
 QueryText workRiders(const QDate &start, const QDate &end);
 // The riders of today's passings table with a name and a lap time whose TPID

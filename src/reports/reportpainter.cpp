@@ -347,10 +347,10 @@ int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const R
             s.text(89.4, 23.3, report.clas, 125.9 - 89.4 - 0.6);
             s.font(10);
             s.text(127.5, 23.8, QStringLiteral("計測日付："));
-            s.text(144.7, 23.8, DateKey::key(report.date));
+            s.text(144.7, 23.8, DateKey::key(report.date), 164.6 - 144.7 - 0.6);
             s.font(8);
             s.text(166.7, 22.2, QStringLiteral("Print date"));
-            s.text(171.2, 25.1, printTime);
+            s.text(171.2, 25.1, printTime, 188.7 - 171.2 - 0.4);
         }
         footer(s, pictures);
     };

@@ -4,8 +4,10 @@
 #include "live/runningday.h"
 #include "ui/pages/admin1page.h"
 #include "ui/pages/admin2page.h"
+#include "ui/pages/clapprintpage.h"
 #include "ui/pages/measurementpage.h"
 #include "ui/pages/placeholderpage.h"
+#include "ui/pages/printpage.h"
 #include "ui/pages/resultspage.h"
 #include "ui/pages/setuppage.h"
 #include "ui/pages/startpage.h"
@@ -39,6 +41,10 @@ TimingPage *makePage(PageId id, RunningDay *day)
         return new Admin1Page(*day);
     case PageId::Admin2:
         return new Admin2Page(day->settings());
+    case PageId::Print:
+        return new PrintPage(*day);
+    case PageId::PrintRuns:
+        return new ClapPrintPage(*day);
     default:
         return nullptr;
     }
