@@ -1,4 +1,5 @@
 #include "announce/speakcommand.h"
+#include "app/reportcommand.h"
 #include "app/riderlistcommand.h"
 #include "app/signalwatcher.h"
 #include "app/snapshot.h"
@@ -221,6 +222,8 @@ bool hasScreen()
 
 int main(int argc, char *argv[])
 {
+    if (wantsReportCommand(argc, argv))
+        return runReportCommand(argc, argv);
     if (wantsSnapshot(argc, argv))
         return runSnapshotCommand(argc, argv);
     if (headless(argc, argv))

@@ -111,7 +111,9 @@ private Q_SLOTS:
         TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         openAdmin1(w);
         auto *panel = w.findChild<QWidget *>(QStringLiteral("Plsound"));
-        auto *toggle = w.findChild<QAbstractButton *>(QStringLiteral("CuteButton16"));
+        // The print page has a CuteButton16 of its own ("テキストへ書き出し").
+        auto *toggle = w.findChild<QWidget *>(QStringLiteral("TabSheet5"))
+                           ->findChild<QAbstractButton *>(QStringLiteral("CuteButton16"));
         QVERIFY(panel->isHidden());
         toggle->click();
         QVERIFY(!panel->isHidden());
@@ -158,7 +160,9 @@ private Q_SLOTS:
         settings.Soundclapz = dir.filePath(QStringLiteral("missing/clapz.wav"));
         TFprac w(settings, dir.path(), kMorning, recordedSpeech());
         openAdmin1(w);
-        w.findChild<QAbstractButton *>(QStringLiteral("CuteButton16"))->click();
+        w.findChild<QWidget *>(QStringLiteral("TabSheet5"))
+            ->findChild<QAbstractButton *>(QStringLiteral("CuteButton16"))
+            ->click();
         w.findChild<QAbstractButton *>(button)->click();
         const QStringList said = takeMessages();
         QCOMPARE(said.size(), 1);

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTest::newRow("計測") << "MNmeasure" << int(TFprac::Measurement) << true;
         QTest::newRow("計測データ") << "MNresults" << int(TFprac::Results) << true;
         QTest::newRow("ラップタイム") << "MNprintlap" << int(TFprac::Print) << false;
-        QTest::newRow("連続ラップ") << "MNprintrun" << int(TFprac::PrintRuns) << false;
+        QTest::newRow("連続ラップ") << "MNprintrun" << int(TFprac::PrintRuns) << true;
         QTest::newRow("設定") << "MNsetup" << int(TFprac::Setup) << true;
         QTest::newRow("管理１") << "MNadmin1" << int(TFprac::Admin1) << false;
         QTest::newRow("管理２") << "MNadmin2" << int(TFprac::Admin2) << false;
@@ -175,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(int(w.currentPage()), page);
         auto *pages = w.findChild<QStackedWidget *>(QStringLiteral("PageControl1"));
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet%1").arg(page));
-        // "音声ストップ" appears with the measurement, results and settings pages and stays.
+        // "音声ストップ" appears with the measurement, results, settings and
+        // consecutive-lap print pages and stays.
         QCOMPARE(!speechStop->isHidden(), offersStop);
         w.showPage(TFprac::Start);
         QCOMPARE(!speechStop->isHidden(), offersStop);

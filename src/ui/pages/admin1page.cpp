@@ -18,6 +18,7 @@
 #include "ui/dialogs/operatormessage.h"
 #include "ui/dialogs/passwordpanel.h"
 #include "ui/pages/rideradminpanel.h"
+#include "ui/dialogs/tfimg.h"
 #include "ui/radiogroup.h"
 
 #include <QApplication>
@@ -57,6 +58,10 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
     auto *right = new QVBoxLayout;
     right->addWidget(dayChangeGroup());
     right->addWidget(passwordGroup());
+    auto *pictures = new QPushButton(QStringLiteral("ヘッダーフッター設定"), this);
+    pictures->setObjectName(QStringLiteral("CuteButton13"));
+    connect(pictures, &QPushButton::clicked, this, [this] { TFimg(m_day.settings(), this).exec(); });
+    right->addWidget(pictures);
     right->addStretch(1);
     layout->addLayout(right, 0, 2);
     layout->addWidget(soundPanel(), 1, 0, 1, 3);

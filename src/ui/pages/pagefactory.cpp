@@ -5,9 +5,11 @@
 #include "live/timingcontroller.h"
 #include "ui/pages/admin1page.h"
 #include "ui/pages/admin2page.h"
+#include "ui/pages/clapprintpage.h"
 #include "ui/pages/measurementpage.h"
 #include "ui/pages/placeholderpage.h"
 #include "ui/pages/registrationpage.h"
+#include "ui/pages/printpage.h"
 #include "ui/pages/resultspage.h"
 #include "ui/pages/riderannouncelist.h"
 #include "ui/pages/setuppage.h"
@@ -44,6 +46,10 @@ TimingPage *makePage(PageId id, RunningDay *day)
         return new Admin2Page(*day);
     case PageId::Riders:
         return new RegistrationPage(day->controller().session().db());
+    case PageId::Print:
+        return new PrintPage(*day);
+    case PageId::PrintRuns:
+        return new ClapPrintPage(*day);
     default:
         return nullptr;
     }

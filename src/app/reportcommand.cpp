@@ -1,0 +1,214 @@
+#include "app/reportcommand.h"
+
+#include "db/database.h"
+#include "db/sql.h"
+#include "db/tableupdate.h"
+#include "db/transaction.h"
+#include "reports/clapreport.h"
+#include "reports/lapreport.h"
+#include "reports/reportpainter.h"
+#include "reports/resultsfile.h"
+#include "riders/riderregistry.h"
+#include "settings/datadir.h"
+#include "settings/settings.h"
+#include "timing/standings.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+struct ReportOptions {
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("データフォルダ。"), QStringLiteral("DIR")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("laps (ラップタイム) または clap (連続ラップ) の帳票を PDF に書く。"),
+                              QStringLiteral("KIND")};
+    QCommandLineOption exportResults{QStringLiteral("export-results"),
+                                     QStringLiteral("選手の計測データをテキスト (CSV) に書き出す。")};
+    QCommandLineOption tpid{QStringLiteral("tpid"), QStringLiteral("トランスポンダーID。"), QStringLiteral("T")};
+    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("対象日付 (最初の日)。"),
+                            QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("対象日付 (最後の日)。"), QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("印刷対象日付。"), QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption laps{QStringLiteral("laps"), QStringLiteral("計測周回数 (2〜5)。"), QStringLiteral("N")};
+    QCommandLineOption clas{QStringLiteral("class"), QStringLiteral("クラス (省略時は全表示)。"), QStringLiteral("C")};
+    QCommandLineOption pdf{QStringLiteral("pdf"), QStringLiteral("書き出す PDF ファイル。"), QStringLiteral("OUT")};
+    QCommandLineOption csv{QStringLiteral("csv"), QStringLiteral("書き出すテキストファイル。"), QStringLiteral("OUT")};
+};
+
+// A mistake on the command line or in the data, said in Japanese.
+struct Refusal {
+    QString message;
+    int code = 2;
+};
+
+QDate dateOption(const QCommandLineParser &parser, const QCommandLineOption &option, bool required)
+{
+    const QString name = option.names().constFirst();
+    if (!parser.isSet(option)) {
+        if (required)
+            throw Refusal{QStringLiteral("--%1 YYYY-MM-DD を指定してください。").arg(name)};
+        return {};
+    }
+    const QDate d = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw Refusal{
+            QStringLiteral("--%1 の日付「%2」が正しくありません (YYYY-MM-DD)。").arg(name, parser.value(option))};
+    return d;
+}
+
+QString required(const QCommandLineParser &parser, const QCommandLineOption &option, const QString &what)
+{
+    if (!parser.isSet(option) || parser.value(option).isEmpty())
+        throw Refusal{QStringLiteral("--%1 %2 を指定してください。").arg(option.names().constFirst(), what)};
+    return parser.value(option);
+}
+
+// A rider is known when registered or when any passing carries the TPID.
+void checkRider(const QSqlDatabase &db, const QString &tpid)
+{
+    if (RiderRegistry(db).find(tpid))
+        return;
+    for (const char *table : {"practice", "practice2"})
+        if (selectValue(
+                db, QStringLiteral("select 1 from ") + QLatin1String(table) + QStringLiteral(" where tpid=? limit 1"),
+                {tpid})
+                .isValid())
+            return;
+    throw Refusal{QStringLiteral("トランスポンダーID「%1」の選手は登録されていません。").arg(tpid), 1};
+}
+
+// Written whole or not at all.
+void writePdf(const QString &out, const std::function<void(QPagedPaintDevice &)> &paint)
+{
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Refusal{QStringLiteral("%1 に書き込めません: %2").arg(out, file.errorString()), 1};
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Kyte Practice"));
+        writer.setResolution(600);
+        paint(writer);
+    }
+    if (!file.commit())
+        throw Refusal{QStringLiteral("%1 に書き込めません: %2").arg(out, file.errorString()), 1};
+}
+
+int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &err)
+{
+    const bool exporting = parser.isSet(o.exportResults);
+    const QString kind = parser.value(o.report);
+    if (!exporting && kind != QLatin1String("laps") && kind != QLatin1String("clap"))
+        throw Refusal{QStringLiteral("--report には laps または clap を指定してください。")};
+    const QString out =
+        exporting ? required(parser, o.csv, QStringLiteral("OUT")) : required(parser, o.pdf, QStringLiteral("OUT"));
+    const bool clap = !exporting && kind == QLatin1String("clap");
+    QDate start, end;
+    int n = 0;
+    if (clap) {
+        start = end = dateOption(parser, o.date, true);
+        bool ok = false;
+        n = required(parser, o.laps, QStringLiteral("N")).toInt(&ok);
+        if (!ok || n < ClapReportData::kMinLaps || n > ClapReportData::kMaxLaps)
+            throw Refusal{QStringLiteral("--laps は 2 から 5 で指定してください。")};
+    } else {
+        required(parser, o.tpid, QStringLiteral("T"));
+        start = dateOption(parser, o.from, true);
+        end = dateOption(parser, o.to, false);
+        if (!end.isValid())
+            end = start;
+        if (end < start)
+            throw Refusal{QStringLiteral("--to の日付が --from より前です。")};
+    }
+
+    const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
+    if (const QString why = DataDir::prepare(dataDir); !why.isEmpty())
+        throw Refusal{why, 1};
+    const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
+    DatabaseConnection connection(dataDir, QStringLiteral("report"));
+    const QSqlDatabase db = connection.db();
+    // A program timing on the same folder may hold the write lock a moment.
+    execSql(db, QStringLiteral("pragma busy_timeout=10000"));
+    tableupdate(db);
+
+    const QString tpid = parser.value(o.tpid);
+    if (!tpid.isEmpty())
+        checkRider(db, tpid);
+    const QDateTime now = QDateTime::currentDateTime();
+    // The scratch tables are the print pages' business: what is written to
+    // them here is rolled back, so a page open in the program keeps its own.
+    Transaction scratch(db);
+    if (clap) {
+        const ClapReport report =
+            parser.isSet(o.tpid)
+                ? ClapReportData::riderReport(db, tpid, start, now.date(), n)
+                : ClapReportData::allRidersReport(db, start, now.date(),
+                                                  parser.isSet(o.clas) ? parser.value(o.clas) : kAllClasses, n);
+        ClapReport shown = report;
+        if (shown.uname.isEmpty() && !shown.allRiders)
+            if (const std::optional<Rider> r = RiderRegistry(db).find(tpid)) {
+                shown.uname = r->uname;
+                shown.clas = r->clas;
+            }
+        const ReportPictures pictures = ReportPictures::load(settings.Img1, settings.Img2);
+        for (const QString &m : pictures.missing)
+            err << "kyte-practice: " << m << Qt::endl;
+        writePdf(out, [&](QPagedPaintDevice &d) { paintClapReport(d, shown, pictures, now); });
+        return 0;
+    }
+    LapReportData::copyDays(db, start, end);
+    LapReport report = LapReportData::makedata(db, tpid, start, end);
+    if (report.uname.isEmpty())
+        if (const std::optional<Rider> r = RiderRegistry(db).find(tpid))
+            report.uname = r->uname;
+    if (exporting) {
+        if (const QString why = ResultsFile::write(out, report); !why.isEmpty())
+            throw Refusal{why, 1};
+        return 0;
+    }
+    const ReportPictures pictures = ReportPictures::load(settings.Img1, settings.Img2);
+    for (const QString &m : pictures.missing)
+        err << "kyte-practice: " << m << Qt::endl;
+    writePdf(out, [&](QPagedPaintDevice &d) { paintLapReport(d, report, pictures, now); });
+    return 0;
+}
+
+} // namespace
+
+bool wantsReportCommand(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--report" || a.startsWith("--report=") || a == "--export-results")
+            return true;
+    }
+    return false;
+}
+
+int runReportCommand(int argc, char *argv[])
+{
+    // Fonts and the PDF writer need a GUI application, not a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    const ReportOptions o;
+    parser.addOptions(
+        {o.dataDir, o.report, o.exportResults, o.tpid, o.from, o.to, o.date, o.laps, o.clas, o.pdf, o.csv});
+    QTextStream err(stderr);
+    if (!parser.parse(app.arguments())) {
+        err << "kyte-practice: " << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    try {
+        return run(parser, o, err);
+    } catch (const Refusal &r) {
+        err << "kyte-practice: " << r.message << Qt::endl;
+        return r.code;
+    } catch (const DbError &e) {
+        err << "kyte-practice: " << e.message() << Qt::endl;
+        return 1;
+    }
+}

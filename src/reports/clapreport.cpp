@@ -1,0 +1,187 @@
+#include "reports/clapreport.h"
+
+#include "db/datekey.h"
+#include "db/sql.h"
+#include "db/transaction.h"
+#include "queries/resultsqueries.h"
+#include "timing/standings.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace ClapReportData {
+
+namespace {
+
+const QString kReset =
+    QStringLiteral("update clapdata set tpid='',uname='',clas='',pdate=null,ptime='0.000',clapt='',claptv=0,"
+                   "L1='',L1v=0,L1p=0,L2='',L2v=0,L2p=0,L3='',L3v=0,L3p=0,L4='',L4v=0,L4p=0,L5='',L5v=0,L5p=0");
+
+QList<ClapRow> readReport(const QSqlDatabase &db)
+{
+    QSqlQuery q = execSql(db, QStringLiteral("select tpid,uname,clas,pdate,ptime,clapt,claptv,"
+                                             "L1,L1v,L1p,L2,L2v,L2p,L3,L3v,L3p,L4,L4v,L4p,L5,L5v,L5p "
+                                             "from clapdata where claptv>0 order by claptv, uc"));
+    QList<ClapRow> rows;
+    while (q.next()) {
+        ClapRow r;
+        r.tpid = q.value(0).toString();
+        r.uname = q.value(1).toString();
+        r.clas = q.value(2).toString();
+        r.pdate = DateKey::fromStored(q.value(3).toString());
+        r.ptime = q.value(4).toString();
+        r.clapt = q.value(5).toString();
+        r.claptv = q.value(6).toLongLong();
+        for (int j = 0; j < 5; ++j) {
+            r.lapText[j] = q.value(7 + 3 * j).toString();
+            r.lapMs[j] = q.value(8 + 3 * j).toLongLong();
+            r.lapNo[j] = q.value(9 + 3 * j).toString();
+        }
+        rows.append(r);
+    }
+    return rows;
+}
+
+QString passingsTable(const QDate &date, const QDate &today)
+{
+    return date == today ? QStringLiteral("practice") : QStringLiteral("practice2");
+}
+
+int clampLaps(int n)
+{
+    return std::clamp(n, kMinLaps, kMaxLaps);
+}
+
+} // namespace
+
+QueryText riders(const QDate &date, const QDate &today)
+{
+    return {QStringLiteral("select distinct tpid, uname from ") + passingsTable(date, today) +
+                QStringLiteral(" where pdate=? and ltimev<>0 and uname<>'' order by tpid"),
+            {DateKey::stored(date)}};
+}
+
+QueryText riderRuns(const QString &tpid, const QDate &date, const QDate &today, int n)
+{
+    n = clampLaps(n);
+    return {QStringLiteral("select ptime, lap, l%1time, l%1timev, clas from ").arg(n) + passingsTable(date, today) +
+                QStringLiteral(" where pdate=? and tpid=? and l%1timev>0 order by l%1timev, uc").arg(n),
+            {DateKey::stored(date), tpid}};
+}
+
+QueryText bestRuns(const QDate &date, const QString &classChoice, int n)
+{
+    n = clampLaps(n);
+    const bool oneClass = classChoice != kAllClasses;
+    QVariantList binds{DateKey::stored(date)};
+    if (oneClass)
+        binds << classChoice;
+    return {QStringLiteral("select uname, L%1lap, L%1time, L%1timev, clas from sankawork where pdate=?").arg(n) +
+                (oneClass ? QStringLiteral(" and clas=?") : QString()) +
+                QStringLiteral(" and L%1Timev<>0 order by L%1timev").arg(n),
+            binds};
+}
+
+void ensureRows(const QSqlDatabase &db, int count)
+{
+    const int have = selectValue(db, QStringLiteral("select coalesce(max(uc),0) from clapdata")).toInt();
+    if (have >= count)
+        return;
+    execSql(db,
+            QStringLiteral("insert into clapdata (uc,ptime,clapt,claptv,L1,L1v,L1p,L2,L2v,L2p,L3,L3v,L3p,L4,L4v,L4p,"
+                           "L5,L5v,L5p) with recursive n(k) as (select ? union all select k+1 from n where k<?) "
+                           "select k,'0.000','',0,'',0,0,'',0,0,'',0,0,'',0,0,'',0,0 from n"),
+            {have + 1, count});
+}
+
+ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate &date, const QDate &today, int n)
+{
+    n = clampLaps(n);
+    ClapReport report;
+    report.n = n;
+    report.date = date;
+    report.tpid = tpid;
+    const QString passings = passingsTable(date, today);
+
+    Transaction tx(db);
+    QSqlQuery q =
+        execSql(db,
+                QStringLiteral("select tpid,uname,clas,pdate,ptime,ltime,ltimev,lap,l%1time,l%1timev from ").arg(n) +
+                    passings + QStringLiteral(" where tpid=? and pdate=? order by uc"),
+                {tpid, DateKey::stored(date)});
+    QList<QVariantList> fills;
+    QString texts[5], ms[5], laps[5];
+    for (int j = 0; j < 5; ++j)
+        ms[j] = QStringLiteral("0");
+    while (q.next()) {
+        for (int j = 4; j > 0; --j) {
+            texts[j] = texts[j - 1];
+            ms[j] = ms[j - 1];
+            laps[j] = laps[j - 1];
+        }
+        texts[0] = q.value(5).toString();
+        ms[0] = q.value(6).toString();
+        laps[0] = q.value(7).toString();
+        QVariantList v = {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(8), q.value(9)};
+        for (int j = 0; j < 5; ++j)
+            v << texts[j] << ms[j] << laps[j];
+        fills.append(v);
+        if (report.uname.isEmpty()) {
+            report.uname = q.value(1).toString();
+            report.clas = q.value(2).toString();
+        }
+    }
+    q.finish();
+
+    // The day's passings all get a row, however many there are.
+    ensureRows(db, int(fills.size()));
+    execSql(db, kReset);
+    PreparedStatements sql(db);
+    QStringList slots;
+    for (int j = 1; j <= 5; ++j)
+        slots << QStringLiteral("L%1=?,L%1v=?,L%1p=?").arg(j);
+    const QString fill = QStringLiteral("update clapdata set tpid=?,uname=?,clas=?,pdate=?,ptime=?,clapt=?,claptv=?,") +
+                         slots.join(u',') + QStringLiteral(" where uc=?");
+    for (qsizetype k = 0; k < fills.size(); ++k)
+        sql.exec(fill, fills[k] + QVariantList{k + 1});
+    report.rows = readReport(db);
+    tx.commit();
+    return report;
+}
+
+ClapReport allRidersReport(const QSqlDatabase &db, const QDate &date, const QDate &today, const QString &classChoice,
+                           int n)
+{
+    n = clampLaps(n);
+    ClapReport report;
+    report.allRiders = true;
+    report.n = n;
+    report.date = date;
+    Transaction tx(db);
+    // One report row per rider of the day, however large the field.
+    const QString passings = date == today ? QStringLiteral("practice") : QStringLiteral("practice2");
+    ensureRows(db, selectValue(db,
+                               QStringLiteral("select count(distinct tpid) from ") + passings +
+                                   QStringLiteral(" where pdate=?"),
+                               {DateKey::stored(date)})
+                       .toInt());
+    setsankawork(db, date, today, classChoice, n);
+    report.rows = readReport(db);
+    tx.commit();
+    return report;
+}
+
+} // namespace ClapReportData
+
+ClapCells clapCells(const ClapRow &row, int n)
+{
+    n = std::clamp(n, ClapReportData::kMinLaps, ClapReportData::kMaxLaps);
+    ClapCells c;
+    c.clapt = row.clapt.trimmed();
+    c.average = ResultsQueries::averageLapText(row.claptv, n);
+    for (int j = 0; j < n; ++j)
+        c.laps[j] = row.lapText[j].trimmed();
+    c.range = row.lapNo[n - 1] + u'-' + row.lapNo[0];
+    return c;
+}

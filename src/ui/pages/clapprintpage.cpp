@@ -1,0 +1,281 @@
+#include "ui/pages/clapprintpage.h"
+
+#include "admin/protection.h"
+#include "common/clock.h"
+#include "db/sql.h"
+#include "live/runningday.h"
+#include "live/timingcontroller.h"
+#include "queries/resultsqueries.h"
+#include "reports/clapreport.h"
+#include "reports/lapreport.h"
+#include "reports/reportpainter.h"
+#include "riders/riderpassword.h"
+#include "settings/settings.h"
+#include "timing/standings.h"
+#include "ui/dialogs/operatormessage.h"
+#include "ui/dialogs/reportpreview.h"
+#include "ui/dialogs/tfpassw.h"
+#include "ui/gridmodel.h"
+#include "ui/gridview.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<GridColumn> kRiderColumns = {
+    {QStringLiteral("TPID"), QStringLiteral("tpid"), 64, Qt::AlignHCenter, GridSample::tpid},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 120, Qt::AlignLeft, {}},
+};
+
+QString average(const QVariant &ms, int n)
+{
+    return ResultsQueries::averageLapText(ms.toLongLong(), n);
+}
+
+// The rider's runs: passing time, lap range, time, average, class.
+QList<GridColumn> riderRunColumns(int n)
+{
+    return {{QStringLiteral("計測時刻"), QStringLiteral("ptime"), 80, Qt::AlignHCenter, GridSample::clock},
+            {QStringLiteral(" "), QStringLiteral("lap"), 48, Qt::AlignHCenter, QStringLiteral("88-88")},
+            {QStringLiteral("計測ﾀｲﾑ"), QStringLiteral("l%1time").arg(n), 72, Qt::AlignRight, GridSample::total},
+            {QStringLiteral("平均"), QStringLiteral("l%1timev").arg(n), 64, Qt::AlignRight, GridSample::lap},
+            {QStringLiteral("クラス"), QStringLiteral("clas"), 82, Qt::AlignLeft, {}}};
+}
+
+// Every rider's best run: name, lap range, time, average, class.
+QList<GridColumn> bestRunColumns(int n)
+{
+    return {{QStringLiteral("計測時刻"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
+            {QStringLiteral(" "), QStringLiteral("L%1lap").arg(n), 44, Qt::AlignHCenter, QStringLiteral("88-88")},
+            {QStringLiteral("計測ﾀｲﾑ"), QStringLiteral("L%1time").arg(n), 72, Qt::AlignRight, GridSample::total},
+            {QStringLiteral("平均"), QStringLiteral("L%1timev").arg(n), 64, Qt::AlignRight, GridSample::lap},
+            {QStringLiteral("クラス"), QStringLiteral("clas"), 82, Qt::AlignLeft, {}}};
+}
+
+QLineEdit *readOnlyBox(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    return e;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumHeight(36);
+    return b;
+}
+
+} // namespace
+
+ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
+    : TimingPage(PageId::PrintRuns, parent), m_day(day), m_riders(day.controller().session().db()),
+      m_rows(day.controller().session().db())
+{
+    setObjectName(QStringLiteral("TabSheet9"));
+    auto *layout = new QGridLayout(this);
+
+    auto *choice = new QGridLayout;
+    choice->addWidget(new QLabel(QStringLiteral("印刷対象日付"), this), 0, 0);
+    m_date = new QDateEdit(m_day.clock().today(), this);
+    m_date->setObjectName(QStringLiteral("DTPs"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    choice->addWidget(m_date, 0, 1);
+    choice->addWidget(new QLabel(QStringLiteral("計測周回数"), this), 1, 0);
+    auto *lapsRow = new QHBoxLayout;
+    m_lapsBox = readOnlyBox(this, "Edclap2");
+    m_lapsBox->setMaximumWidth(40);
+    m_lapsBox->setText(QStringLiteral("3"));
+    m_laps = new QSpinBox(this);
+    m_laps->setObjectName(QStringLiteral("UpDn2"));
+    m_laps->setRange(ClapReportData::kMinLaps, ClapReportData::kMaxLaps);
+    m_laps->setValue(3);
+    lapsRow->addWidget(m_lapsBox);
+    lapsRow->addWidget(m_laps);
+    lapsRow->addStretch(1);
+    choice->addLayout(lapsRow, 1, 1);
+    layout->addLayout(choice, 0, 0);
+
+    auto *riders = new QVBoxLayout;
+    m_riderGrid = makeGrid(QStringLiteral("DBGrid17"), new GridModel(m_riders.model(), kRiderColumns, this), this);
+    riders->addWidget(m_riderGrid, 1);
+    riders->addWidget(new QLabel(QStringLiteral("上記リストをクリックし、個別データ表示"), this));
+    auto *chosen = new QGridLayout;
+    chosen->addWidget(new QLabel(QStringLiteral("TPID"), this), 0, 0);
+    m_tpid = readOnlyBox(this, "Edit43");
+    chosen->addWidget(m_tpid, 0, 1);
+    chosen->addWidget(new QLabel(QStringLiteral("名前"), this), 1, 0);
+    m_name = readOnlyBox(this, "Edit45");
+    chosen->addWidget(m_name, 1, 1);
+    riders->addLayout(chosen);
+    auto *printRiderButton = button(this, "CuteButton26", QStringLiteral("印刷"));
+    riders->addWidget(printRiderButton);
+    layout->addLayout(riders, 1, 0);
+
+    auto *all = new QGroupBox(QStringLiteral("全選手対象"), this);
+    auto *allLayout = new QHBoxLayout(all);
+    m_class = new QComboBox(all);
+    m_class->setObjectName(QStringLiteral("CBclass4"));
+    m_class->setMinimumWidth(140);
+    auto *printAllButton = button(all, "CuteButton25", QStringLiteral("印刷"));
+    allLayout->addWidget(m_class);
+    allLayout->addWidget(printAllButton);
+    allLayout->addStretch(1);
+    layout->addWidget(all, 0, 1);
+
+    m_rowModel = new GridModel(m_rows.model(), riderRunColumns(3), this);
+    m_rowGrid = makeGrid(QStringLiteral("DBGrid18"), m_rowModel, this);
+    layout->addWidget(m_rowGrid, 1, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+
+    connect(m_date, &QDateEdit::dateChanged, this, [this] { attempt([this] { dayChanged(); }); });
+    connect(m_laps, &QSpinBox::valueChanged, this, [this](int n) {
+        m_lapsBox->setText(QString::number(n));
+        attempt([this] { m_riderView ? showRiderRuns() : showAllRiders(); });
+    });
+    connect(m_riderGrid, &QTableView::clicked, this, &ClapPrintPage::chooseRider);
+    connect(m_class, &QComboBox::activated, this, [this] { attempt([this] { showAllRiders(); }); });
+    connect(printRiderButton, &QPushButton::clicked, this, [this] { attempt([this] { printRider(); }); });
+    connect(printAllButton, &QPushButton::clicked, this, [this] { attempt([this] { printAll(); }); });
+}
+
+bool ClapPrintPage::isProtected() const
+{
+    return Protection::asksPassword(GuardedPage::PrintRuns, m_day.settings());
+}
+
+int ClapPrintPage::laps() const
+{
+    return m_laps->value();
+}
+
+QDate ClapPrintPage::chosenDay() const
+{
+    return m_date->date();
+}
+
+void ClapPrintPage::enter()
+{
+    fillClasses();
+    m_riders.setText(LapReportData::participants(m_day.settings().Pay == 0));
+    m_riders.open();
+}
+
+void ClapPrintPage::fillClasses()
+{
+    QStringList items{kAllClasses};
+    const QueryText q = ResultsQueries::classes();
+    QSqlQuery classes = execSql(m_day.controller().session().db(), q.sql, q.binds);
+    while (classes.next())
+        items << classes.value(0).toString();
+    const QString current = m_class->currentText();
+    const QSignalBlocker quiet(m_class);
+    m_class->clear();
+    m_class->addItems(items);
+    m_class->setCurrentIndex(std::max(0, int(items.indexOf(current))));
+}
+
+void ClapPrintPage::dayChanged()
+{
+    m_riders.setText(ClapReportData::riders(chosenDay(), m_day.clock().today()));
+    m_riders.open();
+    m_rows.close();
+}
+
+void ClapPrintPage::chooseRider(const QModelIndex &index)
+{
+    const QSqlRecord row = m_riders.model()->record(index.row());
+    const QString tpid = row.value(QStringLiteral("tpid")).toString();
+    m_tpid->setText(tpid);
+    m_name->setText(row.value(QStringLiteral("uname")).toString());
+    attempt([this, tpid] {
+        const QString password = riderPassword(m_day.controller().session().db(), tpid);
+        const QString answer = password.isEmpty() ? QString() : TFpassw::ask(this);
+        if (answer != password) {
+            m_tpid->clear();
+            m_name->clear();
+            m_rows.close();
+            tellOperator(this, QStringLiteral("パスワードが違います。"));
+            return;
+        }
+        showRiderRuns();
+    });
+}
+
+void ClapPrintPage::showRiderRuns()
+{
+    m_riderView = true;
+    if (m_tpid->text().isEmpty())
+        return;
+    const int n = laps();
+    m_rowModel->setColumns(riderRunColumns(n));
+    m_rowModel->setFormat(
+        1, [n](const QVariant &lap) { return QStringLiteral("%1-%2").arg(lap.toInt() - (n - 1)).arg(lap.toInt()); });
+    m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
+    m_rows.setText(ClapReportData::riderRuns(m_tpid->text(), chosenDay(), m_day.clock().today(), n));
+    m_rows.open();
+}
+
+void ClapPrintPage::showAllRiders()
+{
+    m_riderView = false;
+    const int n = laps();
+    setsankawork(m_day.controller().session().db(), chosenDay(), m_day.clock().today(), m_class->currentText(), n);
+    m_rowModel->setColumns(bestRunColumns(n));
+    m_rowModel->setFormat(1, [](const QVariant &range) { return range.toString(); });
+    m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
+    m_rows.setText(ClapReportData::bestRuns(chosenDay(), m_class->currentText(), n));
+    m_rows.open();
+}
+
+void ClapPrintPage::printRider()
+{
+    if (m_tpid->text().isEmpty() || m_name->text().isEmpty())
+        return;
+    ClapReport report = ClapReportData::riderReport(m_day.controller().session().db(), m_tpid->text(), chosenDay(),
+                                                    m_day.clock().today(), laps());
+    if (report.uname.isEmpty())
+        report.uname = m_name->text();
+    const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
+    const QDateTime printed = m_day.clock().now();
+    previewReport(
+        this, QStringLiteral("連続ラップ %1 %2").arg(report.tpid, report.uname),
+        [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed); }, pictures.missing);
+}
+
+void ClapPrintPage::printAll()
+{
+    const ClapReport report = ClapReportData::allRidersReport(m_day.controller().session().db(), chosenDay(),
+                                                              m_day.clock().today(), m_class->currentText(), laps());
+    showAllRiders();
+    const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
+    const QDateTime printed = m_day.clock().now();
+    previewReport(
+        this, QStringLiteral("連続ラップ 全選手"),
+        [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed); }, pictures.missing);
+}
+
+void ClapPrintPage::attempt(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DbError &e) {
+        tellOperator(this, QStringLiteral("データを読み出せませんでした。\n%1").arg(e.message()));
+    }
+}
