@@ -35,22 +35,6 @@ namespace {
 
 const QDate kDay = kMorning.today();
 
-// Answers the next "MBconfirm" question as soon as it is up.
-void answerConfirm(QMessageBox::StandardButton answer)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w);
-                box && box->isVisible() && box->objectName() == "MBconfirm") {
-                box->button(answer)->click();
-                poll->deleteLater();
-                return;
-            }
-    });
-    poll->start(10);
-}
-
 int backups(const QString &dir)
 {
     return QDir(DatabaseBackup::folder(dir)).entryList({"Lapdesk-*.db"}, QDir::Files).size();

@@ -140,6 +140,22 @@ private Q_SLOTS:
         QVERIFY(page->dayDeletionArea());
     }
 
+    // The day deletion sits on the page and takes the day the calendar
+    // chose; the rider list is opened again without it.
+    void dayDeletion()
+    {
+        Day d;
+        d.window->showPage(TFprac::Print);
+        d.clickDay(kDay1);
+        QCOMPARE(column(d.find<QTableView>("DBGrid4"), 0), (QStringList{"1000001", "1000002"}));
+        answerConfirm(QMessageBox::Yes);
+        enterText(d.window.get(), "EdDelPW", QString()); // no administrator password set
+        takeMessages();
+        QCOMPARE(peekRows(d.dir.path(), QStringLiteral("select distinct pdate from practice2")),
+                 QStringList{"2026-12-06"});
+        QCOMPARE(column(d.find<QTableView>("DBGrid4"), 0), QStringList());
+    }
+
     // A rider without a password is chosen at once; print runs the six
     // steps and opens the preview.
     void chooseAndPrint()

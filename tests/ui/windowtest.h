@@ -6,10 +6,12 @@
 #include "common/clock.h"
 #include "live/timingoptions.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 inline const FixedClock kMorning(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
 
@@ -54,4 +56,20 @@ inline QStringList takeMessages()
             box->close();
         }
     return texts;
+}
+
+// Answers the next "MBconfirm" question as soon as it is up.
+inline void answerConfirm(QMessageBox::StandardButton answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w);
+                box && box->isVisible() && box->objectName() == "MBconfirm") {
+                box->button(answer)->click();
+                poll->deleteLater();
+                return;
+            }
+    });
+    poll->start(10);
 }

@@ -8,8 +8,8 @@
 #include "ui/pages/clapprintpage.h"
 #include "ui/pages/measurementpage.h"
 #include "ui/pages/placeholderpage.h"
-#include "ui/pages/registrationpage.h"
 #include "ui/pages/printpage.h"
+#include "ui/pages/registrationpage.h"
 #include "ui/pages/resultspage.h"
 #include "ui/pages/riderannouncelist.h"
 #include "ui/pages/setuppage.h"
@@ -87,5 +87,10 @@ QList<TimingPage *> makeTimingPages(RunningDay *day)
     auto *registration = qobject_cast<RegistrationPage *>(pages.value(int(PageId::Riders) - 1));
     if (setup && registration)
         QObject::connect(setup->riderList(), &RiderAnnounceList::picked, registration, &RegistrationPage::pick);
+    // A rider saved on "管理１" renames the passings of the day "印刷" selects first.
+    auto *admin1 = qobject_cast<Admin1Page *>(pages.value(int(PageId::Admin1) - 1));
+    auto *print = qobject_cast<PrintPage *>(pages.value(int(PageId::Print) - 1));
+    if (admin1 && print)
+        admin1->setPassingDay([print] { return print->rangeStart(); });
     return pages;
 }

@@ -10,6 +10,7 @@
 #include "reports/resultsfile.h"
 #include "riders/riderpassword.h"
 #include "settings/settings.h"
+#include "ui/daydeletionbox.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/dialogs/reportpreview.h"
 #include "ui/dialogs/tfpassw.h"
@@ -124,7 +125,8 @@ PrintPage::PrintPage(RunningDay &day, QWidget *parent)
     m_dayDeletion = new QWidget(this);
     m_dayDeletion->setObjectName(QStringLiteral("dayDeletionArea"));
     m_dayDeletion->setMinimumSize(220, 160);
-    new QVBoxLayout(m_dayDeletion);
+    auto *deletion = new DayDeletionBox(day.controller().session().db(), day.dataDir(), day.clock(), m_dayDeletion);
+    (new QVBoxLayout(m_dayDeletion))->addWidget(deletion);
     layout->addWidget(m_dayDeletion, 1, 2, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
@@ -145,6 +147,9 @@ PrintPage::PrintPage(RunningDay &day, QWidget *parent)
     connect(m_riderGrid, &QTableView::clicked, this, &PrintPage::chooseRider);
     connect(printButton, &QPushButton::clicked, this, [this] { attempt([this] { print(); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { attempt([this] { exportResults(); }); });
+
+    connect(deletion, &DayDeletionBox::dayDeleted, this, [this] { attempt([this] { showRange(); }); });
+    m_deletion = deletion;
 
     m_start = m_end = m_anchor = m_day.clock().today();
     m_calendar->setSelectedDate(m_start);
@@ -185,6 +190,7 @@ void PrintPage::highlight(const QDate &from, const QDate &to)
 void PrintPage::enter()
 {
     takeRange();
+    m_deletion->setSelectedDate(m_start);
     LapReportData::copyDays(m_day.controller().session().db(), m_day.controller().timingDay(),
                             m_day.controller().timingDay());
     openRiders(LapReportData::participants(m_day.settings().Pay == 0));
@@ -211,6 +217,7 @@ void PrintPage::calendarClicked(const QDate &date)
 
 void PrintPage::showRange()
 {
+    m_deletion->setSelectedDate(m_start);
     LapReportData::copyDays(m_day.controller().session().db(), m_start, m_end);
     openRiders(LapReportData::workRiders(m_start, m_end));
     m_passings.close();

@@ -8,6 +8,7 @@
 #include <functional>
 
 class GridModel;
+class DayDeletionBox;
 class QCalendarWidget;
 class QLabel;
 class QLineEdit;
@@ -61,4 +62,5 @@ private:
     bool m_shift = false;
     QDate m_start;
     QDate m_end;
+    DayDeletionBox *m_deletion = nullptr;
 };
