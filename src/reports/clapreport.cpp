@@ -18,6 +18,37 @@ const QString kReset =
     QStringLiteral("update clapdata set tpid='',uname='',clas='',pdate=null,ptime='0.000',clapt='',claptv=0,"
                    "L1='',L1v=0,L1p=0,L2='',L2v=0,L2p=0,L3='',L3v=0,L3p=0,L4='',L4v=0,L4p=0,L5='',L5v=0,L5p=0");
 
+QString fillStatement()
+{
+    QStringList slots;
+    for (int j = 1; j <= 5; ++j)
+        slots << QStringLiteral("L%1=?,L%1v=?,L%1p=?").arg(j);
+    return QStringLiteral("update clapdata set tpid=?,uname=?,clas=?,pdate=?,ptime=?,clapt=?,claptv=?,") +
+           slots.join(u',') + QStringLiteral(" where uc=?");
+}
+
+QString describe(const QString &sql, const QVariantList &values)
+{
+    QStringList shown;
+    for (const QVariant &v : values)
+        shown << (v.isNull() ? QStringLiteral("null") : u'\'' + v.toString() + u'\'');
+    return sql + QStringLiteral("\n値: ") + shown.join(QStringLiteral(", "));
+}
+
+// The last report row as the fill statement wrote it.
+QString lastFill(const QSqlDatabase &db)
+{
+    QSqlQuery q = execSql(db, QStringLiteral("select tpid,uname,clas,pdate,ptime,clapt,claptv,L1,L1v,L1p,L2,L2v,L2p,"
+                                             "L3,L3v,L3p,L4,L4v,L4p,L5,L5v,L5p,uc from clapdata where claptv>0 "
+                                             "order by uc desc limit 1"));
+    if (!q.next())
+        return kReset;
+    QVariantList values;
+    for (int i = 0; i < 23; ++i)
+        values << q.value(i);
+    return describe(fillStatement(), values);
+}
+
 QList<ClapRow> readReport(const QSqlDatabase &db)
 {
     QSqlQuery q = execSql(db, QStringLiteral("select tpid,uname,clas,pdate,ptime,clapt,claptv,"
@@ -138,14 +169,11 @@ ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate 
     ensureRows(db, int(fills.size()));
     execSql(db, kReset);
     PreparedStatements sql(db);
-    QStringList slots;
-    for (int j = 1; j <= 5; ++j)
-        slots << QStringLiteral("L%1=?,L%1v=?,L%1p=?").arg(j);
-    const QString fill = QStringLiteral("update clapdata set tpid=?,uname=?,clas=?,pdate=?,ptime=?,clapt=?,claptv=?,") +
-                         slots.join(u',') + QStringLiteral(" where uc=?");
+    const QString fill = fillStatement();
     for (qsizetype k = 0; k < fills.size(); ++k)
         sql.exec(fill, fills[k] + QVariantList{k + 1});
     report.rows = readReport(db);
+    report.lastStatement = lastFill(db);
     tx.commit();
     return report;
 }
@@ -168,6 +196,7 @@ ClapReport allRidersReport(const QSqlDatabase &db, const QDate &date, const QDat
                        .toInt());
     setsankawork(db, date, today, classChoice, n);
     report.rows = readReport(db);
+    report.lastStatement = lastFill(db);
     tx.commit();
     return report;
 }

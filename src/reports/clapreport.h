@@ -32,6 +32,9 @@ struct ClapReport {
     QString uname;
     QString clas;
     QList<ClapRow> rows; // fastest first
+    // The statement that wrote the last report row into `clapdata`, with its
+    // values: what staff read out to support when a report looks wrong.
+    QString lastStatement;
 };
 
 namespace ClapReportData {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
@@ -216,6 +217,18 @@ private Q_SLOTS:
         closeNextModal(&seen);
         d.find<QPushButton>("CuteButton26")->click();
         QCOMPARE(seen, QStringLiteral("QPrintPreviewDialog"));
+
+        // A double click on the TPID box shows the statement that wrote the
+        // report's last row, and hides it again.
+        auto *statement = d.find<QPlainTextEdit>("MEclapsql");
+        QVERIFY(!statement->isVisible());
+        QTest::mouseDClick(d.find<QLineEdit>("Edit43"), Qt::LeftButton);
+        QVERIFY(statement->isVisible());
+        QVERIFY2(statement->toPlainText().startsWith(QStringLiteral("update clapdata set tpid=?")) &&
+                     statement->toPlainText().contains(QStringLiteral("'1000001'")),
+                 qPrintable(statement->toPlainText()));
+        QTest::mouseDClick(d.find<QLineEdit>("Edit43"), Qt::LeftButton);
+        QVERIFY(!statement->isVisible());
     }
 };
 

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
@@ -123,6 +124,14 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
     m_name = readOnlyBox(this, "Edit45");
     chosen->addWidget(m_name, 1, 1);
     riders->addLayout(chosen);
+    // Double-clicking the TPID box shows the last statement of the report.
+    m_statement = new QPlainTextEdit(this);
+    m_statement->setObjectName(QStringLiteral("MEclapsql"));
+    m_statement->setReadOnly(true);
+    m_statement->setMaximumHeight(90);
+    m_statement->hide();
+    riders->addWidget(m_statement);
+    m_tpid->installEventFilter(this);
     auto *printRiderButton = button(this, "CuteButton26", QStringLiteral("印刷"));
     riders->addWidget(printRiderButton);
     layout->addLayout(riders, 1, 0);
@@ -250,6 +259,7 @@ void ClapPrintPage::printRider()
         return;
     ClapReport report = ClapReportData::riderReport(m_day.controller().session().db(), m_tpid->text(), chosenDay(),
                                                     m_day.clock().today(), laps());
+    m_statement->setPlainText(report.lastStatement);
     if (report.uname.isEmpty())
         report.uname = m_name->text();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
@@ -263,12 +273,20 @@ void ClapPrintPage::printAll()
 {
     const ClapReport report = ClapReportData::allRidersReport(m_day.controller().session().db(), chosenDay(),
                                                               m_day.clock().today(), m_class->currentText(), laps());
+    m_statement->setPlainText(report.lastStatement);
     showAllRiders();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
     const QDateTime printed = m_day.clock().now();
     previewReport(
         this, QStringLiteral("連続ラップ 全選手"),
         [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed); }, pictures.missing);
+}
+
+bool ClapPrintPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tpid && event->type() == QEvent::MouseButtonDblClick)
+        m_statement->setVisible(!m_statement->isVisible());
+    return TimingPage::eventFilter(watched, event);
 }
 
 void ClapPrintPage::attempt(const std::function<void()> &work)

@@ -11,6 +11,7 @@ class GridModel;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
 class QTableView;
 class RunningDay;
@@ -25,6 +26,7 @@ public:
     void enter() override;
     bool isProtected() const override;
     bool offersSpeechStop() const override { return !isProtected(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int laps() const;
@@ -47,6 +49,7 @@ private:
     QTableView *m_riderGrid;
     QLineEdit *m_tpid;
     QLineEdit *m_name;
+    QPlainTextEdit *m_statement;
     QComboBox *m_class;
     QTableView *m_rowGrid;
     GridModel *m_rowModel;
