@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 #include "ui/dialogs/operatormessage.h"
+#include "ui/namedcontrols.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -11,13 +12,6 @@
 #include <QScrollArea>
 
 namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 const QString kFilter = QStringLiteral("画像 (*.bmp *.ico *.wmf *.emf *.jpeg *.jpg *.png)");
 
@@ -36,8 +30,8 @@ TFimg::TFimg(Settings &settings, QWidget *parent) : QDialog(parent), m_settings(
         layout->addWidget(
             new QLabel(header ? QStringLiteral("ヘッダー イメージ") : QStringLiteral("フッター イメージ"), this), 3 * i,
             0);
-        auto *add = button(this, names[i][0], QStringLiteral("登録"));
-        auto *clear = button(this, names[i][1], QStringLiteral("取消し"));
+        auto *add = namedButton(this, names[i][0], QStringLiteral("登録"));
+        auto *clear = namedButton(this, names[i][1], QStringLiteral("取消し"));
         layout->addWidget(add, 3 * i, 1);
         layout->addWidget(clear, 3 * i, 2);
         // Natural size, cut off at the panel's edges.
@@ -56,7 +50,7 @@ TFimg::TFimg(Settings &settings, QWidget *parent) : QDialog(parent), m_settings(
         connect(clear, &QPushButton::clicked, this, [this, header] { remove(header); });
         showPreview(header);
     }
-    auto *close = button(this, "CuteButton1", QStringLiteral("×"));
+    auto *close = namedButton(this, "CuteButton1", QStringLiteral("×"));
     close->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0a000;"));
     layout->addWidget(close, 6, 3, Qt::AlignRight);
     layout->setColumnStretch(3, 1);

@@ -17,8 +17,9 @@
 #include "ui/caption.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/dialogs/passwordpanel.h"
-#include "ui/pages/rideradminpanel.h"
 #include "ui/dialogs/tfimg.h"
+#include "ui/namedcontrols.h"
+#include "ui/pages/rideradminpanel.h"
 #include "ui/radiogroup.h"
 
 #include <QApplication>
@@ -37,17 +38,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-} // namespace
 
 Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Admin1, parent), m_day(day)
 {
@@ -156,10 +146,10 @@ QWidget *Admin1Page::voiceGroup()
         });
         g->addWidget(slider, row++, 1);
     }
-    QPushButton *test = button(box, "CuteButton7", QStringLiteral("音声テスト"));
+    QPushButton *test = namedButton(box, "CuteButton7", QStringLiteral("音声テスト"));
     connect(test, &QPushButton::clicked, this, [&engine] { speechTest(engine); });
     g->addWidget(test, row++, 1);
-    QPushButton *sounds = button(box, "CuteButton16", QStringLiteral("サウンド設定"));
+    QPushButton *sounds = namedButton(box, "CuteButton16", QStringLiteral("サウンド設定"));
     connect(sounds, &QPushButton::clicked, this, [this] { m_soundPanel->setVisible(m_soundPanel->isHidden()); });
     g->addWidget(sounds, row, 1);
     return box;
@@ -190,7 +180,7 @@ void Admin1Page::soundRow(QWidget *panel, int row, const QString &caption, Sound
         file->setText(chosen);
     });
     g->addWidget(file, row, 1);
-    QPushButton *play = button(panel, playName, QStringLiteral("サウンド再生"));
+    QPushButton *play = namedButton(panel, playName, QStringLiteral("サウンド再生"));
     connect(play, &QPushButton::clicked, this, [this, sound, &players] {
         SoundPlayer &p = players.player(sound);
         if (!p.fileName().isEmpty() && !players.play(sound))
@@ -211,7 +201,7 @@ QWidget *Admin1Page::soundPanel()
              "CuteButton22");
     soundRow(m_soundPanel, 4, QStringLiteral("連続Ｌａｐ計測ベスト"), SoundRequest::OverallRunBest, "Edit44",
              "CuteButton23");
-    QPushButton *stop = button(m_soundPanel, "CuteButton20", QStringLiteral("サウンドストップ"));
+    QPushButton *stop = namedButton(m_soundPanel, "CuteButton20", QStringLiteral("サウンドストップ"));
     connect(stop, &QPushButton::clicked, this, [this] { m_day.players().stopAll(); });
     g->addWidget(stop, 5, 2);
 
@@ -274,7 +264,7 @@ QWidget *Admin1Page::portGroup()
     v->addLayout(id);
 
     auto *protocol = new QHBoxLayout;
-    QPushButton *change = button(box, "CuteButton8", QStringLiteral("デコーダー プロトコルチェンジ"));
+    QPushButton *change = namedButton(box, "CuteButton8", QStringLiteral("デコーダー プロトコルチェンジ"));
     m_protocolValue = new QLineEdit(QStringLiteral("0"), box);
     m_protocolValue->setObjectName(QStringLiteral("Edit16"));
     m_protocolValue->setFixedWidth(40);
@@ -289,7 +279,7 @@ QWidget *Admin1Page::portGroup()
     protocol->addWidget(m_protocolValue);
     v->addLayout(protocol);
 
-    m_timeSet = button(box, "CuteButton29", QStringLiteral("Time set"));
+    m_timeSet = namedButton(box, "CuteButton29", QStringLiteral("Time set"));
     m_timeSet->hide();
     connect(m_timeSet, &QPushButton::clicked, this, [this] {
         m_day.link().port().SendText(
@@ -354,7 +344,7 @@ QWidget *Admin1Page::passwordGroup()
     g->addWidget(new QLabel(QStringLiteral("PW"), box), 1, 0);
     g->addWidget(m_repeatPassword, 1, 1);
     connect(m_newPassword, &QLineEdit::returnPressed, m_repeatPassword, qOverload<>(&QWidget::setFocus));
-    QPushButton *change = button(box, "CuteButton6", QStringLiteral("パスワードの変更"));
+    QPushButton *change = namedButton(box, "CuteButton6", QStringLiteral("パスワードの変更"));
     connect(change, &QPushButton::clicked, this, &Admin1Page::changePassword);
     g->addWidget(change, 2, 1);
     return box;

@@ -17,6 +17,7 @@
 #include "ui/dialogs/tfpassw.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
+#include "ui/namedcontrols.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,22 +64,6 @@ QList<GridColumn> bestRunColumns(int n)
             {QStringLiteral("計測ﾀｲﾑ"), QStringLiteral("L%1time").arg(n), 72, Qt::AlignRight, GridSample::total},
             {QStringLiteral("平均"), QStringLiteral("L%1timev").arg(n), 64, Qt::AlignRight, GridSample::lap},
             {QStringLiteral("クラス"), QStringLiteral("clas"), 82, Qt::AlignLeft, {}}};
-}
-
-QLineEdit *readOnlyBox(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    return e;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumHeight(36);
-    return b;
 }
 
 } // namespace
@@ -132,7 +117,7 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
     m_statement->hide();
     riders->addWidget(m_statement);
     m_tpid->installEventFilter(this);
-    auto *printRiderButton = button(this, "CuteButton26", QStringLiteral("印刷"));
+    auto *printRiderButton = namedButton(this, "CuteButton26", QStringLiteral("印刷"), 36);
     riders->addWidget(printRiderButton);
     layout->addLayout(riders, 1, 0);
 
@@ -141,7 +126,7 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
     m_class = new QComboBox(all);
     m_class->setObjectName(QStringLiteral("CBclass4"));
     m_class->setMinimumWidth(140);
-    auto *printAllButton = button(all, "CuteButton25", QStringLiteral("印刷"));
+    auto *printAllButton = namedButton(all, "CuteButton25", QStringLiteral("印刷"), 36);
     allLayout->addWidget(m_class);
     allLayout->addWidget(printAllButton);
     allLayout->addStretch(1);

@@ -16,6 +16,7 @@
 #include "ui/dialogs/tfpassw.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
+#include "ui/namedcontrols.h"
 
 #include <QCalendarWidget>
 #include <QFileDialog>
@@ -50,22 +51,6 @@ const QList<GridColumn> kPassingColumns = {
 
 const QString kWrongPassword = QStringLiteral("パスワードが違います。");
 const QString kChooseFirst = QStringLiteral("表内のデータをクリックし、対象データを選択してください。");
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumHeight(36);
-    return b;
-}
-
-QLineEdit *readOnlyBox(QWidget *parent, const char *name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    return e;
-}
 
 } // namespace
 
@@ -114,8 +99,8 @@ PrintPage::PrintPage(RunningDay &day, QWidget *parent)
     // Printing and export, and below them the room of the day deletion.
     auto *actions = new QGroupBox(QStringLiteral("ラップタイム"), this);
     auto *actionsLayout = new QVBoxLayout(actions);
-    auto *printButton = button(actions, "CuteButton5", QStringLiteral("印刷"));
-    auto *exportButton = button(actions, "CuteButton16", QStringLiteral("テキストへ書き出し"));
+    auto *printButton = namedButton(actions, "CuteButton5", QStringLiteral("印刷"), 36);
+    auto *exportButton = namedButton(actions, "CuteButton16", QStringLiteral("テキストへ書き出し"), 36);
     m_step = new QLabel(actions);
     m_step->setObjectName(QStringLiteral("Label87"));
     actionsLayout->addWidget(printButton);

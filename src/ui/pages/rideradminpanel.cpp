@@ -10,6 +10,7 @@
 #include "ui/dialogs/operatormessage.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
+#include "ui/namedcontrols.h"
 #include "ui/pages/classbox.h"
 
 #include <QCheckBox>
@@ -47,13 +48,6 @@ QLineEdit *field(QWidget *parent, const char *name, int maxLength = 0)
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     return e;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 } // namespace
@@ -125,9 +119,9 @@ QWidget *RiderAdminPanel::listPart()
     v->addWidget(m_grid, 1);
 
     auto *file = new QHBoxLayout;
-    QPushButton *in = button(box, "CuteButton9", QStringLiteral("テキストから取り込み"));
+    QPushButton *in = namedButton(box, "CuteButton9", QStringLiteral("テキストから取り込み"));
     connect(in, &QPushButton::clicked, this, &RiderAdminPanel::askImport);
-    QPushButton *out = button(box, "CuteButton10", QStringLiteral("テキストへ書き出し"));
+    QPushButton *out = namedButton(box, "CuteButton10", QStringLiteral("テキストへ書き出し"));
     connect(out, &QPushButton::clicked, this, &RiderAdminPanel::askExport);
     file->addWidget(in);
     file->addWidget(out);
@@ -171,7 +165,7 @@ QWidget *RiderAdminPanel::editPart()
     }
     g->addWidget(m_payd, row++, 1);
     g->addWidget(m_syori, row++, 1);
-    QPushButton *save = button(box, "CuteButton1", QStringLiteral("登録"));
+    QPushButton *save = namedButton(box, "CuteButton1", QStringLiteral("登録"));
     connect(save, &QPushButton::clicked, this, &RiderAdminPanel::save);
     g->addWidget(save, row++, 1);
     g->setRowStretch(row, 1);
