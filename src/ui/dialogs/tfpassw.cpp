@@ -1,5 +1,6 @@
 #include "ui/dialogs/tfpassw.h"
 
+#include "riders/riderpassword.h"
 #include "ui/fonts.h"
 
 #include <QLabel>
@@ -33,4 +34,10 @@ QString TFpassw::ask(QWidget *parent)
     TFpassw dialog(parent);
     dialog.exec();
     return dialog.answer();
+}
+
+bool TFpassw::riderAgrees(QWidget *parent, const QSqlDatabase &db, const QString &tpid)
+{
+    const QString password = riderPassword(db, tpid);
+    return password.isEmpty() || ask(parent) == password;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSqlDatabase>
 
 class QLineEdit;
 
@@ -16,6 +17,10 @@ public:
 
     // Shows the dialog modally, centred on `parent`, and returns the answer.
     static QString ask(QWidget *parent);
+
+    // The rider's own password asked only when the rider has one; true when
+    // there is none or the answer is right. Throws DbError.
+    static bool riderAgrees(QWidget *parent, const QSqlDatabase &db, const QString &tpid);
 
 private:
     QLineEdit *m_box;

@@ -8,7 +8,6 @@
 #include "reports/lapreport.h"
 #include "reports/reportpainter.h"
 #include "reports/resultsfile.h"
-#include "riders/riderpassword.h"
 #include "settings/settings.h"
 #include "ui/daydeletionbox.h"
 #include "ui/dialogs/operatormessage.h"
@@ -235,9 +234,7 @@ void PrintPage::chooseRider(const QModelIndex &index)
     m_tpid->setText(tpid);
     m_name->setText(row.value(QStringLiteral("uname")).toString());
     attempt([this, tpid] {
-        const QString password = riderPassword(m_day.controller().session().db(), tpid);
-        const QString answer = password.isEmpty() ? QString() : TFpassw::ask(this);
-        if (answer != password) {
+        if (!TFpassw::riderAgrees(this, m_day.controller().session().db(), tpid)) {
             m_tpid->clear();
             m_name->clear();
             m_passings.close();
