@@ -113,7 +113,7 @@ const Key kKeys[] = {
 };
 
 // Keys of this program alone: written only once they leave their defaults, so
-// a file the Windows program wrote is saved as it was.
+// a settings file that never had them is saved as it was.
 const Key kOwnKeys[] = {
     INT_KEY("Kyte", BigScreen),
     INT_KEY("Kyte", BigFull),
