@@ -50,7 +50,8 @@ async function pollPassings() {
 function drawPassings() {
   const list = $('passings');
   list.replaceChildren(...live.map((p) =>
-    row(p.lap, p.name || p.tpid, p.ltime || '-', p.ptime + '  ' + (p.class || ''), p.del === '1' ? 'struck' : '')));
+    row(p.lap, p.name || p.tpid, p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime + '  ' + (p.class || ''),
+      p.del === '1' ? 'struck' : '')));
 }
 
 async function pollRankings() {
@@ -83,7 +84,7 @@ async function pollMine() {
     const valid = body.filter((p) => p.ltimev > 0 && p.del !== '1');
     const best = valid.reduce((b, p) => (!b || p.ltimev < b.ltimev ? p : b), null);
     $('laps').replaceChildren(...body.slice().reverse().map((p) =>
-      row(p.lap, p.ttime || '', p.ltime || '-', p.ptime, p === best ? 'best' : (p.del === '1' ? 'struck' : ''))));
+      row(p.lap, p.ttime || '', p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime, p === best ? 'best' : (p.del === '1' ? 'struck' : ''))));
     drawChart(valid, best);
   } catch (e) { /* the next poll tries again */ }
 }
@@ -108,7 +109,9 @@ function drawChart(laps, best) {
 }
 
 function showTab(name) {
+  if (!['live', 'ranking', 'mine'].includes(name)) name = 'live';
   tab = name;
+  history.replaceState(null, '', '#' + name);
   for (const b of document.querySelectorAll('nav button'))
     b.setAttribute('aria-selected', String(b.dataset.tab === name));
   for (const s of document.querySelectorAll('main section')) s.hidden = s.id !== name;
@@ -126,6 +129,6 @@ for (const b of document.querySelectorAll('nav button')) b.addEventListener('cli
 $('kind').addEventListener('change', pollRankings);
 $('class').addEventListener('change', pollRankings);
 $('show').addEventListener('click', pollMine);
-refresh();
+showTab(location.hash.slice(1));
 setInterval(() => { if (tab === 'live') pollPassings(); }, 1000);
 setInterval(() => { pollDay(); if (tab === 'ranking') pollRankings(); if (tab === 'mine' && !$('mineMessage').textContent) pollMine(); }, 5000);
