@@ -81,7 +81,7 @@ const QList<Field> kPassingFields{
 };
 
 // The measurement screen's passing list, oldest first after a passing.
-QueryText passingsAfter(const QueryText &list, qint64 after, int limit, const QString &tpid = {})
+QueryText listAfter(const QueryText &list, qint64 after, int limit, const QString &tpid = {})
 {
     QueryText t{QStringLiteral("select * from (") + list.sql + QStringLiteral(") where uc>?"), list.binds};
     t.binds << after;
@@ -178,8 +178,20 @@ WebReply WebApi::passings(const QUrlQuery &query)
             return error(400, QStringLiteral("limit には 1 以上の整数を指定してください。"));
         limit = int(std::min<qint64>(*v, kMaxLimit));
     }
+    return json(passingsAfter(after, limit));
+}
+
+QJsonArray WebApi::passingsAfter(qint64 uc, int limit)
+{
     const QueryText list = MeasurementQueries::passingList(m_source.membersOnly(), m_source.today());
-    return json(rows(m_connection.db(), passingsAfter(list, after, limit), kPassingFields));
+    return rows(m_connection.db(), listAfter(list, uc, limit), kPassingFields);
+}
+
+qint64 WebApi::newestPassing()
+{
+    const QueryText list = MeasurementQueries::passingList(m_source.membersOnly(), m_source.today());
+    return selectValue(m_connection.db(), QStringLiteral("select max(uc) from (") + list.sql + u')', list.binds)
+        .toLongLong();
 }
 
 WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
@@ -293,5 +305,5 @@ WebReply WebApi::riderLaps(const QString &tpid, const QByteArray &password)
         m_tries.remove(tpid);
     }
     const QueryText list = MeasurementQueries::passingList(members, m_source.today());
-    return json(rows(m_connection.db(), passingsAfter(list, 0, std::numeric_limits<int>::max(), tpid), kPassingFields));
+    return json(rows(m_connection.db(), listAfter(list, 0, std::numeric_limits<int>::max(), tpid), kPassingFields));
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
 #include <QString>
 #include <QUrlQuery>
 
@@ -42,6 +43,12 @@ public:
     // One GET of path (already decoded) with its query; password is the
     // X-Rider-Password header, null when absent.
     WebReply get(const QString &path, const QUrlQuery &query, const QByteArray &password);
+
+    // Today's visible passings after a passing number, oldest first, as
+    // /api/passings gives them; and the newest one's number (0: none).
+    // Throw DbError.
+    QJsonArray passingsAfter(qint64 uc, int limit);
+    qint64 newestPassing();
 
     // How long a rider's laps stay locked after the third wrong password.
     void setWaitMs(int ms) { m_waitMs = ms; }

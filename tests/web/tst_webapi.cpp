@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QWebSocket>
 
 namespace {
 
@@ -360,6 +361,51 @@ private Q_SLOTS:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 0); // not busy
         QCOMPARE(q.value(1).toInt(), 0); // the log is empty again
+    }
+
+    // One message per passing stored, then one for the rankings; a hidden
+    // rider's passing is not one of them.
+    void liveMessages()
+    {
+        Fixture f;
+        QWebSocket ws;
+        QStringList messages;
+        connect(&ws, &QWebSocket::textMessageReceived, &ws, [&](const QString &m) { messages << m; });
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        QTRY_COMPARE(f.server().liveClients(), 1);
+        f.db().exec(QStringLiteral("insert into practice (uc,tpid,pdate,ltime,ltimev,lap,uname,clas,del) values "
+                                   "(20,'1000004','2026-12-11','11.600',11600,4,'D12','TC','0'),"
+                                   "(21,'1000003','2026-12-11','9.100',9100,3,'C','GP','0')"));
+        QTRY_COMPARE(messages.size(), 2);
+        const QJsonObject passing = QJsonDocument::fromJson(messages[0].toUtf8()).object();
+        QCOMPARE(passing.value("type").toString(), QStringLiteral("passing"));
+        QCOMPARE(passing.value("uc").toInt(), 20);
+        QCOMPARE(passing.value("name").toString(), QStringLiteral("D12"));
+        QCOMPARE(passing.value("ltime").toString(), QStringLiteral("11.600"));
+        QCOMPARE(QJsonDocument::fromJson(messages[1].toUtf8()).object().value("type").toString(),
+                 QStringLiteral("rankings"));
+        // Nothing new, nothing sent.
+        f.server().publishPassings();
+        QCOMPARE(messages.size(), 2);
+        ws.close();
+        QTRY_COMPARE(f.server().liveClients(), 0);
+    }
+
+    // Beyond the cap, and on any other path, a socket is closed at once.
+    void liveTurnsAway()
+    {
+        Fixture f;
+        f.server().setMaxLiveClients(1);
+        QWebSocket first, second, elsewhere;
+        first.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        QTRY_COMPARE(first.state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(f.server().liveClients(), 1);
+        second.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        elsewhere.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/other").arg(f.port())));
+        QTRY_COMPARE(second.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(elsewhere.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(f.server().liveClients(), 1);
+        QCOMPARE(first.state(), QAbstractSocket::ConnectedState);
     }
 
     void page_data()

@@ -1,5 +1,6 @@
 'use strict';
-// The page polls the JSON API: a passing shows within a second of being stored.
+// Passings come over /live as they are stored; while it is closed the page
+// polls the JSON API instead.
 const $ = (id) => document.getElementById(id);
 let tab = 'live';
 let lastUc = 0;
@@ -34,17 +35,49 @@ async function pollDay() {
   }
 }
 
+// Adds passings not shown yet; the newest 200 stay, newest first.
+function merge(passings) {
+  const seen = new Set(live.map((p) => p.uc));
+  for (const p of passings) if (!seen.has(p.uc)) live.push(p);
+  live.sort((a, b) => b.uc - a.uc);
+  live.length = Math.min(live.length, 200);
+  if (passings.length) drawPassings();
+}
+
+// Reads on from the last passing read, a thousand at a time, to the end.
 async function pollPassings() {
   try {
-    const { status, body } = await getJson('/api/passings?after=' + lastUc + '&limit=1000');
-    if (status !== 200) return;
-    for (const p of body) {
-      live.unshift(p);
-      lastUc = Math.max(lastUc, p.uc);
+    for (;;) {
+      const { status, body } = await getJson('/api/passings?after=' + lastUc + '&limit=1000');
+      if (status !== 200) return;
+      for (const p of body) lastUc = Math.max(lastUc, p.uc);
+      merge(body);
+      if (body.length < 1000) return;
     }
-    live.length = Math.min(live.length, 200);
-    if (body.length) drawPassings();
   } catch (e) { /* the next poll tries again */ }
+}
+
+let socket = null;
+
+function follow() {
+  socket = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/live');
+  socket.onmessage = (event) => {
+    const m = JSON.parse(event.data);
+    if (m.type === 'passing') {
+      merge([m]);
+    } else if (m.type === 'rankings') {
+      if (tab === 'ranking') pollRankings();
+      if (tab === 'mine' && !$('mineMessage').textContent) pollMine();
+    }
+  };
+  socket.onclose = () => {
+    socket = null;
+    setTimeout(follow, 5000);
+  };
+}
+
+function following() {
+  return socket && socket.readyState === WebSocket.OPEN;
 }
 
 function drawPassings() {
@@ -130,5 +163,8 @@ $('kind').addEventListener('change', pollRankings);
 $('class').addEventListener('change', pollRankings);
 $('show').addEventListener('click', pollMine);
 showTab(location.hash.slice(1));
-setInterval(() => { if (tab === 'live') pollPassings(); }, 1000);
+follow();
+// Catches up after a gap, and carries the list while /live is closed.
+setInterval(() => { if (tab === 'live' && !following()) pollPassings(); }, 1000);
+setInterval(() => { if (tab === 'live' && following()) pollPassings(); }, 10000);
 setInterval(() => { pollDay(); if (tab === 'ranking') pollRankings(); if (tab === 'mine' && !$('mineMessage').textContent) pollMine(); }, 5000);
