@@ -9,6 +9,7 @@
 #include "web/webserver.h"
 
 #include <QHostAddress>
+#include <QMessageBox>
 #include <QNetworkInterface>
 #include <QPointer>
 
@@ -28,9 +29,16 @@ QStringList lanAddresses(quint16 port)
     return out.isEmpty() ? QStringList{QStringLiteral("http://localhost:%1/").arg(port)} : out;
 }
 
+void say(const QString &what)
+{
+    std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(what));
+}
+
+// Started from a desktop, the message would go unseen on stderr alone.
 void fail(const QString &why)
 {
-    std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(why));
+    say(why);
+    QMessageBox::critical(nullptr, QStringLiteral("Kyte Practice"), why);
 }
 
 } // namespace
@@ -81,7 +89,7 @@ bool startWebView(const QCommandLineParser &parser, const QString &dataDir, cons
             fail(QStringLiteral("ライブ表示のポート %1 を開けません (ほかのプログラムが使っていませんか)。").arg(port));
             return false;
         }
-        fail(QStringLiteral("ライブ表示: %1").arg(lanAddresses(quint16(port)).join(QStringLiteral("  "))));
+        say(QStringLiteral("ライブ表示: %1").arg(lanAddresses(quint16(port)).join(QStringLiteral("  "))));
     } catch (const DbError &e) {
         fail(QStringLiteral("ライブ表示のデータベースを開けません: %1").arg(e.message()));
         return false;
