@@ -18,6 +18,8 @@ packages=(
   libsodium-dev
   # the database's online backup before maintenance tools change it
   libsqlite3-dev
+  # the LAN web view
+  qt6-httpserver-dev qt6-websockets-dev
 )
 
 missing=()

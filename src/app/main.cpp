@@ -3,6 +3,7 @@
 #include "app/riderlistcommand.h"
 #include "app/signalwatcher.h"
 #include "app/snapshot.h"
+#include "app/webcommand.h"
 #include "common/clock.h"
 #include "live/replay.h"
 #include "live/simulation.h"
@@ -83,7 +84,7 @@ struct Options {
 // The options a window may be opened with; anything else runs without one.
 QList<QCommandLineOption> windowOptions(const Options &o)
 {
-    return {o.dataDir, o.port, o.start, o.simulate};
+    return {o.dataDir, o.port, o.start, o.simulate, webOption()};
 }
 
 // Everything but opening the windows runs without a screen: the commands,
@@ -120,6 +121,7 @@ void describe(QCommandLineParser &parser, const Options &o)
     parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
                        o.wav, o.snapshot, o.png});
     parser.addOptions(riderListOptions());
+    parser.addOption(webOption());
 }
 
 // The data folder, created if needed, or an empty string after saying why
@@ -279,6 +281,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kyte-practice: 模擬デコーダー %s\n", qPrintable(timing.portDevice));
     }
     TFprmain launcher(settings, dataDir, clock, timing);
+    if (!startWebView(parser, dataDir, settings, launcher))
+        return 1;
     // A shutdown while timing must not lose the day: archive, save, leave.
     SignalWatcher signals;
     bool shutDown = false;

@@ -1,6 +1,7 @@
 #include "db/sql.h"
 #include "db/tableupdate.h"
 #include "queries/resultsqueries.h"
+#include "resultsday.h"
 #include "testdb.h"
 #include "timing/standings.h"
 
@@ -12,51 +13,6 @@ using namespace ResultsQueries;
 namespace {
 
 const QDate kDay(2026, 12, 11);
-
-// Riders A (GP, paid), B_1 (GP, not paid), C (hidden), D12 (TC, paid).
-// A: laps 12.0, 11.0, 11.5 (closes a struck-out period), 13.0 struck out.
-// B_1: laps 10.0, 10.5 (closes a period). C: lap 9.0. D12: 11.8, 11.9, 11.7
-// (closes a period).
-void seedDay(TestDb &t)
-{
-    tableupdate(t.db());
-    t.exec(QStringLiteral("insert into puser (tpid,uname,unamek,payd,kdp,clas) values "
-                          "('1000001','A','ｴｰ','Y','0','GP'),('1000002','B_1','','N','0','GP'),"
-                          "('1000003','C','ｼｰ','Y','1','GP'),('1000004','D12','ﾃﾞｨｰ','Y','0','TC')"));
-    struct Row {
-        int uc;
-        const char *tpid, *uname, *clas;
-        int lap, ltimev, ttimev, l2, l3, l4;
-        const char *period, *del, *delpe;
-    };
-    const Row rows[] = {
-        {1, "1000001", "A", "GP", 0, 0, 0, 0, 0, 0, "0", "0", "0"},
-        {2, "1000001", "A", "GP", 1, 12000, 12000, 0, 0, 0, "0", "0", "0"},
-        {3, "1000001", "A", "GP", 2, 11000, 23000, 23000, 0, 0, "0", "0", "0"},
-        {4, "1000001", "A", "GP", 3, 11500, 34500, 22500, 34500, 0, "1", "0", "1"},
-        {5, "1000001", "A", "GP", 4, 13000, 47500, 24500, 35500, 47500, "0", "1", "0"},
-        {6, "1000002", "B_1", "GP", 0, 0, 0, 0, 0, 0, "0", "0", "0"},
-        {7, "1000002", "B_1", "GP", 1, 10000, 10000, 0, 0, 0, "0", "0", "0"},
-        {8, "1000002", "B_1", "GP", 2, 10500, 20500, 20500, 0, 0, "1", "0", "0"},
-        {9, "1000003", "C", "GP", 0, 0, 0, 0, 0, 0, "0", "0", "0"},
-        {10, "1000003", "C", "GP", 1, 9000, 9000, 0, 0, 0, "0", "0", "0"},
-        {11, "1000004", "D12", "TC", 0, 0, 0, 0, 0, 0, "0", "0", "0"},
-        {12, "1000004", "D12", "TC", 1, 11800, 11800, 0, 0, 0, "0", "0", "0"},
-        {13, "1000004", "D12", "TC", 2, 11900, 23700, 23700, 0, 0, "0", "0", "0"},
-        {14, "1000004", "D12", "TC", 3, 11700, 35400, 23600, 35400, 0, "1", "0", "0"},
-    };
-    for (const Row &r : rows) {
-        const int ptimev = 36000000 + r.uc * 1000;
-        t.exec(QStringLiteral("insert into practice (uc,tpid,pdate,ptime,ptimev,ltime,ltimev,ttime,ttimev,uname,"
-                              "lap,clas,sno,period,del,delpe,l2time,l2timev,l3time,l3timev,l4time,l4timev,"
-                              "l5time,l5timev) values (?,?,?,?,?,?,?,?,?,?,?,?,1,?,?,?,'',?,'',?,'',?,'0.000',0)"),
-               {r.uc, QLatin1String(r.tpid), QStringLiteral("2026-12-11"), QString::number(ptimev), ptimev,
-                QString::number(r.ltimev), r.ltimev, QString::number(r.ttimev), r.ttimev, QString::fromUtf8(r.uname),
-                r.lap, QLatin1String(r.clas), QLatin1String(r.period), QLatin1String(r.del), QLatin1String(r.delpe),
-                r.l2, r.l3, r.l4});
-    }
-    setsanka(t.db());
-}
 
 QStringList values(const QSqlDatabase &db, const QueryText &q, const QString &field)
 {
@@ -139,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QueryText, query);
         QFETCH(QString, field);
         TestDb t;
-        seedDay(t);
+        seedResultsDay(t);
         QTEST(values(t.db(), query, field), "expected");
     }
 
@@ -159,7 +115,7 @@ private Q_SLOTS:
     void markParticipantMovesTheMark()
     {
         TestDb t;
-        seedDay(t);
+        seedResultsDay(t);
         t.exec(QStringLiteral("insert into sankawork (tpid,uname,kdisp) values ('1000001','A','0'),"
                               "('1000004','D12','1')"));
         const auto marked = [&t](const char *table) {
@@ -179,7 +135,7 @@ private Q_SLOTS:
     void riderBoardFollowsTheRanking()
     {
         TestDb t;
-        seedDay(t);
+        seedResultsDay(t);
         const QList<BoardLine> lines = riderBoard(t.db(), lapRanking(false, kDay, kAllClasses), kDay, 10);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], (BoardLine{"1000002", "B_1", "", 2, "10500", "10000"}));

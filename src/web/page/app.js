@@ -1,0 +1,170 @@
+'use strict';
+// Passings come over /live as they are stored; while it is closed the page
+// polls the JSON API instead.
+const $ = (id) => document.getElementById(id);
+let tab = 'live';
+let lastUc = 0;
+const live = [];
+
+function el(tag, cls, text) {
+  const e = document.createElement(tag);
+  if (cls) e.className = cls;
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+function row(no, name, time, sub, extra) {
+  const li = el('li', extra || '');
+  li.append(el('span', 'no', no), el('span', 'name', name), el('span', 'time', time));
+  if (sub) li.append(el('span', 'sub', sub));
+  return li;
+}
+
+async function getJson(url, headers) {
+  const r = await fetch(url, { headers: headers || {}, cache: 'no-store' });
+  const body = await r.json().catch(() => ({}));
+  return { status: r.status, body };
+}
+
+async function pollDay() {
+  try {
+    const { body } = await getJson('/api/day');
+    $('status').textContent = body.date + (body.decoder && body.decoder.connected ? ' ・計測中' : ' ・デコーダー待ち');
+  } catch (e) {
+    $('status').textContent = '接続できません';
+  }
+}
+
+// Adds passings not shown yet; the newest 200 stay, newest first.
+function merge(passings) {
+  const seen = new Set(live.map((p) => p.uc));
+  for (const p of passings) if (!seen.has(p.uc)) live.push(p);
+  live.sort((a, b) => b.uc - a.uc);
+  live.length = Math.min(live.length, 200);
+  if (passings.length) drawPassings();
+}
+
+// Reads on from the last passing read, a thousand at a time, to the end.
+async function pollPassings() {
+  try {
+    for (;;) {
+      const { status, body } = await getJson('/api/passings?after=' + lastUc + '&limit=1000');
+      if (status !== 200) return;
+      for (const p of body) lastUc = Math.max(lastUc, p.uc);
+      merge(body);
+      if (body.length < 1000) return;
+    }
+  } catch (e) { /* the next poll tries again */ }
+}
+
+let socket = null;
+
+function follow() {
+  socket = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/live');
+  socket.onmessage = (event) => {
+    const m = JSON.parse(event.data);
+    if (m.type === 'passing') {
+      merge([m]);
+    } else if (m.type === 'rankings') {
+      if (tab === 'ranking') pollRankings();
+      if (tab === 'mine' && !$('mineMessage').textContent) pollMine();
+    }
+  };
+  socket.onclose = () => {
+    socket = null;
+    setTimeout(follow, 5000);
+  };
+}
+
+function following() {
+  return socket && socket.readyState === WebSocket.OPEN;
+}
+
+function drawPassings() {
+  const list = $('passings');
+  list.replaceChildren(...live.map((p) =>
+    row(p.lap, p.name || p.tpid, p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime + '  ' + (p.class || ''),
+      p.del === '1' ? 'struck' : '')));
+}
+
+async function pollRankings() {
+  const q = 'kind=' + encodeURIComponent($('kind').value) +
+    ($('class').value ? '&class=' + encodeURIComponent($('class').value) : '');
+  try {
+    const [up, low] = await Promise.all([getJson('/api/rankings?' + q), getJson('/api/bests?' + q)]);
+    if (up.status === 200)
+      $('rankings').replaceChildren(...up.body.map((r, i) =>
+        row(i + 1, r.name, r.ltime || r.time || r.ttime || '', (r.laps || r.lap || '') + '  ' + (r.class || ''))));
+    if (low.status === 200)
+      $('bests').replaceChildren(...low.body.map((r, i) =>
+        row(i + 1, r.name, r.ltime || r.time || r.ttime || '', (r.average ? '平均 ' + r.average + '  ' : '') + (r.class || ''))));
+  } catch (e) { /* the next poll tries again */ }
+}
+
+async function pollMine() {
+  const tpid = $('tpid').value.trim();
+  if (!tpid) return;
+  const headers = $('password').value ? { 'X-Rider-Password': $('password').value } : {};
+  try {
+    const { status, body } = await getJson('/api/riders/' + encodeURIComponent(tpid) + '/laps', headers);
+    if (status !== 200) {
+      $('mineMessage').textContent = body.error || 'エラー';
+      $('laps').replaceChildren();
+      $('chart').hidden = true;
+      return;
+    }
+    $('mineMessage').textContent = '';
+    const valid = body.filter((p) => p.ltimev > 0 && p.del !== '1');
+    const best = valid.reduce((b, p) => (!b || p.ltimev < b.ltimev ? p : b), null);
+    $('laps').replaceChildren(...body.slice().reverse().map((p) =>
+      row(p.lap, p.ttime || '', p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime, p === best ? 'best' : (p.del === '1' ? 'struck' : ''))));
+    drawChart(valid, best);
+  } catch (e) { /* the next poll tries again */ }
+}
+
+function drawChart(laps, best) {
+  const c = $('chart');
+  c.hidden = laps.length < 2;
+  if (c.hidden) return;
+  const g = c.getContext('2d');
+  const w = c.width, h = c.height;
+  const min = Math.min(...laps.map((p) => p.ltimev)), max = Math.max(...laps.map((p) => p.ltimev));
+  const y = (v) => h - 10 - (max === min ? 0.5 : (v - min) / (max - min)) * (h - 20);
+  g.clearRect(0, 0, w, h);
+  g.strokeStyle = getComputedStyle(document.body).getPropertyValue('--accent');
+  g.lineWidth = 2;
+  g.beginPath();
+  laps.forEach((p, i) => {
+    const x = 10 + (i * (w - 20)) / (laps.length - 1);
+    i ? g.lineTo(x, y(p.ltimev)) : g.moveTo(x, y(p.ltimev));
+  });
+  g.stroke();
+}
+
+function showTab(name) {
+  if (!['live', 'ranking', 'mine'].includes(name)) name = 'live';
+  tab = name;
+  history.replaceState(null, '', '#' + name);
+  for (const b of document.querySelectorAll('nav button'))
+    b.setAttribute('aria-selected', String(b.dataset.tab === name));
+  for (const s of document.querySelectorAll('main section')) s.hidden = s.id !== name;
+  refresh();
+}
+
+function refresh() {
+  pollDay();
+  if (tab === 'live') pollPassings();
+  if (tab === 'ranking') pollRankings();
+  if (tab === 'mine') pollMine();
+}
+
+for (const b of document.querySelectorAll('nav button')) b.addEventListener('click', () => showTab(b.dataset.tab));
+$('kind').addEventListener('change', pollRankings);
+$('class').addEventListener('change', pollRankings);
+$('show').addEventListener('click', pollMine);
+showTab(location.hash.slice(1));
+follow();
+// Catches up after a gap, and carries the list while /live is closed.
+setInterval(() => { if (tab === 'live' && !following()) pollPassings(); }, 1000);
+setInterval(() => { if (tab === 'live' && following()) pollPassings(); }, 10000);
+setInterval(() => { pollDay(); if (tab === 'ranking') pollRankings(); if (tab === 'mine' && !$('mineMessage').textContent) pollMine(); }, 5000);

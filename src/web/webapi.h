@@ -1,0 +1,71 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+
+// What the web view learns from the running timing: the day, the members-only
+// setting and the decoder's state. Called on the thread that owns the API.
+struct WebSource {
+    std::function<QDate()> today;
+    std::function<bool()> membersOnly;
+    std::function<bool()> decoderConnected;
+    std::function<qint64()> msSinceLastRecord; // -1: nothing yet
+};
+
+struct WebReply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json; charset=utf-8";
+};
+
+// The JSON the phones read: what the public screens show, through the same
+// statements, on a connection of its own. Every statement is read to its end
+// and finished before the reply, so none keeps a read snapshot open.
+class WebApi {
+public:
+    static constexpr int kDefaultLimit = 100;
+    static constexpr int kMaxLimit = 1000;
+    static constexpr int kTriesBeforeWait = 3;
+    static constexpr char kConnectionName[] = "web";
+
+    // Throws DbError when the database cannot be opened.
+    WebApi(const QString &dataDir, WebSource source, const QString &connectionName = QLatin1String(kConnectionName));
+
+    // One GET of path (already decoded) with its query; password is the
+    // X-Rider-Password header, null when absent.
+    WebReply get(const QString &path, const QUrlQuery &query, const QByteArray &password);
+
+    // Today's visible passings after a passing number, oldest first, as
+    // /api/passings gives them; and the newest one's number (0: none).
+    // Throw DbError.
+    QJsonArray passingsAfter(qint64 uc, int limit);
+    qint64 newestPassing();
+
+    // How long a rider's laps stay locked after the third wrong password.
+    void setWaitMs(int ms) { m_waitMs = ms; }
+
+private:
+    WebReply day();
+    WebReply passings(const QUrlQuery &query);
+    WebReply rankings(const QUrlQuery &query, bool bests);
+    WebReply riderLaps(const QString &tpid, const QByteArray &password);
+
+    struct Tries {
+        int wrong = 0;
+        QElapsedTimer lockedSince;
+    };
+
+    DatabaseConnection m_connection;
+    WebSource m_source;
+    QHash<QString, Tries> m_tries;
+    int m_waitMs = 30000;
+};

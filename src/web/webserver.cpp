@@ -1,0 +1,170 @@
+#include "web/webserver.h"
+
+#include "db/sql.h"
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+static void initPageResources()
+{
+    Q_INIT_RESOURCE(web);
+}
+
+namespace {
+
+// The only files ever served: a fixed list, never a path taken from the URL.
+const QHash<QString, std::pair<QString, QByteArray>> &pageFiles()
+{
+    static const QHash<QString, std::pair<QString, QByteArray>> files{
+        {QStringLiteral("/"), {QStringLiteral(":/web/index.html"), "text/html; charset=utf-8"}},
+        {QStringLiteral("/app.js"), {QStringLiteral(":/web/app.js"), "text/javascript; charset=utf-8"}},
+        {QStringLiteral("/app.css"), {QStringLiteral(":/web/app.css"), "text/css; charset=utf-8"}},
+    };
+    return files;
+}
+
+void reply(QHttpServerResponder &responder, const WebReply &r)
+{
+    responder.write(
+        r.body, {{"Content-Type", r.contentType}, {"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}},
+        QHttpServerResponder::StatusCode(r.status));
+}
+
+WebReply notFound()
+{
+    return {404, QByteArray(R"({"error":"ページが見つかりません。"})"), "application/json; charset=utf-8"};
+}
+
+// A header by its name in any case; an empty one counts as none given.
+QByteArray header(const QHttpServerRequest &request, const char *name)
+{
+    for (const auto &[key, value] : request.headers())
+        if (key.compare(name, Qt::CaseInsensitive) == 0 && !value.isEmpty())
+            return value;
+    return {};
+}
+
+} // namespace
+
+WebServer::WebServer(const QString &dataDir, WebSource source, QObject *parent)
+    : QAbstractHttpServer(parent), m_api(dataDir, std::move(source))
+{
+    initPageResources();
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::acceptLive);
+    m_liveTimer.setInterval(kLiveEveryMs);
+    connect(&m_liveTimer, &QTimer::timeout, this, &WebServer::publishPassings);
+}
+
+void WebServer::acceptLive()
+{
+    while (hasPendingWebSocketConnections()) {
+        std::unique_ptr<QWebSocket> s = nextPendingWebSocketConnection();
+        if (!s)
+            continue;
+        if (s->requestUrl().path() != u"/live" || m_live.size() >= m_maxLive) {
+            s->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            s.release()->deleteLater();
+            continue;
+        }
+        QWebSocket *socket = s.release();
+        socket->setParent(this);
+        m_live.append(socket);
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
+            m_live.removeOne(socket);
+            socket->deleteLater();
+            if (m_live.isEmpty())
+                m_liveTimer.stop();
+        });
+        if (!m_liveTimer.isActive()) {
+            try {
+                m_lastPublished = m_api.newestPassing();
+            } catch (const DbError &) {
+                m_lastPublished = -1;
+            }
+            m_liveTimer.start();
+        }
+    }
+}
+
+void WebServer::send(QWebSocket *socket, const QByteArray &message)
+{
+    if (socket->bytesToWrite() > kSlowClientBytes) {
+        m_live.removeOne(socket);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    socket->sendTextMessage(QString::fromUtf8(message));
+}
+
+void WebServer::publishPassings()
+{
+    if (m_live.isEmpty())
+        return;
+    try {
+        const qint64 newest = m_api.newestPassing();
+        // Known from now on; and after a new day numbers may start lower.
+        if (m_lastPublished < 0 || newest < m_lastPublished) {
+            m_lastPublished = newest;
+            return;
+        }
+        if (newest == m_lastPublished)
+            return;
+        QList<QByteArray> messages;
+        for (const QJsonValue &v : m_api.passingsAfter(m_lastPublished, WebApi::kMaxLimit)) {
+            QJsonObject o = v.toObject();
+            o.insert(QStringLiteral("type"), QStringLiteral("passing"));
+            m_lastPublished = std::max<qint64>(m_lastPublished, o.value(QStringLiteral("uc")).toInteger());
+            messages << QJsonDocument(o).toJson(QJsonDocument::Compact);
+        }
+        messages << QByteArray(R"({"type":"rankings"})");
+        for (QWebSocket *socket : QList<QWebSocket *>(m_live))
+            for (const QByteArray &m : messages)
+                if (m_live.contains(socket))
+                    send(socket, m);
+    } catch (const DbError &) {
+        // Tried again on the next tick.
+    }
+}
+
+bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    // An upgrade is taken (true, nothing written) only for /live below the
+    // cap; refused, the server answers 404 and closes.
+    if (header(request, "Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return request.url().path() == u"/live" && m_live.size() < m_maxLive;
+    QHttpServerResponder responder = makeResponder(request, socket);
+    if (request.method() != QHttpServerRequest::Method::Get) {
+        reply(responder,
+              {405, QByteArray(R"({"error":"GET だけを受け付けます。"})"), "application/json; charset=utf-8"});
+        return true;
+    }
+    const QString path = request.url().path(QUrl::FullyDecoded);
+    if (path.startsWith(u"/api/")) {
+        reply(responder, m_api.get(path, request.query(), header(request, "X-Rider-Password")));
+        return true;
+    }
+    const auto file = pageFiles().constFind(path);
+    if (file == pageFiles().constEnd()) {
+        reply(responder, notFound());
+        return true;
+    }
+    QFile f(file->first);
+    if (!f.open(QIODevice::ReadOnly)) {
+        reply(responder, notFound());
+        return true;
+    }
+    reply(responder, {200, f.readAll(), file->second});
+    return true;
+}
+
+void WebServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    reply(responder, notFound());
+}

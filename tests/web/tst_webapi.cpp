@@ -1,0 +1,435 @@
+#include "db/sql.h"
+#include "queries/displayqueries.h"
+#include "queries/resultsqueries.h"
+#include "resultsday.h"
+#include "testdb.h"
+#include "timing/standings.h"
+#include "web/webserver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QWebSocket>
+
+namespace {
+
+const QDate kDay(2026, 12, 11);
+
+struct Answer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+    QJsonDocument json() const { return QJsonDocument::fromJson(body); }
+};
+
+// The results day, plus a 2-lap run of the hidden rider C: the best-run list
+// of the standings table carries him, the web view must not.
+class Fixture {
+public:
+    Fixture()
+    {
+        seedResultsDay(m_db);
+        m_db.exec(QStringLiteral("insert into practice (uc,tpid,pdate,ptime,ptimev,ltime,ltimev,ttime,ttimev,uname,lap,"
+                                 "clas,sno,period,del,delpe,l2time,l2timev) values (15,'1000003','2026-12-11',"
+                                 "'36015000',36015000,'9500',9500,'18500',18500,'C',2,'GP',1,'0','0','0','18500',"
+                                 "18500)"));
+        setsanka(m_db.db());
+        WebSource source;
+        source.today = [] { return kDay; };
+        source.membersOnly = [this] { return membersOnly; };
+        source.decoderConnected = [] { return true; };
+        source.msSinceLastRecord = [] { return qint64(1234); };
+        m_server = std::make_unique<WebServer>(m_db.dir(), source);
+        m_port = m_server->listen(QHostAddress::LocalHost, 0);
+    }
+
+    Answer get(const QString &pathAndQuery, const QByteArray &password = {}, const QByteArray &verb = "GET")
+    {
+        QNetworkRequest req(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery)));
+        if (!password.isNull())
+            req.setRawHeader("X-Rider-Password", password);
+        std::unique_ptr<QNetworkReply> reply(m_nam.sendCustomRequest(req, verb));
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000); }();
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+    }
+
+    // The values of one key in each object of a JSON array answer.
+    QStringList column(const QString &pathAndQuery, const QString &key)
+    {
+        const Answer a = get(pathAndQuery);
+        QStringList out;
+        if (a.status != 200)
+            return {QStringLiteral("status %1").arg(a.status)};
+        for (const QJsonValue &v : a.json().array())
+            out << v.toObject().value(key).toVariant().toString();
+        return out;
+    }
+
+    TestDb &db() { return m_db; }
+    WebServer &server() { return *m_server; }
+    quint16 port() const { return m_port; }
+    bool membersOnly = false;
+
+private:
+    TestDb m_db;
+    std::unique_ptr<WebServer> m_server;
+    quint16 m_port = 0;
+    QNetworkAccessManager m_nam;
+};
+
+// One column of a screen's statement, rows in its order.
+QStringList screenColumn(const QSqlDatabase &db, const QueryText &q, const QString &field)
+{
+    DisplayQuery d(db);
+    d.setText(q);
+    d.open();
+    QStringList out;
+    for (int r = 0; r < d.model()->rowCount(); ++r)
+        out << d.model()->record(r).value(field).toString();
+    return out;
+}
+
+} // namespace
+
+class TestWebApi : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void day_data()
+    {
+        QTest::addColumn<bool>("membersOnly");
+        QTest::addColumn<int>("passings");
+        // 15 stored; C's three are hidden; B_1's three are not a member's.
+        QTest::newRow("everyone") << false << 12;
+        QTest::newRow("members only") << true << 9;
+    }
+    void day()
+    {
+        QFETCH(bool, membersOnly);
+        Fixture f;
+        f.membersOnly = membersOnly;
+        const Answer a = f.get(QStringLiteral("/api/day"));
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.contentType.startsWith("application/json"));
+        const QJsonObject o = a.json().object();
+        QCOMPARE(o.value("date").toString(), QStringLiteral("2026-12-11"));
+        QTEST(o.value("passings").toInt(), "passings");
+        QCOMPARE(o.value("decoder").toObject().value("connected").toBool(), true);
+        QCOMPARE(o.value("decoder").toObject().value("lastRecordMs").toInt(), 1234);
+    }
+
+    void passings_data()
+    {
+        QTest::addColumn<bool>("membersOnly");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ucs");
+        QTest::newRow("all, oldest first")
+            << false << "" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "11", "12", "13", "14"};
+        QTest::newRow("members only") << true << "" << QStringList{"1", "2", "3", "4", "5", "11", "12", "13", "14"};
+        QTest::newRow("after and limit") << false << "?after=5&limit=3" << QStringList{"6", "7", "8"};
+        QTest::newRow("after the last") << false << "?after=14" << QStringList{};
+    }
+    // The measurement screen's passing list, the other way round.
+    void passings()
+    {
+        QFETCH(bool, membersOnly);
+        QFETCH(QString, query);
+        Fixture f;
+        f.membersOnly = membersOnly;
+        const QStringList got = f.column(QStringLiteral("/api/passings") + query, QStringLiteral("uc"));
+        QTEST(got, "ucs");
+        if (query.isEmpty()) {
+            QStringList screen =
+                screenColumn(f.db().db(), MeasurementQueries::passingList(membersOnly, kDay), QStringLiteral("uc"));
+            std::reverse(screen.begin(), screen.end());
+            QCOMPARE(got, screen);
+        }
+    }
+
+    void passingFields()
+    {
+        Fixture f;
+        const QJsonArray rows = f.get(QStringLiteral("/api/passings?after=6&limit=1")).json().array();
+        QCOMPARE(rows.size(), 1);
+        const QJsonObject o = rows.first().toObject();
+        QCOMPARE(o.value("uc").toInt(), 7);
+        QCOMPARE(o.value("tpid").toString(), QStringLiteral("1000002"));
+        QCOMPARE(o.value("name").toString(), QStringLiteral("B_1"));
+        QCOMPARE(o.value("class").toString(), QStringLiteral("GP"));
+        QCOMPARE(o.value("lap").toInt(), 1);
+        QCOMPARE(o.value("ltime").toString(), QStringLiteral("10000"));
+        QCOMPARE(o.value("ltimev").toInt(), 10000);
+        QCOMPARE(o.value("ttime").toString(), QStringLiteral("10000"));
+        QCOMPARE(o.value("ptime").toString(), QStringLiteral("36007000"));
+        QCOMPARE(o.value("period").toString(), QStringLiteral("0"));
+        QCOMPARE(o.value("del").toString(), QStringLiteral("0"));
+    }
+
+    // A day longer than the cap answers the cap; the default is smaller.
+    void limits()
+    {
+        Fixture f;
+        f.db().exec(QStringLiteral("insert into practice (uc,tpid,pdate,ltimev,del,uname) with recursive n(k) as "
+                                   "(select 100 union all select k+1 from n where k<1199) select k,'1000001',"
+                                   "'2026-12-11',10000+k,'0','A' from n"));
+        QCOMPARE(f.column(QStringLiteral("/api/passings"), QStringLiteral("uc")).size(), WebApi::kDefaultLimit);
+        const QStringList capped = f.column(QStringLiteral("/api/passings?limit=5000"), QStringLiteral("uc"));
+        QCOMPARE(capped.size(), WebApi::kMaxLimit);
+        QCOMPARE(capped.first(), QStringLiteral("1"));
+        QCOMPARE(f.column(QStringLiteral("/api/passings?after=1190&limit=5000"), QStringLiteral("uc")).size(), 9);
+    }
+
+    void rankings_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("timeKey");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("times");
+        QTest::newRow("lap") << "/api/rankings?kind=lap"
+                             << "ltime" << QStringList{"A", "A", "D12", "D12", "D12", "A", "A"}
+                             << QStringList{"11000", "11500", "11700", "11800", "11900", "12000", "13000"};
+        QTest::newRow("lap, class TC") << "/api/rankings?kind=lap&class=TC"
+                                       << "ltime" << QStringList{"D12", "D12", "D12"}
+                                       << QStringList{"11700", "11800", "11900"};
+        QTest::newRow("lap, every class by name")
+            << "/api/rankings?kind=lap&class=%E5%85%A8%E8%A1%A8%E7%A4%BA"
+            << "ltime" << QStringList{"A", "A", "D12", "D12", "D12", "A", "A"}
+            << QStringList{"11000", "11500", "11700", "11800", "11900", "12000", "13000"};
+        QTest::newRow("lap, a class with a quote") << "/api/rankings?kind=lap&class=O'Brien"
+                                                   << "ltime" << QStringList{} << QStringList{};
+        QTest::newRow("period") << "/api/rankings?kind=period"
+                                << "ttime" << QStringList{"D12", "A"} << QStringList{"35400", "34500"};
+        QTest::newRow("period, class GP") << "/api/rankings?kind=period&class=GP"
+                                          << "ttime" << QStringList{"A"} << QStringList{"34500"};
+        QTest::newRow("3 laps") << "/api/rankings?kind=clap3"
+                                << "laps" << QStringList{"A", "D12", "A"} << QStringList{"1-3", "1-3", "2-4"};
+        QTest::newRow("best laps") << "/api/bests?kind=lap"
+                                   << "ltime" << QStringList{"B_1", "A", "D12"}
+                                   << QStringList{"10000", "11000", "11700"};
+        QTest::newRow("period results") << "/api/bests?kind=period"
+                                        << "ttime" << QStringList{"D12", "B_1"} << QStringList{"35400", "20500"};
+        // The standings table holds C's run; he is hidden.
+        QTest::newRow("2-lap bests, hidden rider left out")
+            << "/api/bests?kind=clap2"
+            << "timev" << QStringList{"A", "D12"} << QStringList{"22500", "23600"};
+    }
+    // The results screen's grids, for the ranking choices of the page.
+    void rankings()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, timeKey);
+        Fixture f;
+        QTEST(f.column(query, QStringLiteral("name")), "names");
+        QTEST(f.column(query, timeKey), "times");
+    }
+
+    // Each upper grid as the screen's statement has it, row for row.
+    void rankingsMatchTheScreen()
+    {
+        using namespace ResultsQueries;
+        Fixture f;
+        const QSqlDatabase db = f.db().db();
+        QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=lap"), QStringLiteral("ltime")),
+                 screenColumn(db, chosenRanking(0, kDay, kAllClasses), QStringLiteral("ltime")));
+        QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=period"), QStringLiteral("name")),
+                 screenColumn(db, chosenRanking(1, kDay, kAllClasses), QStringLiteral("uname")));
+        for (int n = 2; n <= 5; ++n)
+            QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=clap%1").arg(n), QStringLiteral("time")),
+                     screenColumn(db, consecutiveRanking(n, kDay, kAllClasses), QStringLiteral("l%1time").arg(n)));
+        QCOMPARE(f.column(QStringLiteral("/api/bests?kind=lap"), QStringLiteral("name")),
+                 screenColumn(db, bestLaps(false, kAllClasses), QStringLiteral("uname")));
+        QCOMPARE(f.column(QStringLiteral("/api/bests?kind=clap3"), QStringLiteral("average")),
+                 (QStringList{averageLapText(34500, 3), averageLapText(35400, 3)}));
+    }
+
+    void membersOnlyBests()
+    {
+        Fixture f;
+        f.membersOnly = true;
+        QCOMPARE(f.column(QStringLiteral("/api/bests?kind=lap"), QStringLiteral("name")), (QStringList{"A", "D12"}));
+        QCOMPARE(f.column(QStringLiteral("/api/bests?kind=period"), QStringLiteral("name")), QStringList{"D12"});
+    }
+
+    void badRequests_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<int>("status");
+        QTest::newRow("after negative") << "/api/passings?after=-1" << QByteArray("GET") << 400;
+        QTest::newRow("after not a number") << "/api/passings?after=abc" << QByteArray("GET") << 400;
+        QTest::newRow("limit zero") << "/api/passings?limit=0" << QByteArray("GET") << 400;
+        QTest::newRow("limit not a number") << "/api/passings?limit=1e3" << QByteArray("GET") << 400;
+        QTest::newRow("no kind") << "/api/rankings" << QByteArray("GET") << 400;
+        QTest::newRow("kind clap6") << "/api/bests?kind=clap6" << QByteArray("GET") << 400;
+        QTest::newRow("kind in capitals") << "/api/rankings?kind=LAP" << QByteArray("GET") << 400;
+        QTest::newRow("class too long") << "/api/rankings?kind=lap&class=" + QString(200, u'x') << QByteArray("GET")
+                                        << 400;
+        QTest::newRow("unknown api") << "/api/nothing" << QByteArray("GET") << 404;
+        QTest::newRow("unknown page") << "/index.php" << QByteArray("GET") << 404;
+        QTest::newRow("no rider") << "/api/riders//laps" << QByteArray("GET") << 404;
+        QTest::newRow("a path in the tpid") << "/api/riders/a%2Fb/laps" << QByteArray("GET") << 404;
+        QTest::newRow("dot dot") << "/../../etc/passwd" << QByteArray("GET") << 404;
+        QTest::newRow("encoded dot dot") << "/%2e%2e/%2e%2e/etc/passwd" << QByteArray("GET") << 404;
+        QTest::newRow("resource path") << "/:/web/app.js" << QByteArray("GET") << 404;
+        QTest::newRow("post") << "/api/day" << QByteArray("POST") << 405;
+        QTest::newRow("delete") << "/api/passings" << QByteArray("DELETE") << 405;
+    }
+    // Every refusal says why, in Japanese, as JSON.
+    void badRequests()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, verb);
+        Fixture f;
+        const Answer a = f.get(path, {}, verb);
+        QTEST(a.status, "status");
+        QVERIFY(a.contentType.startsWith("application/json"));
+        const QString message = a.json().object().value("error").toString();
+        QVERIFY2(message.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}]"))), qPrintable(message));
+    }
+
+    void riderLaps_data()
+    {
+        QTest::addColumn<bool>("membersOnly");
+        QTest::addColumn<QString>("tpid");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("ucs");
+        QTest::newRow("a rider without password") << false << "1000004" << 200 << QStringList{"11", "12", "13", "14"};
+        QTest::newRow("not a member, everyone shown") << false << "1000002" << 200 << QStringList{"6", "7", "8"};
+        QTest::newRow("not a member, members only") << true << "1000002" << 404 << QStringList{};
+        QTest::newRow("hidden") << false << "1000003" << 404 << QStringList{};
+        QTest::newRow("unknown") << false << "9999999" << 404 << QStringList{};
+        QTest::newRow("quote in the tpid") << false << "1'or'1" << 404 << QStringList{};
+    }
+    void riderLaps()
+    {
+        QFETCH(bool, membersOnly);
+        QFETCH(QString, tpid);
+        QFETCH(QStringList, ucs);
+        Fixture f;
+        f.membersOnly = membersOnly;
+        const Answer a = f.get(QStringLiteral("/api/riders/%1/laps").arg(tpid));
+        QTEST(a.status, "status");
+        QStringList got;
+        for (const QJsonValue &v : a.json().array())
+            got << QString::number(v.toObject().value("uc").toInt());
+        QCOMPARE(got, ucs);
+    }
+
+    // A rider's own password: without it or wrong, 403; the third wrong try
+    // locks his laps for a while, even against the right one.
+    void riderPassword()
+    {
+        Fixture f;
+        f.db().exec(QStringLiteral("update puser set passw='ab1' where tpid='1000001'"));
+        const QString path = QStringLiteral("/api/riders/1000001/laps");
+        QCOMPARE(f.get(path).status, 403);
+        QCOMPARE(f.get(path, "ab1").status, 200);
+        QCOMPARE(f.get(path, "ab1").json().array().size(), 5);
+        QCOMPARE(f.get(path, "xx").status, 403);
+        QCOMPARE(f.get(path, "ab1").status, 200); // a right one starts the count again
+        QCOMPARE(f.get(path, "x1").status, 403);
+        QCOMPARE(f.get(path, "x2").status, 403);
+        QCOMPARE(f.get(path, "x3").status, 403);
+        const Answer locked = f.get(path, "ab1");
+        QCOMPARE(locked.status, 429);
+        QVERIFY(!locked.json().object().value("error").toString().isEmpty());
+        // Other riders are not locked.
+        QCOMPARE(f.get(QStringLiteral("/api/riders/1000004/laps")).status, 200);
+        f.server().api().setWaitMs(0);
+        QCOMPARE(f.get(path, "ab1").status, 200);
+    }
+
+    // After the answers, no statement of the web connection holds a snapshot:
+    // a checkpoint can reset the write-ahead log.
+    void answersHoldNoSnapshot()
+    {
+        Fixture f;
+        f.db().exec(QStringLiteral("insert into practice (uc,tpid,pdate,ltimev,del,uname) with recursive n(k) as "
+                                   "(select 100 union all select k+1 from n where k<2000) select k,'1000001',"
+                                   "'2026-12-11',10000+k,'0','A' from n"));
+        for (const char *p : {"/api/day", "/api/passings?limit=3", "/api/rankings?kind=lap", "/api/bests?kind=clap2",
+                              "/api/riders/1000001/laps"})
+            QCOMPARE(f.get(QString::fromLatin1(p)).status, 200);
+        f.db().exec(QStringLiteral("insert into practice (uc,tpid,pdate,ltimev,del) values (5000,'1000001',"
+                                   "'2026-12-11',1,'0')"));
+        QSqlQuery q = execSql(f.db().db(), QStringLiteral("pragma wal_checkpoint(truncate)"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0); // not busy
+        QCOMPARE(q.value(1).toInt(), 0); // the log is empty again
+    }
+
+    // One message per passing stored, then one for the rankings; a hidden
+    // rider's passing is not one of them.
+    void liveMessages()
+    {
+        Fixture f;
+        QWebSocket ws;
+        QStringList messages;
+        connect(&ws, &QWebSocket::textMessageReceived, &ws, [&](const QString &m) { messages << m; });
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        QTRY_COMPARE(f.server().liveClients(), 1);
+        f.db().exec(QStringLiteral("insert into practice (uc,tpid,pdate,ltime,ltimev,lap,uname,clas,del) values "
+                                   "(20,'1000004','2026-12-11','11.600',11600,4,'D12','TC','0'),"
+                                   "(21,'1000003','2026-12-11','9.100',9100,3,'C','GP','0')"));
+        QTRY_COMPARE(messages.size(), 2);
+        const QJsonObject passing = QJsonDocument::fromJson(messages[0].toUtf8()).object();
+        QCOMPARE(passing.value("type").toString(), QStringLiteral("passing"));
+        QCOMPARE(passing.value("uc").toInt(), 20);
+        QCOMPARE(passing.value("name").toString(), QStringLiteral("D12"));
+        QCOMPARE(passing.value("ltime").toString(), QStringLiteral("11.600"));
+        QCOMPARE(QJsonDocument::fromJson(messages[1].toUtf8()).object().value("type").toString(),
+                 QStringLiteral("rankings"));
+        // Nothing new, nothing sent.
+        f.server().publishPassings();
+        QCOMPARE(messages.size(), 2);
+        ws.close();
+        QTRY_COMPARE(f.server().liveClients(), 0);
+    }
+
+    // Beyond the cap, and on any other path, a socket is closed at once.
+    void liveTurnsAway()
+    {
+        Fixture f;
+        f.server().setMaxLiveClients(1);
+        QWebSocket first, second, elsewhere;
+        first.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        QTRY_COMPARE(first.state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(f.server().liveClients(), 1);
+        second.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        elsewhere.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/other").arg(f.port())));
+        QTRY_COMPARE(second.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(elsewhere.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(f.server().liveClients(), 1);
+        QCOMPARE(first.state(), QAbstractSocket::ConnectedState);
+    }
+
+    void page_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("contains");
+        QTest::newRow("page") << "/" << QByteArray("text/html") << "ライブ計測";
+        QTest::newRow("script") << "/app.js" << QByteArray("text/javascript") << "/api/passings";
+        QTest::newRow("style") << "/app.css" << QByteArray("text/css") << "prefers-color-scheme: dark";
+    }
+    void page()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, type);
+        QFETCH(QString, contains);
+        Fixture f;
+        const Answer a = f.get(path);
+        QCOMPARE(a.status, 200);
+        QVERIFY(a.contentType.startsWith(type));
+        QVERIFY(QString::fromUtf8(a.body).contains(contains));
+        QVERIFY(!a.body.contains("http://") && !a.body.contains("https://")); // nothing from elsewhere
+    }
+};
+
+QTEST_MAIN(TestWebApi)
+#include "tst_webapi.moc"
