@@ -1,4 +1,5 @@
 #include "announce/speakcommand.h"
+#include "app/headlesstiming.h"
 #include "app/reportcommand.h"
 #include "app/riderlistcommand.h"
 #include "app/signalwatcher.h"
@@ -18,6 +19,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -79,6 +81,10 @@ struct Options {
                                 QStringLiteral("PAGE")};
     QCommandLineOption png{QStringLiteral("png"), QStringLiteral("--snapshot と共に: 書き出す PNG ファイル。"),
                            QStringLiteral("FILE")};
+    QCommandLineOption headlessTiming{
+        QStringLiteral("headless"),
+        QStringLiteral("画面なしで計測する: デコーダー (--port か --simulate)・データベース・音声・デコーダー記録・"
+                       "ライブ表示 (--web か設定)。SIGTERM (Ctrl+C) で「閉じる」と同じく日次保存して終了する。")};
 };
 
 // The options a window may be opened with; anything else runs without one.
@@ -90,7 +96,7 @@ QList<QCommandLineOption> windowOptions(const Options &o)
 // Everything but opening the windows runs without a screen: the commands,
 // and also help, version and mistakes on the command line, so they print
 // their text on a server instead of failing for want of a display.
-bool headless(int argc, char *argv[])
+bool withoutWindow(int argc, char *argv[])
 {
     const Options o;
     const QList<QCommandLineOption> window = windowOptions(o);
@@ -119,7 +125,7 @@ void describe(QCommandLineParser &parser, const Options &o)
     QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
     parser.setApplicationDescription(QStringLiteral("Kyte Practice: RC カー練習走行のラップ計測"));
     parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
-                       o.wav, o.snapshot, o.png});
+                       o.wav, o.snapshot, o.png, o.headlessTiming});
     parser.addOptions(riderListOptions());
     parser.addOption(webOption());
 }
@@ -159,7 +165,7 @@ void readCommandLine(QCoreApplication &app, QCommandLineParser &parser, const Op
         parser.showVersion();
 }
 
-int runHeadless(int argc, char *argv[])
+int runWithoutWindow(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -214,6 +220,37 @@ int runSnapshotCommand(int argc, char *argv[])
     return runSnapshot(dataDir, parser.value(o.snapshot), parser.value(o.png), err);
 }
 
+bool wantsHeadlessTiming(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--headless") == 0)
+            return true;
+    return false;
+}
+
+int runHeadlessTimingCommand(int argc, char *argv[])
+{
+    // A shutdown signal must wait for the day to be archived, from the start.
+    SignalWatcher::catchEarly();
+    // The timing hut's PC may have no screen at all.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    const Options o;
+    readCommandLine(app, parser, o);
+    QTextStream err(stderr);
+    TimingOptions timing;
+    timing.portDevice = parser.value(o.port);
+    if (QString why; !webPortOption(parser, &timing.webPort, &why)) {
+        err << "kyte-practice: " << why << Qt::endl;
+        return 2;
+    }
+    const QString dataDir = dataFolder(parser, o);
+    if (dataDir.isEmpty())
+        return 1;
+    return runHeadlessTiming(dataDir, std::move(timing), parser.isSet(o.simulate), err);
+}
+
 bool hasScreen()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -228,8 +265,10 @@ int main(int argc, char *argv[])
         return runReportCommand(argc, argv);
     if (wantsSnapshot(argc, argv))
         return runSnapshotCommand(argc, argv);
-    if (headless(argc, argv))
-        return runHeadless(argc, argv);
+    if (wantsHeadlessTiming(argc, argv))
+        return runHeadlessTimingCommand(argc, argv);
+    if (withoutWindow(argc, argv))
+        return runWithoutWindow(argc, argv);
     // From here a shutdown signal never kills the program outright: it waits
     // for the event loop, which archives the day and saves the settings.
     SignalWatcher::catchEarly();
@@ -264,6 +303,11 @@ int main(int argc, char *argv[])
     SystemClock clock;
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);
+    if (QString why; !webPortOption(parser, &timing.webPort, &why)) {
+        std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(why));
+        QMessageBox::critical(nullptr, QStringLiteral("Kyte Practice"), why);
+        return 1;
+    }
     if (parser.isSet(o.simulate)) {
         timing.openMeasurement = true;
         if (newFolder)
@@ -281,8 +325,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kyte-practice: 模擬デコーダー %s\n", qPrintable(timing.portDevice));
     }
     TFprmain launcher(settings, dataDir, clock, timing);
-    if (!startWebView(parser, dataDir, settings, launcher))
-        return 1;
     // A shutdown while timing must not lose the day: archive, save, leave.
     SignalWatcher signals;
     bool shutDown = false;

@@ -4,13 +4,9 @@
 #include <QCommandLineParser>
 #include <QString>
 
-struct Settings;
-class TFprmain;
-
-// --web PORT: the LAN web view for riders' phones, served beside the timing
-// window for this run.
+// --web PORT: the LAN web view for riders' phones, served while timing runs,
+// whatever the settings say.
 QCommandLineOption webOption();
-// Starts the view when the option is given. False after saying why on
-// stderr (a port that is no port, one already taken, no database).
-bool startWebView(const QCommandLineParser &parser, const QString &dataDir, const Settings &settings,
-                  TFprmain &launcher);
+// The port the option gives (0 when it is not given), or false after putting
+// the reason in `why`.
+bool webPortOption(const QCommandLineParser &parser, quint16 *port, QString *why);

@@ -10,13 +10,17 @@
 #include "live/decoderjournal.h"
 #include "live/decoderlink.h"
 #include "live/timingcontroller.h"
+#include "settings/settings.h"
+#include "web/webview.h"
 
 #include <QAudioDevice>
+#include <QDateTime>
 #include <QMediaDevices>
 #include <QTimer>
 
 namespace {
 constexpr int kSpeechInterval = 250;
+constexpr int kWebStateEveryMs = 500;
 } // namespace
 
 RunningDay::RunningDay(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QObject *parent)
@@ -32,6 +36,9 @@ RunningDay::~RunningDay()
 
 void RunningDay::teardown()
 {
+    m_web.reset();
+    delete m_webTimer;
+    m_webTimer = nullptr;
     m_speech.reset();
     delete m_timer2;
     m_timer2 = nullptr;
@@ -73,6 +80,52 @@ void RunningDay::start()
         throw;
     }
     startSpeech();
+    startWeb();
+}
+
+void RunningDay::startWeb()
+{
+    m_web = std::make_unique<WebView>(m_dataDir);
+    // The decoder's state reaches the phones at most this late.
+    m_webTimer = new QTimer(this);
+    m_webTimer->setInterval(kWebStateEveryMs);
+    connect(m_webTimer, &QTimer::timeout, this, &RunningDay::tellWeb);
+    connect(m_controller.get(), &TimingController::passingsStored, this, [this] {
+        tellWeb();
+        m_web->passingsStored();
+    });
+    connect(m_controller.get(), &TimingController::dayChanged, this, &RunningDay::tellWeb);
+    tellWeb();
+    m_webTimer->start();
+    const quint16 port = m_options.webPort ? m_options.webPort
+                         : m_settings.WebOn ? quint16(std::clamp(m_settings.WebPort, 0, 65535))
+                                            : quint16(0);
+    if (port)
+        m_webProblem = m_web->start(port);
+}
+
+QString RunningDay::serveWeb(quint16 port)
+{
+    if (!m_web)
+        return {};
+    if (port == 0) {
+        m_web->stop();
+        return {};
+    }
+    return m_web->start(port);
+}
+
+void RunningDay::tellWeb()
+{
+    if (!m_web || !m_controller)
+        return;
+    WebState s;
+    s.today = m_controller->today();
+    s.membersOnly = m_settings.Pay == 0;
+    s.decoderConnected = m_link && m_link->isOpen();
+    const qint64 since = m_controller->msSinceLastLine();
+    s.lastRecordAtMs = since < 0 ? -1 : QDateTime::currentMSecsSinceEpoch() - since;
+    m_web->setState(s);
 }
 
 bool RunningDay::hasAudioOutput() const
@@ -103,6 +156,8 @@ void RunningDay::close()
 {
     if (!isStarted())
         return;
+    m_webTimer->stop();
+    m_web->stop();
     m_link->close();
     m_timer2->stop();
     m_engine->stopAndClear();

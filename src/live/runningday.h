@@ -15,6 +15,7 @@ class QTimer;
 class SoundPlayers;
 class SpeechOutput;
 class TimingController;
+class WebView;
 struct Settings;
 
 // The running day: everything between "実行" and "閉じる" that is not a
@@ -54,9 +55,18 @@ public:
     Settings &settings() { return m_settings; }
     SoundPlayers &players() { return *m_players; }
     QString dataDir() const { return m_dataDir; }
+    // The live view for phones; on while timing runs when the settings (or
+    // --web) say so.
+    WebView &web() { return *m_web; }
+    // Why the view could not start with the day; empty when it did or was off.
+    QString webProblem() const { return m_webProblem; }
+    // Turns the view on at the port, or off with 0; empty or why not.
+    QString serveWeb(quint16 port);
 
 private:
     void startSpeech();
+    void startWeb();
+    void tellWeb();
     void teardown();
 
     Settings &m_settings;
@@ -72,4 +82,7 @@ private:
     std::unique_ptr<SoundPlayers> m_players;
     QTimer *m_timer2 = nullptr;
     std::unique_ptr<SpeechOutput> m_speech;
+    std::unique_ptr<WebView> m_web;
+    QTimer *m_webTimer = nullptr;
+    QString m_webProblem;
 };

@@ -111,8 +111,10 @@ void TimingController::processRecords()
             Q_EMIT storageFailed(e.message());
         }
     }
-    if (n > 0)
+    if (n > 0) {
+        Q_EMIT passingsStored(n);
         requestRefresh();
+    }
 }
 
 void TimingController::requestRefresh()

@@ -98,6 +98,8 @@ Q_SIGNALS:
     void dayChanged();
     // The lists were re-opened after passings.
     void displayRefreshed();
+    // Passings were stored (at once, not held to the refresh interval).
+    void passingsStored(int count);
 
 private:
     void requestRefresh();

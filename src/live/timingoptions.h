@@ -22,4 +22,7 @@ struct TimingOptions {
     std::function<bool()> hasAudioOutput;
     // The largest decoder journal file of one day.
     qint64 journalCap = 200LL * 1024 * 1024;
+    // --web: the live view's port for this run, whatever the settings say;
+    // 0: as the settings say.
+    quint16 webPort = 0;
 };

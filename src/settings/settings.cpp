@@ -118,6 +118,8 @@ const Key kOwnKeys[] = {
     INT_KEY("Kyte", BigScreen),
     INT_KEY("Kyte", BigFull),
     TEXT_KEY("Kyte", PortDevice),
+    INT_KEY("Web", WebOn),
+    INT_KEY("Web", WebPort),
 };
 
 #undef INT_KEY

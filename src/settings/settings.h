@@ -98,6 +98,11 @@ struct Settings {
     // on "管理１"; empty: the port number `Pcom1`.
     QString PortDevice;
 
+    // [Web] the live view for riders' phones on the LAN: 1 when it is served
+    // while timing runs, and on which port.
+    int WebOn = 0;
+    int WebPort = 8080;
+
     // Per lap count 1 ... 100: "1" = say the total time at that lap.
     QStringList Yomi = QStringList(kYomiEntries, QStringLiteral("1"));
 

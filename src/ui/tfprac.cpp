@@ -16,6 +16,7 @@
 #include "ui/pages/pagefactory.h"
 #include "ui/pages/resultspage.h"
 #include "ui/ridersdisplay.h"
+#include "web/webview.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace {
 
@@ -258,6 +261,7 @@ void TFprac::startDay()
     connect(&m_day->link(), &DecoderLink::portReopened, this, &TFprac::showPortState);
     if (!m_day->link().isOpen() && !m_options.snapshot)
         reportPortFailure();
+    reportWebView();
     showPortState();
     m_statusTimer->start();
     // Said once on stderr too; here it stays for whoever wonders why it is
@@ -305,6 +309,25 @@ void TFprac::reportPortFailure()
                                                          : link.lastReason()) +
                             QStringLiteral("\n\n計測はポートなしで続けます。接続されると自動的に開きます。"
                                            "「ファイル → ポート再接続」でも開き直せます。"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TFprac::reportWebView()
+{
+    if (m_day->web().isOn()) {
+        std::fprintf(stderr, "kyte-practice: ライブ表示: %s\n",
+                     qPrintable(m_day->web().addresses().join(QStringLiteral("  "))));
+        return;
+    }
+    const QString why = m_day->webProblem();
+    if (why.isEmpty())
+        return;
+    std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(why));
+    // Timing goes on without the view; the message must not hold up the start.
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("MBweb"));
+    box->setInformativeText(QStringLiteral("計測は続けます。「管理２」の「ライブ表示 (LAN)」でポートを変えて開き直せます。"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

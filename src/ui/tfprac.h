@@ -64,6 +64,7 @@ private:
     void installPages();
     TimingPage *page(Page id) const;
     void reportPortFailure();
+    void reportWebView();
     void reopenPort();
     void showPortState();
     void showStorageProblem(const QString &message);

@@ -1,0 +1,117 @@
+#include "app/headlesstiming.h"
+
+#include "app/signalwatcher.h"
+#include "common/clock.h"
+#include "db/sql.h"
+#include "live/decoderjournal.h"
+#include "live/decoderlink.h"
+#include "live/runningday.h"
+#include "live/simulation.h"
+#include "live/timingcontroller.h"
+#include "settings/datadir.h"
+#include "settings/datadirlock.h"
+#include "settings/settings.h"
+#include "sim/ptydecoder.h"
+#include "web/webview.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+QString portState(DecoderLink &link)
+{
+    if (link.isOpen())
+        return QStringLiteral("デコーダー: 接続中 %1").arg(link.deviceName());
+    const QString reason = link.lastReason().isEmpty() ? link.lastError() : link.lastReason();
+    return QStringLiteral("デコーダー: 未接続 %1 (%2)。接続されると自動的に開きます。").arg(link.deviceName(), reason);
+}
+
+} // namespace
+
+int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simulate, QTextStream &err)
+{
+    const auto say = [&err](const QString &line) { err << "kyte-practice: " << line << Qt::endl; };
+    DataDirLock lock;
+    if (const QString why = lock.acquire(dataDir); !why.isEmpty()) {
+        say(why);
+        return 1;
+    }
+    const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
+    QStringList problems;
+    Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &problems);
+    for (const QString &p : problems)
+        say(p);
+    std::unique_ptr<PtyDecoder> simulator;
+    if (simulate) {
+        if (newFolder)
+            demoAnnouncements(settings);
+        QString why;
+        simulator = startSimulation(dataDir, &why);
+        if (!simulator) {
+            say(QStringLiteral("模擬デコーダーを起動できません: %1").arg(why));
+            return 1;
+        }
+        options.portDevice = simulator->devicePath();
+        say(QStringLiteral("模擬デコーダー %1").arg(options.portDevice));
+    }
+
+    SystemClock clock;
+    RunningDay day(settings, dataDir, clock, std::move(options));
+    try {
+        day.start();
+    } catch (const DbError &e) {
+        say(QStringLiteral("データベースを準備できませんでした: %1").arg(e.message()));
+        return 1;
+    }
+    say(QStringLiteral("計測中 (画面なし) %1").arg(day.controller().today().toString(Qt::ISODate)));
+    say(portState(day.link()));
+    if (day.web().isOn())
+        say(QStringLiteral("ライブ表示: %1").arg(day.web().addresses().join(QStringLiteral("  "))));
+    else if (!day.webProblem().isEmpty())
+        say(day.webProblem());
+    if (!day.journal().lastError().isEmpty())
+        say(day.journal().lastError());
+
+    DecoderLink *link = &day.link();
+    QObject::connect(link, &DecoderLink::portLost, &day, [&say, link] { say(portState(*link)); });
+    QObject::connect(link, &DecoderLink::portReopened, &day, [&say, link] { say(portState(*link)); });
+    TimingController *c = &day.controller();
+    QObject::connect(c, &TimingController::storageFailed, &day, [&say](const QString &message) {
+        say(QStringLiteral("計測データを保存できません。通過記録は保持され、自動的に再試行します: %1").arg(message));
+    });
+    QObject::connect(c, &TimingController::storageRecovered, &day,
+                     [&say] { say(QStringLiteral("計測データの保存を再開しました。")); });
+    QObject::connect(c, &TimingController::dayChanged, &day, [&say, c] {
+        say(QStringLiteral("日付が変わりました: %1").arg(c->today().toString(Qt::ISODate)));
+    });
+    QObject::connect(&day.journal(), &DecoderJournal::failed, &day, say);
+    QObject::connect(&day.journal(), &DecoderJournal::capReached, &day, [&say](const QString &path) {
+        say(QStringLiteral("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"
+                           "（計測は続いています）。")
+                .arg(path));
+    });
+
+    int exitCode = 0;
+    bool closing = false;
+    SignalWatcher signals;
+    QObject::connect(&signals, &SignalWatcher::terminationRequested, &day, [&] {
+        // A second signal while closing (systemd, then the terminal) changes nothing.
+        if (std::exchange(closing, true))
+            return;
+        try {
+            day.close();
+            say(QStringLiteral("当日のデータを保存しました。"));
+        } catch (const DbError &e) {
+            say(QStringLiteral("当日のデータを保存できませんでした: %1").arg(e.message()));
+            exitCode = 1;
+        }
+        if (const QString why = SettingsFile::save(settings, DataDir::settingsPath(dataDir), true); !why.isEmpty()) {
+            say(QStringLiteral("設定ファイルを保存できませんでした: %1").arg(why));
+            exitCode = 1;
+        }
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    return exitCode;
+}

@@ -1,0 +1,129 @@
+#include "web/webview.h"
+
+#include "db/sql.h"
+#include "web/webserver.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QNetworkInterface>
+
+WebView::WebView(QString dataDir, QObject *parent) : QObject(parent), m_dataDir(std::move(dataDir))
+{
+    m_thread.setObjectName(QStringLiteral("web"));
+}
+
+WebView::~WebView()
+{
+    stop();
+    if (m_thread.isRunning()) {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    delete m_context;
+}
+
+QString WebView::start(quint16 port)
+{
+    stop();
+    if (port == 0)
+        return QStringLiteral("ライブ表示のポート番号は 1〜65535 です。");
+    if (!m_thread.isRunning()) {
+        m_thread.start();
+        if (!m_context) {
+            m_context = new QObject;
+            m_context->moveToThread(&m_thread);
+        }
+    }
+    WebSource source;
+    source.today = [this] {
+        const QDate d = state().today;
+        return d.isValid() ? d : QDate::currentDate();
+    };
+    source.membersOnly = [this] { return state().membersOnly; };
+    source.decoderConnected = [this] { return state().decoderConnected; };
+    source.msSinceLastRecord = [this] {
+        const qint64 at = state().lastRecordAtMs;
+        return at < 0 ? qint64(-1) : std::max<qint64>(0, QDateTime::currentMSecsSinceEpoch() - at);
+    };
+    QString why;
+    WebServer *server = nullptr;
+    // The server and its database connection are made, used and deleted on
+    // the web thread alone.
+    QMetaObject::invokeMethod(
+        m_context,
+        [&] {
+            try {
+                auto made = std::make_unique<WebServer>(m_dataDir, source);
+                if (made->listen(QHostAddress::Any, port) == 0) {
+                    why = QStringLiteral("ライブ表示のポート %1 を開けません (ほかのプログラムが使っていませんか)。")
+                              .arg(port);
+                    return;
+                }
+                server = made.release();
+            } catch (const DbError &e) {
+                why = QStringLiteral("ライブ表示のデータベースを開けません: %1").arg(e.message());
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (!server)
+        return why;
+    m_server = server;
+    m_port = port;
+    Q_EMIT switched(true);
+    return {};
+}
+
+void WebView::stop()
+{
+    if (!m_server)
+        return;
+    WebServer *server = std::exchange(m_server, nullptr);
+    QMetaObject::invokeMethod(m_context, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_port = 0;
+    Q_EMIT switched(false);
+}
+
+QStringList WebView::addresses() const
+{
+    if (!isOn())
+        return {};
+    QStringList out;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            out << QStringLiteral("http://%1:%2/").arg(a.toString()).arg(m_port);
+    return out.isEmpty() ? QStringList{QStringLiteral("http://localhost:%1/").arg(m_port)} : out;
+}
+
+QString WebView::pageUrl() const
+{
+    return addresses().value(0);
+}
+
+void WebView::setState(const WebState &state)
+{
+    QMutexLocker lock(&m_mutex);
+    m_state = state;
+}
+
+WebState WebView::state() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_state;
+}
+
+void WebView::passingsStored()
+{
+    if (m_server)
+        QMetaObject::invokeMethod(m_server, &WebServer::publishPassings, Qt::QueuedConnection);
+}
+
+int WebView::liveClients() const
+{
+    if (!m_server)
+        return 0;
+    int n = 0;
+    WebServer *server = m_server;
+    QMetaObject::invokeMethod(m_context, [server, &n] { n = server->liveClients(); }, Qt::BlockingQueuedConnection);
+    return n;
+}
