@@ -97,7 +97,7 @@ void RunningDay::startWeb()
     connect(m_controller.get(), &TimingController::dayChanged, this, &RunningDay::tellWeb);
     tellWeb();
     m_webTimer->start();
-    const quint16 port = m_options.webPort ? m_options.webPort
+    const quint16 port = m_options.webPort  ? m_options.webPort
                          : m_settings.WebOn ? quint16(std::clamp(m_settings.WebPort, 0, 65535))
                                             : quint16(0);
     if (port)

@@ -327,7 +327,8 @@ void TFprac::reportWebView()
     // Timing goes on without the view; the message must not hold up the start.
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("MBweb"));
-    box->setInformativeText(QStringLiteral("計測は続けます。「管理２」の「ライブ表示 (LAN)」でポートを変えて開き直せます。"));
+    box->setInformativeText(
+        QStringLiteral("計測は続けます。「管理２」の「ライブ表示 (LAN)」でポートを変えて開き直せます。"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

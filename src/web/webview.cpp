@@ -79,7 +79,8 @@ void WebView::stop()
     if (!m_server)
         return;
     WebServer *server = std::exchange(m_server, nullptr);
-    QMetaObject::invokeMethod(m_context, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context, [server] { delete server; }, Qt::BlockingQueuedConnection);
     m_port = 0;
     Q_EMIT switched(false);
 }
@@ -124,6 +125,7 @@ int WebView::liveClients() const
         return 0;
     int n = 0;
     WebServer *server = m_server;
-    QMetaObject::invokeMethod(m_context, [server, &n] { n = server->liveClients(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context, [server, &n] { n = server->liveClients(); }, Qt::BlockingQueuedConnection);
     return n;
 }

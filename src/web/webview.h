@@ -52,7 +52,7 @@ Q_SIGNALS:
 private:
     QString m_dataDir;
     QThread m_thread;
-    QObject *m_context = nullptr; // lives in m_thread
+    QObject *m_context = nullptr;  // lives in m_thread
     WebServer *m_server = nullptr; // lives in m_thread
     quint16 m_port = 0;
     mutable QMutex m_mutex;

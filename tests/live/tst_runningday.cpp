@@ -10,6 +10,7 @@
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "sim/ptydecoder.h"
+#include "web/webview.h"
 
 #include "datafolder.h"
 #include "ptypair.h"
@@ -17,6 +18,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +50,35 @@ QByteArray awaitCommand(Pty &decoder, const QByteArray &what, QByteArray &sent, 
     return sent;
 }
 
+quint16 freePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
+}
+
+// The body of a GET, or an empty array when nothing answers. The view runs
+// on a thread of its own, so waiting here blocks nothing it needs.
+QByteArray get(quint16 port, const QByteArray &path)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(3000))
+        return {};
+    s.write("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    QByteArray reply;
+    while (s.waitForReadyRead(3000)) {
+        reply += s.readAll();
+        const qsizetype end = reply.indexOf("\r\n\r\n");
+        const qsizetype at = reply.toLower().indexOf("content-length:");
+        if (end >= 0 && at >= 0 && at < end) {
+            const qsizetype size = reply.mid(at + 15, reply.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+            if (reply.size() >= end + 4 + size)
+                return reply.mid(end + 4, size);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestRunningDay : public QObject {
@@ -75,6 +107,66 @@ private Q_SLOTS:
         QVERIFY(day.isStarted());
         QVERIFY(!day.link().isOpen()); // timing goes on without the port
         day.close();
+    }
+
+    // The web view is served while the day runs when the settings or --web
+    // say so, tells the day the timing runs, and lets its port go on close. A
+    // port another program holds is said, and timing starts all the same.
+    void webViewServesWhileTheDayRuns_data()
+    {
+        QTest::addColumn<int>("webOn");
+        QTest::addColumn<bool>("byOption");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("off") << 0 << false << false << false;
+        QTest::newRow("settings") << 1 << false << false << true;
+        QTest::newRow("--web over settings off") << 0 << true << false << true;
+        QTest::newRow("port taken") << 1 << false << true << false;
+    }
+    void webViewServesWhileTheDayRuns()
+    {
+        QFETCH(int, webOn);
+        QFETCH(bool, byOption);
+        QFETCH(bool, taken);
+        QFETCH(bool, served);
+        QTemporaryDir dir;
+        const quint16 port = freePort();
+        QVERIFY(port);
+        QTcpServer other;
+        if (taken)
+            QVERIFY(other.listen(QHostAddress::Any, port));
+        Settings s;
+        s.WebOn = webOn;
+        s.WebPort = byOption ? 1 : port; // the option wins over whatever the settings hold
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        TimingOptions o = quietOn(QStringLiteral("/dev/no-such-decoder"));
+        o.webPort = byOption ? port : 0;
+        {
+            RunningDay day(s, dir.path(), clock, o);
+            day.start();
+            QVERIFY(day.isStarted());
+            QCOMPARE(day.web().isOn(), served);
+            QCOMPARE(day.webProblem().isEmpty(), !taken);
+            if (taken)
+                QVERIFY2(day.webProblem().contains(QString::number(port)), qPrintable(day.webProblem()));
+            if (served) {
+                QVERIFY(day.web().pageUrl().endsWith(QStringLiteral(":%1/").arg(port)));
+                const QByteArray body = get(port, "/api/day");
+                QVERIFY2(body.startsWith(R"({"date":"2026-12-11","decoder":{"connected":false)"), body.constData());
+                // Turned off and on again by hand, as the operator may.
+                QCOMPARE(day.serveWeb(0), QString());
+                QVERIFY(get(port, "/api/day").isEmpty());
+                QCOMPARE(day.serveWeb(port), QString());
+                QVERIFY(!get(port, "/api/day").isEmpty());
+            }
+            day.close();
+            QVERIFY(!day.web().isOn());
+            QVERIFY(get(port, "/api/day").isEmpty());
+        }
+        if (taken)
+            other.close();
+        QTcpServer again;
+        QVERIFY(again.listen(QHostAddress::Any, port)); // nothing holds the port after the day
     }
 
     // Decoder bytes reach the controller through the link's signal, the clock
