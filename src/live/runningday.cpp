@@ -100,7 +100,8 @@ void RunningDay::startWeb()
     const quint16 port = m_options.webPort  ? m_options.webPort
                          : m_settings.WebOn ? quint16(std::clamp(m_settings.WebPort, 0, 65535))
                                             : quint16(0);
-    if (port)
+    // A picture of the pages opens no port.
+    if (port && !m_options.snapshot)
         m_webProblem = m_web->start(port);
 }
 

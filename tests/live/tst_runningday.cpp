@@ -117,17 +117,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("webOn");
         QTest::addColumn<bool>("byOption");
         QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("snapshot");
         QTest::addColumn<bool>("served");
-        QTest::newRow("off") << 0 << false << false << false;
-        QTest::newRow("settings") << 1 << false << false << true;
-        QTest::newRow("--web over settings off") << 0 << true << false << true;
-        QTest::newRow("port taken") << 1 << false << true << false;
+        QTest::newRow("off") << 0 << false << false << false << false;
+        QTest::newRow("settings") << 1 << false << false << false << true;
+        QTest::newRow("--web over settings off") << 0 << true << false << false << true;
+        QTest::newRow("port taken") << 1 << false << true << false << false;
+        QTest::newRow("a picture of the pages") << 1 << false << false << true << false;
     }
     void webViewServesWhileTheDayRuns()
     {
         QFETCH(int, webOn);
         QFETCH(bool, byOption);
         QFETCH(bool, taken);
+        QFETCH(bool, snapshot);
         QFETCH(bool, served);
         QTemporaryDir dir;
         const quint16 port = freePort();
@@ -141,6 +144,7 @@ private Q_SLOTS:
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
         TimingOptions o = quietOn(QStringLiteral("/dev/no-such-decoder"));
         o.webPort = byOption ? port : 0;
+        o.snapshot = snapshot;
         {
             RunningDay day(s, dir.path(), clock, o);
             day.start();
