@@ -239,6 +239,13 @@ int runHeadlessTimingCommand(int argc, char *argv[])
     const Options o;
     readCommandLine(app, parser, o);
     QTextStream err(stderr);
+    for (const QCommandLineOption &other : {o.replay, o.speak}) {
+        if (parser.isSet(other)) {
+            err << "kyte-practice: --headless は --" << other.names().constFirst()
+                << " と一緒に使えません。--help で使い方を表示します。" << Qt::endl;
+            return 2;
+        }
+    }
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);
     if (QString why; !webPortOption(parser, &timing.webPort, &why)) {
