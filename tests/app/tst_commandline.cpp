@@ -68,6 +68,12 @@ private Q_SLOTS:
                                    << "Displays";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << "未知のオプション"
                                         << "Unknown option";
+        QTest::newRow("--headless with --replay")
+            << QStringList{"--headless", "--replay", "x.amb"} << 2 << "--headless は --replay と一緒に使えません"
+            << "計測中";
+        QTest::newRow("--web with no port") << QStringList{"--headless", "--web", "80a"} << 2
+                                            << "--web にはポート番号 (1〜65535) を指定してください: 80a"
+                                            << "計測中";
     }
 
     void answersWithoutAScreen()
