@@ -30,12 +30,12 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    // The first page at 50 dots per inch (about 2 dots per millimetre).
-    QImage firstPage() const
+    // The first page at 50 dots per inch (about 2 dots per millimetre), or finer.
+    QImage firstPage(int dpi = 50) const
     {
         QProcess p;
         const QString prefix = m_dir.filePath(QStringLiteral("page"));
-        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
                                              QStringLiteral("-singlefile"), path(), prefix});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             qFatal("pdftoppm failed (poppler-utils installed?)");
