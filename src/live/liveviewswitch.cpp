@@ -20,14 +20,18 @@ QString apply(RunningDay &day, bool on, const QString &portText)
 {
     Settings &settings = day.settings();
     WebView &view = day.web();
+    quint16 port = 0;
+    const QString bad = parsePort(portText, &port);
     if (!on) {
         day.serveWeb(0);
         settings.WebOn = 0;
+        // Ticked again, the view comes back where it was (--web's port too).
+        if (bad.isEmpty())
+            settings.WebPort = port;
         return {};
     }
-    quint16 port = 0;
-    if (QString why = parsePort(portText, &port); !why.isEmpty())
-        return why;
+    if (!bad.isEmpty())
+        return bad;
     if (!view.isOn() || view.port() != port) {
         if (QString why = day.serveWeb(port); !why.isEmpty()) {
             settings.WebOn = 0;

@@ -130,6 +130,22 @@ private Q_SLOTS:
         QCOMPARE(takeMessages(), QStringList());
     }
 
+    // A port chosen elsewhere (--web) is the one the box turns on again.
+    void offKeepsThePortServed()
+    {
+        Admin2 a;
+        const quint16 port = freePort();
+        QCOMPARE(a.w.day()->serveWeb(port), QString());
+        QVERIFY(a.box()->isChecked());
+        QCOMPARE(a.port(), QString::number(port));
+        a.box()->click();
+        QCOMPARE(a.port(), QString::number(port));
+        QCOMPARE(a.settings.WebPort, int(port));
+        a.box()->click();
+        QVERIFY(httpGet(port, "/api/day").startsWith("HTTP/1.1 200"));
+        QCOMPARE(takeMessages(), QStringList());
+    }
+
     void refused_data()
     {
         QTest::addColumn<QString>("port"); // "taken": one this test holds

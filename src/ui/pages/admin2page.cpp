@@ -241,7 +241,7 @@ QWidget *Admin2Page::conversionRow()
 
 QWidget *Admin2Page::liveViewBox()
 {
-    auto *box = new QGroupBox(this);
+    auto *box = new QGroupBox(QStringLiteral("ライダーのスマートフォン"), this);
     box->setObjectName(QStringLiteral("GBweb"));
     m_web = new QCheckBox(QStringLiteral("ライブ表示 (LAN)"), box);
     m_web->setObjectName(QStringLiteral("CkBweb"));
