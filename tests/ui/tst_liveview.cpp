@@ -1,11 +1,14 @@
-// The live view from the operator's side: the switch on "管理２".
-// Offscreen, with the real server on free ports of this machine.
+// The live view from the operator's side: the switch on "管理２", and the QR
+// code on the start page and the riders' display. Offscreen, with the real
+// server on free ports of this machine.
 #include "live/runningday.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
+#include "ui/ridersdisplay.h"
 #include "ui/tfprac.h"
 #include "web/webview.h"
 
+#include "qrread.h"
 #include "windowtest.h"
 
 #include <QCheckBox>
@@ -175,6 +178,40 @@ private Q_SLOTS:
         QCOMPARE(a.port(), QStringLiteral("8080")); // the port in force again
         QCOMPARE(a.settings.WebOn, 0);
         QCOMPARE(savedAndLoaded(a.settings).WebOn, 0);
+    }
+
+    // The start page shows the code while the view is on, whoever switched it.
+    void startPageFollows()
+    {
+        Admin2 a;
+        a.w.showPage(TFprac::Start);
+        auto *panel = a.w.findChild<QWidget *>("PLweb");
+        auto *code = a.w.findChild<QWidget *>("IMwebqr");
+        QVERIFY(panel && code);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(a.w.day()->serveWeb(freePort()), QString());
+        QVERIFY(panel->isVisible());
+        const QString url = a.web().pageUrl();
+        QVERIFY(url.startsWith(QStringLiteral("http://")));
+        QCOMPARE(readQrCodes(code->grab().toImage()), QStringList{url});
+        QVERIFY(a.w.findChild<QLabel *>("LBwebaddr")->text().contains(url));
+        QVERIFY(readQrCodes(a.w.grab().toImage()).contains(url));
+        a.w.day()->serveWeb(0);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(readQrCodes(a.w.grab().toImage()), QStringList());
+    }
+
+    void ridersDisplayFollows()
+    {
+        Admin2 a;
+        RidersDisplay *display = a.w.openRidersDisplay();
+        QVERIFY(display);
+        display->resize(1920, 1080);
+        QCOMPARE(readQrCodes(display->grab().toImage()), QStringList());
+        QCOMPARE(a.w.day()->serveWeb(freePort()), QString());
+        QCOMPARE(readQrCodes(display->grab().toImage()), QStringList{a.web().pageUrl()});
+        a.w.day()->serveWeb(0);
+        QCOMPARE(readQrCodes(display->grab().toImage()), QStringList());
     }
 };
 
