@@ -53,3 +53,9 @@ inline QColor colourAt(const QImage &page, double xMm, double yMm)
 {
     return page.pixelColor(int(xMm / 25.4 * 50), int(yMm / 25.4 * 50));
 }
+
+// Whether two colours are the same to the eye, after a render's smoothing.
+inline bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+}

@@ -31,11 +31,6 @@ QString darkPicture(const QTemporaryDir &dir)
     return path;
 }
 
-bool near(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
-}
-
 } // namespace
 
 class TestReportQr : public QObject {
