@@ -180,6 +180,23 @@ private Q_SLOTS:
         QCOMPARE(savedAndLoaded(a.settings).WebOn, 0);
     }
 
+    // Moved to a port that is taken while on: said, and off, also for the next start.
+    void takenWhileOn()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::Any, 0));
+        Admin2 a;
+        a.switchOn(QString::number(freePort()));
+        QCOMPARE(a.settings.WebOn, 1);
+        typeAndLeave(&a.w, "EdWebPort", QString::number(holder.serverPort()));
+        const QStringList said = takeMessages();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(QStringLiteral("を開けません")), qPrintable(said[0]));
+        QVERIFY(!a.box()->isChecked());
+        QVERIFY(!a.web().isOn());
+        QCOMPARE(savedAndLoaded(a.settings).WebOn, 0);
+    }
+
     // The start page shows the code while the view is on, whoever switched it.
     void startPageFollows()
     {
