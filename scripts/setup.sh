@@ -20,6 +20,8 @@ packages=(
   libsqlite3-dev
   # the LAN web view
   qt6-httpserver-dev qt6-websockets-dev
+  # the view's address as a QR code, and reading it back in the tests
+  libqrencode-dev zbar-tools
 )
 
 missing=()

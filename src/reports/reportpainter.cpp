@@ -1,6 +1,7 @@
 #include "reports/reportpainter.h"
 
 #include "db/datekey.h"
+#include "web/qrcode.h"
 
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -46,6 +47,10 @@ public:
     }
     // Height above the baseline of the current font.
     double ascent() const { return QFontMetricsF(m_p.font(), m_p.device()).ascent() / m_scale; }
+    double width(const QString &s) const
+    {
+        return QFontMetricsF(m_p.font(), m_p.device()).horizontalAdvance(s) / m_scale;
+    }
     // Text wider than `width` is narrowed to fit, so it never runs into
     // the next cell or a divider.
     void text(double left, double top, const QString &s, double width = 0)
@@ -127,20 +132,39 @@ void headerPicture(Sheet &s, const ReportPictures &pictures)
 }
 
 // Page footer: our mark at the left, the track's picture at its natural size
-// at the right, cut off at the area's edges.
-void footer(Sheet &s, const ReportPictures &pictures)
+// at the right, cut off at the area's edges. The live view's QR code and
+// address, when given, take the right end and the picture gives way.
+void footer(Sheet &s, const ReportPictures &pictures, const QString &liveUrl)
 {
+    constexpr double kTop = 0.5;
+    constexpr double kHeight = 15.9;
+    constexpr double kPictureLeft = 59.3;
+    constexpr double kRight = 188.7;
     s.setOrigin(0, kPageHeight - kFooterHeight);
-    paintKyteMark(s.painter(), s.rect(1.9, 0.5, 47.6, 15.9));
-    if (pictures.footer.isNull())
+    paintKyteMark(s.painter(), s.rect(1.9, kTop, 47.6, kHeight));
+    double pictureRight = kRight;
+    const QrCode code(liveUrl);
+    if (!code.isNull()) {
+        const double qrLeft = kRight - kHeight;
+        code.paint(s.painter(), s.rect(qrLeft, kTop, kHeight, kHeight));
+        // The address beside it, for whoever types rather than scans.
+        const double textRight = qrLeft - 1.0;
+        constexpr double kTextWidth = 62.0;
+        const QString caption = QStringLiteral("ライブ表示（スマートフォン）");
+        s.font(7);
+        s.rightText(textRight, kTop + 4.2, caption, kTextWidth);
+        s.rightText(textRight, kTop + 8.2, liveUrl, kTextWidth);
+        pictureRight = textRight - std::min(std::max(s.width(caption), s.width(liveUrl)), kTextWidth) - 2.0;
+    }
+    if (pictures.footer.isNull() || pictureRight <= kPictureLeft)
         return;
     const QImage &img = pictures.footer;
     const double mmPerDotX = img.dotsPerMeterX() > 0 ? 1000.0 / img.dotsPerMeterX() : kPixel;
     const double mmPerDotY = img.dotsPerMeterY() > 0 ? 1000.0 / img.dotsPerMeterY() : kPixel;
     QPainter &p = s.painter();
     p.save();
-    p.setClipRect(s.rect(59.3, 0.5, 129.4, 15.9));
-    p.drawImage(s.rect(59.3, 0.5, img.width() * mmPerDotX, img.height() * mmPerDotY), img);
+    p.setClipRect(s.rect(kPictureLeft, kTop, pictureRight - kPictureLeft, kHeight));
+    p.drawImage(s.rect(kPictureLeft, kTop, img.width() * mmPerDotX, img.height() * mmPerDotY), img);
     p.restore();
 }
 
@@ -246,7 +270,7 @@ void paintKyteMark(QPainter &painter, const QRectF &area)
 }
 
 int paintLapReport(QPagedPaintDevice &device, const LapReport &report, const ReportPictures &pictures,
-                   const QDateTime &printed)
+                   const QDateTime &printed, const QString &liveUrl)
 {
     begin(device);
     QPainter painter(&device);
@@ -270,7 +294,7 @@ int paintLapReport(QPagedPaintDevice &device, const LapReport &report, const Rep
         s.font(8);
         s.text(166.7, 22.2, QStringLiteral("Print date"));
         s.text(171.2, 25.1, printDate, 188.7 - 171.2 - 0.4);
-        footer(s, pictures);
+        footer(s, pictures, liveUrl);
     };
     auto columnHeader = [](Sheet &s) {
         s.frame(1.1, 1.3, 93.4, 4.8);
@@ -317,7 +341,7 @@ int paintLapReport(QPagedPaintDevice &device, const LapReport &report, const Rep
 }
 
 int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const ReportPictures &pictures,
-                    const QDateTime &printed)
+                    const QDateTime &printed, const QString &liveUrl)
 {
     begin(device);
     QPainter painter(&device);
@@ -352,7 +376,7 @@ int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const R
             s.text(166.7, 22.2, QStringLiteral("Print date"));
             s.text(171.2, 25.1, printTime, 188.7 - 171.2 - 0.4);
         }
-        footer(s, pictures);
+        footer(s, pictures, liveUrl);
     };
     auto columnHeader = [&](Sheet &s) {
         s.frame(1.1, 1.3, 187.3, 4.8);

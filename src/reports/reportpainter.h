@@ -22,11 +22,13 @@ struct ReportPictures {
 
 // Both reports, laid out in millimetres on A4 portrait with 10 mm margins,
 // painted onto any paged device: a printer, its preview, a PDF writer.
-// `printed` is the moment shown under "Print date". Returns the page count.
+// `printed` is the moment shown under "Print date". With a `liveUrl` (the
+// live view is on) every footer carries its QR code and the address at the
+// right. Returns the page count.
 int paintLapReport(QPagedPaintDevice &device, const LapReport &report, const ReportPictures &pictures,
-                   const QDateTime &printed);
+                   const QDateTime &printed, const QString &liveUrl = {});
 int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const ReportPictures &pictures,
-                    const QDateTime &printed);
+                    const QDateTime &printed, const QString &liveUrl = {});
 
 // The fixed picture at the left of every report footer: our own mark.
 void paintKyteMark(class QPainter &painter, const QRectF &area);

@@ -5,6 +5,7 @@
 #include "settings/settings.h"
 #include "ui/fonts.h"
 #include "ui/pages/resultspage.h"
+#include "web/webview.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -84,6 +85,26 @@ void RidersDisplay::open()
     refresh();
 }
 
+void RidersDisplay::setLiveView(WebView *view)
+{
+    if (view == m_web)
+        return;
+    if (m_web)
+        disconnect(m_web, nullptr, this, nullptr);
+    m_web = view;
+    if (m_web)
+        connect(m_web, &WebView::switched, this, &RidersDisplay::takeLiveView);
+    takeLiveView();
+}
+
+void RidersDisplay::takeLiveView()
+{
+    // Looking up the addresses at every passing's repaint would be waste.
+    m_liveUrl = m_web && m_web->isOn() ? m_web->pageUrl() : QString();
+    m_liveCode = QrCode(m_liveUrl);
+    update();
+}
+
 void RidersDisplay::refresh()
 {
     const int choice = m_page.rankingChoice();
@@ -142,7 +163,8 @@ void RidersDisplay::paintEvent(QPaintEvent *)
     }
 
     y = height() - line * (kLatest + 1);
-    p.fillRect(QRect(0, y, w, line * (kLatest + 1)), QColor(20, 40, 70));
+    const QRect band(0, y, w, line * (kLatest + 1));
+    p.fillRect(band, QColor(20, 40, 70));
     p.setPen(QColor(160, 200, 255));
     p.drawText(QRect(int(w * 0.01), y, int(w * 0.98), line), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("最新の通過"));
@@ -154,6 +176,32 @@ void RidersDisplay::paintEvent(QPaintEvent *)
         cell(kColumns[3], y, v.value(1));
         cell(kColumns[4], y, v.value(2));
     }
+    paintLiveView(p, band, line);
+}
+
+void RidersDisplay::paintLiveView(QPainter &p, const QRect &band, int line)
+{
+    if (m_liveCode.isNull())
+        return;
+    // The band's right end, clear of the latest passings' last lap time:
+    // at 1080 lines about 19 cm on a 50-inch screen, read from a few metres.
+    const int pad = qMax(2, line / 8);
+    const int right = band.right() - pad;
+    const int left = qMax(int(band.width() * kColumns[4].right) + pad, right - (band.height() - 2 * pad));
+    const QRect square(left, band.top() + pad, right - left, band.height() - 2 * pad);
+    m_liveCode.paint(p, square);
+    // The address beside it on the band's title line, for whoever types it.
+    QFont font = p.font();
+    const int textLeft = int(band.width() * 0.25);
+    const int room = left - pad - textLeft;
+    const QString text = QStringLiteral("ライブ表示 ") + m_liveUrl;
+    font.setPixelSize(rankingPixelSize(height()));
+    const int wide = QFontMetrics(font).horizontalAdvance(text);
+    if (wide > room && room > 0)
+        font.setPixelSize(qMax(8, font.pixelSize() * room / wide));
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 0));
+    p.drawText(QRect(textLeft, band.top(), room, line), Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
 void RidersDisplay::mouseDoubleClickEvent(QMouseEvent *)

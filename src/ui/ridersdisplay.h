@@ -1,11 +1,15 @@
 #pragma once
 
 #include "queries/resultsqueries.h"
+#include "web/qrcode.h"
 
 #include <QWidget>
 
+class QPainter;
+
 class ResultsPage;
 class TimingController;
+class WebView;
 struct Settings;
 
 // The riders' display, for a second monitor or a TV by the driver stand: the
@@ -21,6 +25,9 @@ public:
     // full screen if it was.
     void open();
     void refresh();
+    // While the view is on, its QR code and address stand at the bottom
+    // right, where riders waiting by the screen read them.
+    void setLiveView(WebView *view);
 
     const QList<ResultsQueries::BoardLine> &lines() const { return m_lines; }
     const QStringList &latest() const { return m_latest; }
@@ -36,10 +43,15 @@ protected:
 private:
     int rankingLineCount() const;
     void rememberScreen();
+    void takeLiveView();
+    void paintLiveView(QPainter &p, const QRect &band, int line);
 
     Settings &m_settings;
     TimingController &m_controller;
     ResultsPage &m_page;
     QList<ResultsQueries::BoardLine> m_lines;
     QStringList m_latest;
+    WebView *m_web = nullptr;
+    QString m_liveUrl;
+    QrCode m_liveCode{QString()};
 };

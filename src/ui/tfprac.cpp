@@ -222,6 +222,7 @@ RidersDisplay *TFprac::openRidersDisplay()
         return nullptr;
     if (!m_ridersDisplay)
         m_ridersDisplay = new RidersDisplay(m_settings, m_day->controller(), *results, this);
+    m_ridersDisplay->setLiveView(&m_day->web());
     m_ridersDisplay->open();
     return m_ridersDisplay;
 }

@@ -30,12 +30,12 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    // The first page at 50 dots per inch (about 2 dots per millimetre).
-    QImage firstPage() const
+    // The first page at 50 dots per inch (about 2 dots per millimetre), or finer.
+    QImage firstPage(int dpi = 50) const
     {
         QProcess p;
         const QString prefix = m_dir.filePath(QStringLiteral("page"));
-        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
                                              QStringLiteral("-singlefile"), path(), prefix});
         if (!p.waitForFinished(30000) || p.exitCode() != 0)
             qFatal("pdftoppm failed (poppler-utils installed?)");
@@ -52,4 +52,10 @@ private:
 inline QColor colourAt(const QImage &page, double xMm, double yMm)
 {
     return page.pixelColor(int(xMm / 25.4 * 50), int(yMm / 25.4 * 50));
+}
+
+// Whether two colours are the same to the eye, after a render's smoothing.
+inline bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
 }

@@ -47,11 +47,6 @@ QString pictureFile(const QTemporaryDir &dir, const char *name, QColor colour, Q
     return path;
 }
 
-bool near(QColor a, QColor b)
-{
-    return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
-}
-
 } // namespace
 
 class TestReportPdf : public QObject {

@@ -8,13 +8,16 @@
 #include "common/clock.h"
 #include "db/datekey.h"
 #include "db/sql.h"
+#include "live/liveviewswitch.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "timing/standings.h"
 #include "timing/strikeout.h"
 #include "ui/dialogs/confirmbox.h"
+#include "ui/dialogs/operatormessage.h"
 #include "ui/gridview.h"
+#include "web/webview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +73,8 @@ Admin2Page::Admin2Page(RunningDay &day, QWidget *parent)
         connect(box, &QCheckBox::clicked, this, [flag](bool on) { *flag = on ? 1 : 0; });
         v->addWidget(box);
     }
+
+    liveViewBox()->setGeometry(300, 32, 440, 150);
 
     m_maintenance = maintenancePanel();
     auto *check = new QPushButton(QStringLiteral("チェック"), this);
@@ -234,8 +239,62 @@ QWidget *Admin2Page::conversionRow()
     return row;
 }
 
+QWidget *Admin2Page::liveViewBox()
+{
+    auto *box = new QGroupBox(QStringLiteral("ライダーのスマートフォン"), this);
+    box->setObjectName(QStringLiteral("GBweb"));
+    m_web = new QCheckBox(QStringLiteral("ライブ表示 (LAN)"), box);
+    m_web->setObjectName(QStringLiteral("CkBweb"));
+    m_webPort = new QLineEdit(box);
+    m_webPort->setObjectName(QStringLiteral("EdWebPort"));
+    m_webPort->setFixedWidth(64);
+    m_webAddress = new QLabel(box);
+    m_webAddress->setObjectName(QStringLiteral("LBweb"));
+    m_webAddress->setWordWrap(true);
+    m_webAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_web);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("ポート"), box));
+    top->addWidget(m_webPort);
+    top->addStretch(1);
+    auto *v = new QVBoxLayout(box);
+    v->addLayout(top);
+    v->addWidget(m_webAddress, 1, Qt::AlignTop);
+
+    connect(m_web, &QCheckBox::clicked, this, &Admin2Page::switchLiveView);
+    // Off, the port waits for the box; on, a new one is served at once.
+    connect(m_webPort, &QLineEdit::editingFinished, this, [this] {
+        if (m_web->isChecked())
+            switchLiveView(true);
+    });
+    // --web, or a port that went away, changes the view from elsewhere too.
+    connect(&m_day.web(), &WebView::switched, this, &Admin2Page::showLiveView);
+    showLiveView();
+    return box;
+}
+
+void Admin2Page::switchLiveView(bool on)
+{
+    const QString why = LiveViewSwitch::apply(m_day, on, m_webPort->text());
+    showLiveView();
+    if (!why.isEmpty())
+        tellOperator(this, why);
+}
+
+void Admin2Page::showLiveView()
+{
+    const WebView &view = m_day.web();
+    m_web->setChecked(view.isOn());
+    m_webPort->setText(LiveViewSwitch::shownPort(m_day));
+    m_webAddress->setText(view.isOn() ? QStringLiteral("スマートフォンで開くアドレス:\n") + view.addresses().join(u'\n')
+                                      : QStringLiteral("チェックすると、同じ LAN のスマートフォンで通過・ランキング・"
+                                                       "自分のラップを見られます。"));
+}
+
 void Admin2Page::enter()
 {
+    showLiveView();
     m_maintenance->hide();
     m_maintenance->move(72, 32);
 }

@@ -18,7 +18,8 @@ struct Settings;
 
 // The tab "管理２": the protection flags ("画面プロテクト"), the button
 // "チェック" that shows and hides the maintenance panel (table viewer,
-// statement box, restore of a whole date) and the old data conversion.
+// statement box, restore of a whole date), the old data conversion and the
+// switch of the live view for riders' phones.
 // Always behind the password panel.
 class Admin2Page : public TimingPage {
     Q_OBJECT
@@ -33,6 +34,9 @@ public:
 private:
     QWidget *maintenancePanel();
     QWidget *conversionRow();
+    QWidget *liveViewBox();
+    void switchLiveView(bool on);
+    void showLiveView();
     void openTable(const QString &name);
     void openTyped();
     void executeTyped();
@@ -58,4 +62,7 @@ private:
     QProgressBar *m_convertBar = nullptr;
     QLabel *m_convertNote = nullptr;
     ConversionJob *m_job = nullptr;
+    QCheckBox *m_web = nullptr;
+    QLineEdit *m_webPort = nullptr;
+    QLabel *m_webAddress = nullptr;
 };

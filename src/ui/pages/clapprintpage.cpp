@@ -17,6 +17,7 @@
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
 #include "ui/namedcontrols.h"
+#include "web/webview.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -246,9 +247,11 @@ void ClapPrintPage::printRider()
         report.uname = m_name->text();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
     const QDateTime printed = m_day.clock().now();
+    const QString liveUrl = m_day.web().pageUrl();
     previewReport(
         this, QStringLiteral("連続ラップ %1 %2").arg(report.tpid, report.uname),
-        [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed); }, pictures.missing);
+        [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed, liveUrl); },
+        pictures.missing);
 }
 
 void ClapPrintPage::printAll()
@@ -259,9 +262,11 @@ void ClapPrintPage::printAll()
     showAllRiders();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
     const QDateTime printed = m_day.clock().now();
+    const QString liveUrl = m_day.web().pageUrl();
     previewReport(
         this, QStringLiteral("連続ラップ 全選手"),
-        [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed); }, pictures.missing);
+        [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed, liveUrl); },
+        pictures.missing);
 }
 
 bool ClapPrintPage::eventFilter(QObject *watched, QEvent *event)

@@ -75,7 +75,7 @@ std::function<bool()> placeholderGuard(PageId id, RunningDay *day)
 
 QList<TimingPage *> makeTimingPages(RunningDay *day)
 {
-    QList<TimingPage *> pages{new StartPage};
+    QList<TimingPage *> pages{new StartPage(day ? &day->web() : nullptr)};
     for (const PageInfo &p : kPages) {
         TimingPage *page = makePage(p.id, day);
         if (!page)

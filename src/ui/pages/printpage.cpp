@@ -16,6 +16,7 @@
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
 #include "ui/namedcontrols.h"
+#include "web/webview.h"
 
 #include <QCalendarWidget>
 #include <QFileDialog>
@@ -258,9 +259,11 @@ void PrintPage::print()
                                                      [this](int step) { showStep(step); });
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
     const QDateTime printed = m_day.clock().now();
+    const QString liveUrl = m_day.web().pageUrl();
     previewReport(
         this, QStringLiteral("ラップタイム %1 %2").arg(tpid, report.uname),
-        [&](QPagedPaintDevice &device) { paintLapReport(device, report, pictures, printed); }, pictures.missing);
+        [&](QPagedPaintDevice &device) { paintLapReport(device, report, pictures, printed, liveUrl); },
+        pictures.missing);
     openRiders(LapReportData::workRiders(m_start, m_end), tpid);
 }
 
