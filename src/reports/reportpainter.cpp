@@ -264,8 +264,9 @@ void paintKyteMark(QPainter &painter, const QRectF &area)
     f.setBold(false);
     f.setPixelSize(qMax(1, int(3.6 * u)));
     painter.setFont(f);
-    painter.drawText(QRectF(name.left(), name.bottom(), name.width(), 5 * u), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Practice lap timing"));
+    // Unclipped: the small line's descenders reach below its box.
+    painter.drawText(QRectF(name.left(), name.bottom(), name.width(), 5 * u),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, QStringLiteral("Practice lap timing"));
     painter.restore();
 }
 

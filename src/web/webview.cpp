@@ -8,6 +8,8 @@
 #include <QMutexLocker>
 #include <QNetworkInterface>
 
+#include <algorithm>
+
 WebView::WebView(QString dataDir, QObject *parent) : QObject(parent), m_dataDir(std::move(dataDir))
 {
     m_thread.setObjectName(QStringLiteral("web"));
@@ -89,10 +91,31 @@ QStringList WebView::addresses() const
 {
     if (!isOn())
         return {};
+    // The QR code shows the first: a phone on the track's Wi-Fi is most likely
+    // on a private network; containers' bridges and link-local come last.
+    QList<std::pair<int, QString>> found;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const bool bridge = i.name().startsWith(u"docker") || i.name().startsWith(u"veth") ||
+                            i.name().startsWith(u"br-") || i.name().startsWith(u"virbr");
+        for (const QNetworkAddressEntry &e : i.addressEntries()) {
+            const QHostAddress a = e.ip();
+            if (a.protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            const bool privateNet = a.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8) ||
+                                    a.isInSubnet(QHostAddress(QStringLiteral("172.16.0.0")), 12) ||
+                                    a.isInSubnet(QHostAddress(QStringLiteral("192.168.0.0")), 16);
+            const int rank = bridge || a.isLinkLocal() ? 2 : privateNet ? 0 : 1;
+            found.append({rank, QStringLiteral("http://%1:%2/").arg(a.toString()).arg(m_port)});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList out;
-    for (const QHostAddress &a : QNetworkInterface::allAddresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            out << QStringLiteral("http://%1:%2/").arg(a.toString()).arg(m_port);
+    for (const auto &f : found)
+        out << f.second;
     return out.isEmpty() ? QStringList{QStringLiteral("http://localhost:%1/").arg(m_port)} : out;
 }
 
