@@ -17,6 +17,13 @@ public:
 
     WebApi &api() { return m_api; }
 
+    // Serves on the address and port (0: any free one); the port, or 0 when
+    // it cannot be used.
+    quint16 listen(const QHostAddress &address, quint16 port);
+    // The longest request taken, request line, headers and body together;
+    // a longer one is answered 413 and its connection closed.
+    static constexpr qint64 kMaxRequestBytes = 16 * 1024;
+
     // Phones following /live at most; more are turned away.
     static constexpr int kMaxLiveClients = 300;
     // A phone that has not taken this much yet is dropped: timing never waits.
