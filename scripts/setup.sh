@@ -20,6 +20,8 @@ packages=(
   libsqlite3-dev
   # the LAN web view
   qt6-httpserver-dev qt6-websockets-dev
+  # the live view's browser test
+  chromium
 )
 
 missing=()
