@@ -557,6 +557,22 @@ private Q_SLOTS:
         QCOMPARE(first.state(), QAbstractSocket::ConnectedState);
     }
 
+    // A phone's messages are not read; a big one closes its socket, and
+    // the others keep theirs.
+    void liveClosesOnABigMessage()
+    {
+        Fixture f;
+        QWebSocket small, big;
+        small.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        big.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        QTRY_COMPARE(f.server().liveClients(), 2);
+        small.sendTextMessage(QStringLiteral("hello"));
+        big.sendTextMessage(QString(WebServer::kMaxRequestBytes + 1, u'x'));
+        QTRY_COMPARE(big.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(f.server().liveClients(), 1);
+        QCOMPARE(small.state(), QAbstractSocket::ConnectedState);
+    }
+
     void page_data()
     {
         QTest::addColumn<QString>("path");
