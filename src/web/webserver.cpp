@@ -63,12 +63,29 @@ WebServer::WebServer(const QString &dataDir, WebSource source, QObject *parent)
 
 quint16 WebServer::listen(const QHostAddress &address, quint16 port)
 {
-    auto server = std::make_unique<GuardedTcpServer>(kMaxRequestBytes);
+    auto server = std::make_unique<GuardedTcpServer>(m_limits);
     if (!server->listen(address, port))
         return 0;
     const quint16 listening = server->serverPort();
     bind(server.release());
     return listening;
+}
+
+void WebServer::setRequestLimits(const RequestLimits &limits)
+{
+    m_limits = limits;
+    for (QTcpServer *server : servers())
+        if (auto *guarded = dynamic_cast<GuardedTcpServer *>(server))
+            guarded->setLimits(limits);
+}
+
+int WebServer::openConnections() const
+{
+    int n = 0;
+    for (QTcpServer *server : servers())
+        if (auto *guarded = dynamic_cast<GuardedTcpServer *>(server))
+            n += guarded->openConnections();
+    return n;
 }
 
 void WebServer::acceptLive()

@@ -441,6 +441,45 @@ private Q_SLOTS:
         QVERIFY(!closed);
     }
 
+    // A request that does not come whole in time is answered 408; a
+    // connection left idle is closed; beyond the number open, a new one is
+    // closed at once and the others are kept.
+    void slowAndIdleConnections()
+    {
+        Fixture f;
+        RequestLimits limits;
+        limits.requestWithinMs = 300;
+        limits.idleMs = 600;
+        limits.maxConnections = 3;
+        f.server().setRequestLimits(limits);
+        bool closed = false;
+        QList<Answer> a = f.raw({"GET /api/day HTTP/1.1\r\nHost: local"}, &closed);
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(a[0].status, 408);
+        QVERIFY(!a[0].json().object().value("error").toString().isEmpty());
+        QVERIFY(closed);
+        QTRY_COMPARE(f.server().openConnections(), 0);
+
+        QList<std::shared_ptr<QTcpSocket>> held;
+        for (int i = 0; i < 4; ++i) {
+            held << std::make_shared<QTcpSocket>();
+            held.last()->connectToHost(QHostAddress::LocalHost, f.port());
+            if (i < 3)
+                QTRY_COMPARE(held.last()->state(), QAbstractSocket::ConnectedState);
+        }
+        QTRY_COMPARE(held[3]->state(), QAbstractSocket::UnconnectedState); // the fourth, at once
+        QCOMPARE(f.server().openConnections(), 3);
+        QCOMPARE(held[0]->state(), QAbstractSocket::ConnectedState);
+        held[0]->write("GET /api/day HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        QByteArray answer;
+        QTRY_VERIFY2((answer += held[0]->readAll()).startsWith("HTTP/1.1 200"), answer.constData());
+        // Nothing more on any of them: all three are closed in time.
+        for (int i = 0; i < 3; ++i)
+            QTRY_COMPARE(held[i]->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(f.server().openConnections(), 0);
+        QCOMPARE(f.get(QStringLiteral("/api/day")).status, 200);
+    }
+
     void riderLaps_data()
     {
         QTest::addColumn<bool>("membersOnly");
