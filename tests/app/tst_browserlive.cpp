@@ -4,6 +4,7 @@
 // by /live and not by the page's polling.
 #include "headlessprogram.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -44,7 +45,10 @@ public:
             }
         }
         // Its helpers may still write into the profile a moment longer.
-        QTest::qWaitFor([this] { return m_profile.remove(); }, 5000);
+        QDir profile(m_profile.path());
+        QTest::qWaitFor([&profile] { return profile.removeRecursively(); }, 5000);
+        QTest::qWait(1000);
+        profile.removeRecursively();
     }
 
     bool open(const QString &binary, const QString &url)
