@@ -167,7 +167,7 @@ int main(int argc, char **argv)
     std::printf("%-8s %8s %14s %14s %14s %10s %10s %10s %8s\n", "clients", "passings", "main us/pass", "web us/pass",
                 "all us/pass", "median ms", "p95 ms", "max ms", "missing");
     QList<Round> rounds;
-    for (const int clients : {0, kClients, 0, kClients}) {
+    for (const int clients : {0, kClients, 0, kClients, 0, kClients}) {
         const Round r = runRound(program, clients, record, decoderSeconds);
         rounds << r;
         const double n = r.passings;
