@@ -22,6 +22,8 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev
   # the view's address as a QR code, and reading it back in the tests
   libqrencode-dev zbar-tools
+  # the live view's browser test
+  chromium
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "web/webserver.h"
 
 #include "db/sql.h"
+#include "web/requestguard.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
@@ -60,6 +61,33 @@ WebServer::WebServer(const QString &dataDir, WebSource source, QObject *parent)
     connect(&m_liveTimer, &QTimer::timeout, this, &WebServer::publishPassings);
 }
 
+quint16 WebServer::listen(const QHostAddress &address, quint16 port)
+{
+    auto server = std::make_unique<GuardedTcpServer>(m_limits);
+    if (!server->listen(address, port))
+        return 0;
+    const quint16 listening = server->serverPort();
+    bind(server.release());
+    return listening;
+}
+
+void WebServer::setRequestLimits(const RequestLimits &limits)
+{
+    m_limits = limits;
+    for (QTcpServer *server : servers())
+        if (auto *guarded = dynamic_cast<GuardedTcpServer *>(server))
+            guarded->setLimits(limits);
+}
+
+int WebServer::openConnections() const
+{
+    int n = 0;
+    for (QTcpServer *server : servers())
+        if (auto *guarded = dynamic_cast<GuardedTcpServer *>(server))
+            n += guarded->openConnections();
+    return n;
+}
+
 void WebServer::acceptLive()
 {
     while (hasPendingWebSocketConnections()) {
@@ -73,6 +101,9 @@ void WebServer::acceptLive()
         }
         QWebSocket *socket = s.release();
         socket->setParent(this);
+        // Nothing a phone sends is read; a big message is no phone's.
+        socket->setMaxAllowedIncomingFrameSize(quint64(kMaxRequestBytes));
+        socket->setMaxAllowedIncomingMessageSize(quint64(kMaxRequestBytes));
         m_live.append(socket);
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             m_live.removeOne(socket);
@@ -136,8 +167,13 @@ bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
 {
     // An upgrade is taken (true, nothing written) only for /live below the
     // cap; refused, the server answers 404 and closes.
-    if (header(request, "Upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
-        return request.url().path() == u"/live" && m_live.size() < m_maxLive;
+    if (header(request, "Upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        const bool taken = request.url().path() == u"/live" && m_live.size() < m_maxLive;
+        if (taken)
+            GuardedTcpServer::release(socket);
+        return taken;
+    }
+    GuardedTcpServer::requestAnswered(socket);
     QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Get) {
         reply(responder,

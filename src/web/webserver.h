@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/requestguard.h"
 #include "web/webapi.h"
 
 #include <QAbstractHttpServer>
@@ -16,6 +17,18 @@ public:
     WebServer(const QString &dataDir, WebSource source, QObject *parent = nullptr);
 
     WebApi &api() { return m_api; }
+
+    // Serves on the address and port (0: any free one); the port, or 0 when
+    // it cannot be used.
+    quint16 listen(const QHostAddress &address, quint16 port);
+    // The longest request taken, request line, headers and body together;
+    // a longer one is answered 413 and its connection closed. Also the
+    // longest message taken from a phone on /live.
+    static constexpr qint64 kMaxRequestBytes = RequestLimits{}.maxRequestBytes;
+    // For connections from now on.
+    void setRequestLimits(const RequestLimits &limits);
+    // Connections open at this moment, /live included.
+    int openConnections() const;
 
     // Phones following /live at most; more are turned away.
     static constexpr int kMaxLiveClients = 300;
@@ -41,6 +54,7 @@ private:
     WebApi m_api;
     QList<QWebSocket *> m_live;
     int m_maxLive = kMaxLiveClients;
+    RequestLimits m_limits;
     qint64 m_lastPublished = -1; // -1: not known yet
     QTimer m_liveTimer;
 };

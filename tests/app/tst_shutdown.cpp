@@ -25,20 +25,24 @@ private Q_SLOTS:
     void signalArchivesTheDay_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
-        QTest::newRow("SIGHUP") << int(SIGHUP); // the terminal it ran in was closed
+        QTest::addColumn<QString>("mode"); // with the timing window, or without a screen
+        QTest::newRow("SIGTERM") << int(SIGTERM) << "--start";
+        QTest::newRow("SIGINT") << int(SIGINT) << "--start";
+        QTest::newRow("SIGHUP") << int(SIGHUP) << "--start";                // the terminal it ran in was closed
+        QTest::newRow("SIGTERM, headless") << int(SIGTERM) << "--headless"; // systemctl stop
+        QTest::newRow("SIGINT, headless") << int(SIGINT) << "--headless";
     }
     void signalArchivesTheDay()
     {
         QFETCH(int, signal);
+        QFETCH(QString, mode);
         QTemporaryDir dir;
         registerRiders(dir.path(), {{QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"), {}}});
         Pty decoder;
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QStringLiteral(KYTE_BIN), {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--port"),
-                                           decoder.path, QStringLiteral("--start")});
+        p.start(QStringLiteral(KYTE_BIN),
+                {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--port"), decoder.path, mode});
         QVERIFY(p.waitForStarted());
         // The clock command says the timing window is up and the port open.
         QByteArray sent;

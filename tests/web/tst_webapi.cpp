@@ -6,13 +6,16 @@
 #include "timing/standings.h"
 #include "web/webserver.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
 
@@ -57,6 +60,54 @@ public:
         [&] { QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000); }();
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                 reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+    }
+
+    // Requests written as they are, one after the other on one connection,
+    // past anything a client library would tidy up; each waits for the
+    // answer before it. Stops when the server closes; `closed` says whether
+    // it did after the last answer.
+    QList<Answer> raw(const QList<QByteArray> &requests, bool *closed = nullptr)
+    {
+        QTcpSocket socket;
+        // The server answers on this thread: every wait runs the event loop.
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+            return {};
+        QByteArray in;
+        QList<Answer> out;
+        for (const QByteArray &request : requests) {
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                break;
+            socket.write(request);
+            QDeadlineTimer deadline(10000);
+            for (;;) {
+                const qsizetype end = in.indexOf("\r\n\r\n");
+                if (end >= 0) {
+                    const QString head = QString::fromLatin1(in.left(end));
+                    const auto field = [&head](const char *name) {
+                        return QRegularExpression(QStringLiteral("(?im)^%1: *([^\r]*)").arg(QLatin1String(name)))
+                            .match(head)
+                            .captured(1);
+                    };
+                    const qsizetype size = field("content-length").toLongLong();
+                    if (in.size() >= end + 4 + size) {
+                        out.append({head.mid(9, 3).toInt(), field("content-type").toLatin1(), in.mid(end + 4, size)});
+                        in.remove(0, end + 4 + size);
+                        break;
+                    }
+                }
+                if (deadline.hasExpired() ||
+                    (socket.state() != QAbstractSocket::ConnectedState && !socket.bytesAvailable()))
+                    return out;
+                QTest::qWait(5);
+                in += socket.readAll();
+            }
+        }
+        if (closed) {
+            QTest::qWaitFor([&] { return socket.state() != QAbstractSocket::ConnectedState; }, 1000);
+            *closed = socket.state() != QAbstractSocket::ConnectedState;
+        }
+        return out;
     }
 
     // The values of one key in each object of a JSON array answer.
@@ -292,6 +343,143 @@ private Q_SLOTS:
         QVERIFY2(message.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}]"))), qPrintable(message));
     }
 
+    // Paths as a client sends them on the wire, none tidied: nothing outside
+    // the page's three files is served, however it is spelt.
+    void pathsOnTheWire_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        QTest::newRow("dot dot") << QByteArray("/../../../../etc/passwd") << 404;
+        QTest::newRow("dot dot to a page file") << QByteArray("/api/../app.js") << 404;
+        QTest::newRow("encoded dots") << QByteArray("/%2e%2e/%2e%2e/etc/passwd") << 404;
+        QTest::newRow("encoded dots, capitals") << QByteArray("/%2E%2E/%2E%2E/etc/passwd") << 404;
+        QTest::newRow("encoded slash") << QByteArray("/..%2f..%2fetc%2fpasswd") << 404;
+        QTest::newRow("encoded slash, capital") << QByteArray("/..%2F..%2Fetc%2Fpasswd") << 404;
+        QTest::newRow("double-encoded dots") << QByteArray("/%252e%252e/%252e%252e/etc/passwd") << 404;
+        QTest::newRow("double-encoded slash") << QByteArray("/..%252f..%252fetc%252fpasswd") << 404;
+        QTest::newRow("backslashes") << QByteArray("/..\\..\\etc\\passwd") << 404;
+        QTest::newRow("encoded backslash") << QByteArray("/..%5c..%5cetc%5cpasswd") << 404;
+        QTest::newRow("overlong utf-8 dot") << QByteArray("/%c0%ae%c0%ae/etc/passwd") << 404;
+        QTest::newRow("nul") << QByteArray("/app.js%00.html") << 404;
+        QTest::newRow("resource path") << QByteArray("/:/web/index.html") << 404;
+        QTest::newRow("encoded resource path") << QByteArray("/%3a/web/index.html") << 404;
+        QTest::newRow("the source tree") << QByteArray("/page/app.js") << 404;
+        QTest::newRow("dot dot in the api") << QByteArray("/api/riders/../../etc/passwd/laps") << 404;
+        QTest::newRow("the page itself") << QByteArray("/app.js") << 200;
+    }
+    void pathsOnTheWire()
+    {
+        QFETCH(QByteArray, target);
+        Fixture f;
+        const QList<Answer> a = f.raw({"GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n"});
+        QCOMPARE(a.size(), 1);
+        QTEST(a[0].status, "status");
+        QVERIFY(!a[0].body.contains("root:"));
+        if (a[0].status == 404)
+            QCOMPARE(a[0].json().object().value("error").toString(), QStringLiteral("ページが見つかりません。"));
+    }
+
+    // Qt HttpServer 6.4 would read a request of any length; past the cap the
+    // answer is 413 and the connection is closed.
+    void requestSize_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("closed");
+        const QByteArray host = "Host: localhost\r\n";
+        QByteArray manyHeaders;
+        for (int i = 0; i < 1000; ++i)
+            manyHeaders += "X-Filler-" + QByteArray::number(i) + ": abcdefgh\r\n";
+        QByteArray someHeaders;
+        for (int i = 0; i < 40; ++i)
+            someHeaders += "X-Filler-" + QByteArray::number(i) + ": abcdefgh\r\n";
+        QTest::newRow("a long address") << "GET /api/day?x=" + QByteArray(20000, 'a') + " HTTP/1.1\r\n" + host + "\r\n"
+                                        << 413 << true;
+        QTest::newRow("one long header") << "GET /api/day HTTP/1.1\r\n" + host + "X-Long: " + QByteArray(20000, 'a') +
+                                                "\r\n\r\n"
+                                         << 413 << true;
+        QTest::newRow("many headers") << "GET /api/day HTTP/1.1\r\n" + host + manyHeaders + "\r\n" << 413 << true;
+        QTest::newRow("a large body") << "POST /api/day HTTP/1.1\r\n" + host + "Content-Length: 100000\r\n\r\n" +
+                                             QByteArray(100000, 'b')
+                                      << 413 << true;
+        QTest::newRow("a large chunked body")
+            << "POST /api/day HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray("4e20\r\n") +
+                   QByteArray(20000, 'c') + "\r\n0\r\n\r\n"
+            << 413 << true;
+        QTest::newRow("a small post") << "POST /api/day HTTP/1.1\r\n" + host + "Content-Length: 5\r\n\r\nhello" << 405
+                                      << false;
+        QTest::newRow("forty headers") << "GET /api/day HTTP/1.1\r\n" + host + someHeaders + "\r\n" << 200 << false;
+    }
+    void requestSize()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, closed);
+        Fixture f;
+        bool wasClosed = false;
+        const QList<Answer> a = f.raw({request}, &wasClosed);
+        QCOMPARE(a.size(), 1);
+        QTEST(a[0].status, "status");
+        QVERIFY(a[0].contentType.startsWith("application/json"));
+        QVERIFY(!a[0].json().object().value("error").toString().isEmpty() || a[0].status == 200);
+        QCOMPARE(wasClosed, closed);
+        // The server goes on answering.
+        QCOMPARE(f.get(QStringLiteral("/api/day")).status, 200);
+    }
+
+    // The cap is per request: one connection may carry many requests, each
+    // below it, more than it altogether.
+    void requestSizeIsPerRequest()
+    {
+        Fixture f;
+        const QByteArray one =
+            "GET /api/day HTTP/1.1\r\nHost: localhost\r\nX-Pad: " + QByteArray(10000, 'p') + "\r\n\r\n";
+        bool closed = true;
+        const QList<Answer> a = f.raw({one, one, one}, &closed);
+        QCOMPARE(a.size(), 3);
+        for (const Answer &x : a)
+            QCOMPARE(x.status, 200);
+        QVERIFY(!closed);
+    }
+
+    // A request that does not come whole in time is answered 408; a
+    // connection left idle is closed; beyond the number open, a new one is
+    // closed at once and the others are kept.
+    void slowAndIdleConnections()
+    {
+        Fixture f;
+        RequestLimits limits;
+        limits.requestWithinMs = 300;
+        limits.idleMs = 600;
+        limits.maxConnections = 3;
+        f.server().setRequestLimits(limits);
+        bool closed = false;
+        QList<Answer> a = f.raw({"GET /api/day HTTP/1.1\r\nHost: local"}, &closed);
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(a[0].status, 408);
+        QVERIFY(!a[0].json().object().value("error").toString().isEmpty());
+        QVERIFY(closed);
+        QTRY_COMPARE(f.server().openConnections(), 0);
+
+        QList<std::shared_ptr<QTcpSocket>> held;
+        for (int i = 0; i < 4; ++i) {
+            held << std::make_shared<QTcpSocket>();
+            held.last()->connectToHost(QHostAddress::LocalHost, f.port());
+            if (i < 3)
+                QTRY_COMPARE(held.last()->state(), QAbstractSocket::ConnectedState);
+        }
+        QTRY_COMPARE(held[3]->state(), QAbstractSocket::UnconnectedState); // the fourth, at once
+        QCOMPARE(f.server().openConnections(), 3);
+        QCOMPARE(held[0]->state(), QAbstractSocket::ConnectedState);
+        held[0]->write("GET /api/day HTTP/1.1\r\nHost: localhost\r\n\r\n");
+        QByteArray answer;
+        QTRY_VERIFY2((answer += held[0]->readAll()).startsWith("HTTP/1.1 200"), answer.constData());
+        // Nothing more on any of them: all three are closed in time.
+        for (int i = 0; i < 3; ++i)
+            QTRY_COMPARE(held[i]->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(f.server().openConnections(), 0);
+        QCOMPARE(f.get(QStringLiteral("/api/day")).status, 200);
+    }
+
     void riderLaps_data()
     {
         QTest::addColumn<bool>("membersOnly");
@@ -406,6 +594,22 @@ private Q_SLOTS:
         QTRY_COMPARE(elsewhere.state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(f.server().liveClients(), 1);
         QCOMPARE(first.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // A phone's messages are not read; a big one closes its socket, and
+    // the others keep theirs.
+    void liveClosesOnABigMessage()
+    {
+        Fixture f;
+        QWebSocket small, big;
+        small.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        big.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        QTRY_COMPARE(f.server().liveClients(), 2);
+        small.sendTextMessage(QStringLiteral("hello"));
+        big.sendTextMessage(QString(WebServer::kMaxRequestBytes + 1, u'x'));
+        QTRY_COMPARE(big.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(f.server().liveClients(), 1);
+        QCOMPARE(small.state(), QAbstractSocket::ConnectedState);
     }
 
     void page_data()
