@@ -200,6 +200,61 @@ private Q_SLOTS:
         QVERIFY(polls < kPassings);
         QCOMPARE(program.stop(), 0);
     }
+
+    // "My laps" opened from a bookmark: the rider is chosen in the list, his
+    // laps are those the API gives, newest first, the fastest marked, his
+    // place among the best laps said.
+    void myLapsFromABookmark()
+    {
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        if (chromium.isEmpty())
+            QSKIP("chromium is not installed (Debian package chromium; scripts/setup.sh installs it)");
+        QTemporaryDir dir;
+        HeadlessProgram program;
+        QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path(), true));
+        const QString tpid = QStringLiteral("1000002");
+        QNetworkAccessManager nam;
+        QJsonArray laps;
+        // Enough laps for the chart and a best.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (laps = QJsonDocument::fromJson(getBody(nam, program.url(QStringLiteral("/api/riders/%1/laps").arg(tpid))))
+                        .array())
+                    .size() >= 3,
+            90000);
+        Browser browser;
+        QVERIFY(browser.open(chromium, program.url(QStringLiteral("/?rider=%1#mine").arg(tpid))));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            browser.evaluate(QStringLiteral("document.querySelectorAll('#laps li').length")).toInt() >= laps.size(),
+            15000);
+        QTRY_COMPARE_WITH_TIMEOUT(browser.evaluate(QStringLiteral("document.getElementById('rider').value")).toString(),
+                                  tpid, 5000);
+        laps =
+            QJsonDocument::fromJson(getBody(nam, program.url(QStringLiteral("/api/riders/%1/laps").arg(tpid)))).array();
+        qint64 fastest = 0;
+        QString fastestText;
+        for (const QJsonValue &p : laps) {
+            const qint64 v = p[u"ltimev"].toInteger();
+            if (v > 0 && p[u"del"].toString() != u"1" && (fastest == 0 || v < fastest)) {
+                fastest = v;
+                fastestText = p[u"ltime"].toString().trimmed();
+            }
+        }
+        QVERIFY(fastest > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            browser.evaluate(QStringLiteral("document.querySelector('#laps li.best .time').textContent")).toString(),
+            fastestText, 5000);
+        const QString newest = laps.last()[u"ptime"].toString();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            browser.evaluate(QStringLiteral("document.querySelector('#laps li .sub').textContent")).toString() >=
+                newest,
+            5000);
+        QVERIFY(browser.evaluate(QStringLiteral("!document.getElementById('chart').hidden")).toBool());
+        const QString standing =
+            browser.evaluate(QStringLiteral("document.getElementById('standing').textContent")).toString();
+        QVERIFY2(standing.startsWith(QStringLiteral("ベストラップ ")) && standing.contains(QStringLiteral("位 / ")),
+                 qPrintable(standing));
+        QCOMPARE(program.stop(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBrowserLive)

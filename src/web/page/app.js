@@ -5,6 +5,9 @@ const $ = (id) => document.getElementById(id);
 let tab = 'live';
 let lastUc = 0;
 const live = [];
+// Everyone who passed today, for the rider and class choices.
+const riders = new Map();
+const classes = new Set();
 
 function el(tag, cls, text) {
   const e = document.createElement(tag);
@@ -39,6 +42,7 @@ async function pollDay() {
 function merge(passings) {
   const seen = new Set(live.map((p) => p.uc));
   for (const p of passings) if (!seen.has(p.uc)) live.push(p);
+  noteRiders(passings);
   live.sort((a, b) => b.uc - a.uc);
   live.length = Math.min(live.length, 200);
   if (passings.length) drawPassings();
@@ -55,6 +59,32 @@ async function pollPassings() {
       if (body.length < 1000) return;
     }
   } catch (e) { /* the next poll tries again */ }
+}
+
+function noteRiders(passings) {
+  let added = false;
+  for (const p of passings) {
+    if (!riders.has(p.tpid)) {
+      riders.set(p.tpid, { name: p.name || p.tpid, tpno: p.tpno || '' });
+      added = true;
+    }
+    if (p.class && !classes.has(p.class)) {
+      classes.add(p.class);
+      $('classes').append(el('option', '', p.class));
+    }
+  }
+  if (!added) return;
+  const choice = $('rider');
+  const kept = choice.value || $('tpid').value.trim();
+  const sorted = [...riders].sort((a, b) => a[1].name.localeCompare(b[1].name, 'ja'));
+  choice.replaceChildren(el('option', '', 'ライダーを選ぶ'),
+    ...sorted.map(([tpid, r]) => {
+      const o = el('option', '', r.name + (r.tpno ? '  (' + r.tpno + ')' : ''));
+      o.value = tpid;
+      return o;
+    }));
+  choice.firstChild.value = '';
+  choice.value = riders.has(kept) ? kept : '';
 }
 
 let socket = null;
@@ -109,16 +139,30 @@ async function pollMine() {
     const { status, body } = await getJson('/api/riders/' + encodeURIComponent(tpid) + '/laps', headers);
     if (status !== 200) {
       $('mineMessage').textContent = body.error || 'エラー';
+      $('standing').textContent = '';
       $('laps').replaceChildren();
       $('chart').hidden = true;
       return;
     }
     $('mineMessage').textContent = '';
+    showStanding(tpid);
     const valid = body.filter((p) => p.ltimev > 0 && p.del !== '1');
     const best = valid.reduce((b, p) => (!b || p.ltimev < b.ltimev ? p : b), null);
     $('laps').replaceChildren(...body.slice().reverse().map((p) =>
-      row(p.lap, p.ttime || '', p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime, p === best ? 'best' : (p.del === '1' ? 'struck' : ''))));
+      row(p.lap, p.lap > 0 ? (p.ttime || '').trim() : '', p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime, p === best ? 'best' : (p.del === '1' ? 'struck' : ''))));
     drawChart(valid, best);
+  } catch (e) { /* the next poll tries again */ }
+}
+
+// Where the rider stands now: his place among the best laps and the period results.
+async function showStanding(tpid) {
+  try {
+    const [laps, periods] = await Promise.all([getJson('/api/bests?kind=lap'), getJson('/api/bests?kind=period')]);
+    const place = (r) => (r.status === 200 ? r.body.findIndex((x) => x.tpid === tpid) : -1);
+    const parts = [];
+    if (place(laps) >= 0) parts.push('ベストラップ ' + (place(laps) + 1) + '位 / ' + laps.body.length + '人');
+    if (place(periods) >= 0) parts.push('ピリオド ' + (place(periods) + 1) + '位 / ' + periods.body.length + '人');
+    $('standing').textContent = parts.join('　');
   } catch (e) { /* the next poll tries again */ }
 }
 
@@ -134,11 +178,15 @@ function drawChart(laps, best) {
   g.strokeStyle = getComputedStyle(document.body).getPropertyValue('--accent');
   g.lineWidth = 2;
   g.beginPath();
-  laps.forEach((p, i) => {
-    const x = 10 + (i * (w - 20)) / (laps.length - 1);
-    i ? g.lineTo(x, y(p.ltimev)) : g.moveTo(x, y(p.ltimev));
-  });
+  const x = (i) => 10 + (i * (w - 20)) / (laps.length - 1);
+  laps.forEach((p, i) => (i ? g.lineTo(x(i), y(p.ltimev)) : g.moveTo(x(i), y(p.ltimev))));
   g.stroke();
+  const b = laps.indexOf(best);
+  if (b < 0) return;
+  g.fillStyle = getComputedStyle(document.body).getPropertyValue('--best');
+  g.beginPath();
+  g.arc(x(b), y(best.ltimev), 5, 0, 2 * Math.PI);
+  g.fill();
 }
 
 function showTab(name) {
@@ -162,7 +210,18 @@ for (const b of document.querySelectorAll('nav button')) b.addEventListener('cli
 $('kind').addEventListener('change', pollRankings);
 $('class').addEventListener('change', pollRankings);
 $('show').addEventListener('click', pollMine);
+$('rider').addEventListener('change', () => {
+  $('tpid').value = $('rider').value;
+  $('password').value = '';
+  localStorage.setItem('kyteRider', $('rider').value);
+  pollMine();
+});
+$('tpid').addEventListener('change', () => localStorage.setItem('kyteRider', $('tpid').value.trim()));
+// "?rider=TPID" opens a rider's own laps straight away (a bookmark).
+$('tpid').value = new URLSearchParams(location.search).get('rider') || localStorage.getItem('kyteRider') || '';
 showTab(location.hash.slice(1));
+// The rider and class choices need today's passings whichever tab opens first.
+if (tab !== 'live') pollPassings();
 follow();
 // Catches up after a gap, and carries the list while /live is closed.
 setInterval(() => { if (tab === 'live' && !following()) pollPassings(); }, 1000);
