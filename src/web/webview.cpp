@@ -87,6 +87,18 @@ void WebView::stop()
     Q_EMIT switched(false);
 }
 
+int WebView::addressRank(const QString &interfaceName, const QHostAddress &address)
+{
+    const bool bridge = interfaceName.startsWith(u"docker") || interfaceName.startsWith(u"veth") ||
+                        interfaceName.startsWith(u"br-") || interfaceName.startsWith(u"virbr");
+    if (bridge || address.isLinkLocal())
+        return 2;
+    const bool privateNet = address.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8) ||
+                            address.isInSubnet(QHostAddress(QStringLiteral("172.16.0.0")), 12) ||
+                            address.isInSubnet(QHostAddress(QStringLiteral("192.168.0.0")), 16);
+    return privateNet ? 0 : 1;
+}
+
 QStringList WebView::addresses() const
 {
     if (!isOn())
@@ -99,18 +111,10 @@ QStringList WebView::addresses() const
         if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
             flags.testFlag(QNetworkInterface::IsLoopBack))
             continue;
-        const bool bridge = i.name().startsWith(u"docker") || i.name().startsWith(u"veth") ||
-                            i.name().startsWith(u"br-") || i.name().startsWith(u"virbr");
-        for (const QNetworkAddressEntry &e : i.addressEntries()) {
-            const QHostAddress a = e.ip();
-            if (a.protocol() != QAbstractSocket::IPv4Protocol)
-                continue;
-            const bool privateNet = a.isInSubnet(QHostAddress(QStringLiteral("10.0.0.0")), 8) ||
-                                    a.isInSubnet(QHostAddress(QStringLiteral("172.16.0.0")), 12) ||
-                                    a.isInSubnet(QHostAddress(QStringLiteral("192.168.0.0")), 16);
-            const int rank = bridge || a.isLinkLocal() ? 2 : privateNet ? 0 : 1;
-            found.append({rank, QStringLiteral("http://%1:%2/").arg(a.toString()).arg(m_port)});
-        }
+        for (const QNetworkAddressEntry &e : i.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                found.append({addressRank(i.name(), e.ip()),
+                              QStringLiteral("http://%1:%2/").arg(e.ip().toString()).arg(m_port)});
     }
     std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList out;

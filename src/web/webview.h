@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QThread>
 
+class QHostAddress;
 class WebServer;
 
 // What the timing tells the web view. Pushed from the timing's thread, read
@@ -37,6 +38,9 @@ public:
     QStringList addresses() const;
     // The one a QR code shows; empty when off.
     QString pageUrl() const;
+    // Where an address comes in that list: a private network first (a phone
+    // on the track's Wi-Fi), then others, then bridges and link-local.
+    static int addressRank(const QString &interfaceName, const QHostAddress &address);
 
     void setState(const WebState &state);
     WebState state() const;

@@ -5,6 +5,7 @@
 #include "testdb.h"
 #include "timing/standings.h"
 #include "web/webserver.h"
+#include "web/webview.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
@@ -151,6 +152,38 @@ QStringList screenColumn(const QSqlDatabase &db, const QueryText &q, const QStri
 class TestWebApi : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The QR code shows the first address: the track's Wi-Fi before a
+    // container's bridge or a link-local one nobody's phone is on.
+    void addressOrder_data()
+    {
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("rank");
+        QTest::newRow("home router") << "wlan0"
+                                     << "192.168.1.20" << 0;
+        QTest::newRow("10/8") << "eth0"
+                              << "10.1.2.3" << 0;
+        QTest::newRow("172.16/12") << "eth0"
+                                   << "172.31.255.1" << 0;
+        QTest::newRow("172.32 is public") << "eth0"
+                                          << "172.32.0.1" << 1;
+        QTest::newRow("public") << "eth0"
+                                << "203.0.113.5" << 1;
+        QTest::newRow("docker bridge") << "docker0"
+                                       << "172.17.0.1" << 2;
+        QTest::newRow("libvirt bridge") << "virbr0"
+                                        << "192.168.122.1" << 2;
+        QTest::newRow("link-local") << "eth1"
+                                    << "169.254.10.10" << 2;
+    }
+    void addressOrder()
+    {
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, address);
+        QFETCH(int, rank);
+        QCOMPARE(WebView::addressRank(interfaceName, QHostAddress(address)), rank);
+    }
+
     void day_data()
     {
         QTest::addColumn<bool>("membersOnly");
