@@ -109,11 +109,10 @@ QString RunningDay::serveWeb(quint16 port)
 {
     if (!m_web)
         return {};
-    if (port == 0) {
+    if (port == 0)
         m_web->stop();
-        return {};
-    }
-    return m_web->start(port);
+    m_webProblem = port ? m_web->start(port) : QString();
+    return m_webProblem;
 }
 
 void RunningDay::tellWeb()

@@ -58,7 +58,7 @@ public:
     // The live view for phones; on while timing runs when the settings (or
     // --web) say so.
     WebView &web() { return *m_web; }
-    // Why the view could not start with the day; empty when it did or was off.
+    // Why the view is not on after its last start; empty when it is on or off by choice.
     QString webProblem() const { return m_webProblem; }
     // Turns the view on at the port, or off with 0; empty or why not.
     QString serveWeb(quint16 port);

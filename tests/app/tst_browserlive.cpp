@@ -46,7 +46,7 @@ public:
         }
         // Its helpers may still write into the profile a moment longer.
         QDir profile(m_profile.path());
-        QTest::qWaitFor([&profile] { return profile.removeRecursively(); }, 5000);
+        (void)QTest::qWaitFor([&profile] { return profile.removeRecursively(); }, 5000);
         QTest::qWait(1000);
         profile.removeRecursively();
     }
@@ -123,12 +123,17 @@ private:
 
 class TestBrowserLive : public QObject {
     Q_OBJECT
+    QString chromium;
 private Q_SLOTS:
-    void passingShowsWithinTwoSeconds()
+    void initTestCase()
     {
-        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
         if (chromium.isEmpty())
             QSKIP("chromium is not installed (Debian package chromium; scripts/setup.sh installs it)");
+    }
+
+    void passingShowsWithinTwoSeconds()
+    {
         QTemporaryDir dir;
         HeadlessProgram program;
         QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path(), true));
@@ -206,9 +211,6 @@ private Q_SLOTS:
     // place among the best laps said.
     void myLapsFromABookmark()
     {
-        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        if (chromium.isEmpty())
-            QSKIP("chromium is not installed (Debian package chromium; scripts/setup.sh installs it)");
         QTemporaryDir dir;
         HeadlessProgram program;
         QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path(), true));

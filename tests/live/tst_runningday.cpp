@@ -163,12 +163,17 @@ private Q_SLOTS:
                 QCOMPARE(day.serveWeb(port), QString());
                 QVERIFY(!get(port, "/api/day").isEmpty());
             }
+            if (taken) {
+                // The other program let the port go: the operator tries again.
+                other.close();
+                QCOMPARE(day.serveWeb(port), QString());
+                QVERIFY(day.webProblem().isEmpty());
+                QVERIFY(!get(port, "/api/day").isEmpty());
+            }
             day.close();
             QVERIFY(!day.web().isOn());
             QVERIFY(get(port, "/api/day").isEmpty());
         }
-        if (taken)
-            other.close();
         QTcpServer again;
         QVERIFY(again.listen(QHostAddress::Any, port)); // nothing holds the port after the day
     }
