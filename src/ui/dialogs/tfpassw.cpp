@@ -1,10 +1,12 @@
 #include "ui/dialogs/tfpassw.h"
 
 #include "riders/riderpassword.h"
+#include "ui/dialogs/operatormessage.h"
 #include "ui/fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 TFpassw::TFpassw(QWidget *parent) : QDialog(parent), m_box(new QLineEdit(this))
@@ -40,4 +42,16 @@ bool TFpassw::riderAgrees(QWidget *parent, const QSqlDatabase &db, const QString
 {
     const QString password = riderPassword(db, tpid);
     return password.isEmpty() || ask(parent) == password;
+}
+
+bool TFpassw::takeRider(QWidget *page, const QSqlDatabase &db, const QSqlRecord &row, QLineEdit *tpid, QLineEdit *name)
+{
+    tpid->setText(row.value(QStringLiteral("tpid")).toString());
+    name->setText(row.value(QStringLiteral("uname")).toString());
+    if (riderAgrees(page, db, tpid->text()))
+        return true;
+    tpid->clear();
+    name->clear();
+    tellOperator(page, QStringLiteral("パスワードが違います。"));
+    return false;
 }

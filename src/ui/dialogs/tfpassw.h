@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 
 class QLineEdit;
+class QSqlRecord;
 
 // "Password check": asks a rider for the password of their own row. The
 // caller compares the answer with the rider's `passw`.
@@ -21,6 +22,11 @@ public:
     // The rider's own password asked only when the rider has one; true when
     // there is none or the answer is right. Throws DbError.
     static bool riderAgrees(QWidget *parent, const QSqlDatabase &db, const QString &tpid);
+    // A rider clicked in a print page's list (a row with tpid and uname) put
+    // into its number and name boxes, when he agrees; otherwise the boxes are
+    // emptied and the operator told "パスワードが違います。". Throws DbError.
+    static bool takeRider(QWidget *page, const QSqlDatabase &db, const QSqlRecord &row, QLineEdit *tpid,
+                          QLineEdit *name);
 
 private:
     QLineEdit *m_box;

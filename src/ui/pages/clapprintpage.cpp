@@ -195,15 +195,9 @@ void ClapPrintPage::dayChanged()
 void ClapPrintPage::chooseRider(const QModelIndex &index)
 {
     const QSqlRecord row = m_riders.model()->record(index.row());
-    const QString tpid = row.value(QStringLiteral("tpid")).toString();
-    m_tpid->setText(tpid);
-    m_name->setText(row.value(QStringLiteral("uname")).toString());
-    attempt([this, tpid] {
-        if (!TFpassw::riderAgrees(this, m_day.controller().session().db(), tpid)) {
-            m_tpid->clear();
-            m_name->clear();
+    attempt([this, row] {
+        if (!TFpassw::takeRider(this, m_day.controller().session().db(), row, m_tpid, m_name)) {
             m_rows.close();
-            tellOperator(this, QStringLiteral("パスワードが違います。"));
             return;
         }
         showRiderRuns();

@@ -49,7 +49,6 @@ const QList<GridColumn> kPassingColumns = {
     {QStringLiteral("Total"), QStringLiteral("ttime"), 80, Qt::AlignRight, GridSample::total},
 };
 
-const QString kWrongPassword = QStringLiteral("パスワードが違います。");
 const QString kChooseFirst = QStringLiteral("表内のデータをクリックし、対象データを選択してください。");
 
 } // namespace
@@ -231,18 +230,12 @@ void PrintPage::openRiders(QueryText text, const QString &positionOn)
 void PrintPage::chooseRider(const QModelIndex &index)
 {
     const QSqlRecord row = m_riders.model()->record(index.row());
-    const QString tpid = row.value(QStringLiteral("tpid")).toString();
-    m_tpid->setText(tpid);
-    m_name->setText(row.value(QStringLiteral("uname")).toString());
-    attempt([this, tpid] {
-        if (!TFpassw::riderAgrees(this, m_day.controller().session().db(), tpid)) {
-            m_tpid->clear();
-            m_name->clear();
+    attempt([this, row] {
+        if (!TFpassw::takeRider(this, m_day.controller().session().db(), row, m_tpid, m_name)) {
             m_passings.close();
-            tellOperator(this, kWrongPassword);
             return;
         }
-        m_passings.setText(LapReportData::passings(tpid, m_start, m_end));
+        m_passings.setText(LapReportData::passings(m_tpid->text(), m_start, m_end));
         m_passings.open();
     });
 }
