@@ -13,13 +13,13 @@
 #include "web/webview.h"
 
 #include "datafolder.h"
+#include "localhttp.h"
 #include "ptypair.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,35 +48,6 @@ QByteArray awaitCommand(Pty &decoder, const QByteArray &what, QByteArray &sent, 
         QTest::qWait(5);
     }
     return sent;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
-}
-
-// The body of a GET, or an empty array when nothing answers. The view runs
-// on a thread of its own, so waiting here blocks nothing it needs.
-QByteArray get(quint16 port, const QByteArray &path)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(3000))
-        return {};
-    s.write("GET " + path + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
-    QByteArray reply;
-    while (s.waitForReadyRead(3000)) {
-        reply += s.readAll();
-        const qsizetype end = reply.indexOf("\r\n\r\n");
-        const qsizetype at = reply.toLower().indexOf("content-length:");
-        if (end >= 0 && at >= 0 && at < end) {
-            const qsizetype size = reply.mid(at + 15, reply.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
-            if (reply.size() >= end + 4 + size)
-                return reply.mid(end + 4, size);
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -133,7 +104,7 @@ private Q_SLOTS:
         QFETCH(bool, snapshot);
         QFETCH(bool, served);
         QTemporaryDir dir;
-        const quint16 port = freePort();
+        const quint16 port = freeTcpPort();
         QVERIFY(port);
         QTcpServer other;
         if (taken)
@@ -155,24 +126,24 @@ private Q_SLOTS:
                 QVERIFY2(day.webProblem().contains(QString::number(port)), qPrintable(day.webProblem()));
             if (served) {
                 QVERIFY(day.web().pageUrl().endsWith(QStringLiteral(":%1/").arg(port)));
-                const QByteArray body = get(port, "/api/day");
+                const QByteArray body = httpBody(httpGet(port, "/api/day"));
                 QVERIFY2(body.startsWith(R"({"date":"2026-12-11","decoder":{"connected":false)"), body.constData());
                 // Turned off and on again by hand, as the operator may.
                 QCOMPARE(day.serveWeb(0), QString());
-                QVERIFY(get(port, "/api/day").isEmpty());
+                QVERIFY(httpBody(httpGet(port, "/api/day")).isEmpty());
                 QCOMPARE(day.serveWeb(port), QString());
-                QVERIFY(!get(port, "/api/day").isEmpty());
+                QVERIFY(!httpBody(httpGet(port, "/api/day")).isEmpty());
             }
             if (taken) {
                 // The other program let the port go: the operator tries again.
                 other.close();
                 QCOMPARE(day.serveWeb(port), QString());
                 QVERIFY(day.webProblem().isEmpty());
-                QVERIFY(!get(port, "/api/day").isEmpty());
+                QVERIFY(!httpBody(httpGet(port, "/api/day")).isEmpty());
             }
             day.close();
             QVERIFY(!day.web().isOn());
-            QVERIFY(get(port, "/api/day").isEmpty());
+            QVERIFY(httpBody(httpGet(port, "/api/day")).isEmpty());
         }
         QTcpServer again;
         QVERIFY(again.listen(QHostAddress::Any, port)); // nothing holds the port after the day

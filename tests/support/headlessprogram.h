@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localhttp.h"
 #include "ptypair.h"
 
 #include <QDeadlineTimer>
@@ -10,15 +11,6 @@
 #include <QTest>
 
 #include <csignal>
-
-// A TCP port nobody listens on at this moment, for the program's web view.
-inline quint16 freeTcpPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 
 // The program timing without a window (--headless) on a data folder,
 // serving the web view on a free port; the decoder a pty the test plays,

@@ -8,46 +8,16 @@
 #include "ui/tfprac.h"
 #include "web/webview.h"
 
+#include "localhttp.h"
 #include "qrread.h"
 #include "windowtest.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::Any, 0);
-    return probe.serverPort();
-}
-
-// The answer to GET `path`, status line first; empty when nothing listens.
-QByteArray httpGet(quint16 port, const QByteArray &path)
-{
-    QTcpSocket s;
-    s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(3000))
-        return {};
-    s.write("GET " + path + " HTTP/1.1\r\nHost: localhost\r\n\r\n");
-    QByteArray answer;
-    while (s.waitForReadyRead(3000)) {
-        answer += s.readAll();
-        const qsizetype end = answer.indexOf("\r\n\r\n");
-        if (end < 0)
-            continue;
-        const QByteArray head = answer.left(end).toLower();
-        const qsizetype at = head.indexOf("content-length:");
-        const int length = at < 0 ? 0 : head.mid(at + 15).split('\r').first().trimmed().toInt();
-        if (answer.size() >= end + 4 + length)
-            break;
-    }
-    return answer;
-}
 
 Settings savedAndLoaded(const Settings &settings)
 {
@@ -96,7 +66,7 @@ private Q_SLOTS:
     {
         Admin2 a;
         QCOMPARE(a.port(), QStringLiteral("8080"));
-        const quint16 port = freePort();
+        const quint16 port = freeTcpPort();
         a.switchOn(QString::number(port));
         QCOMPARE(takeMessages(), QStringList());
         QVERIFY(a.box()->isChecked());
@@ -111,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(saved.WebPort, int(port));
 
         // Another port while on: served there at once, and only there.
-        const quint16 next = freePort();
+        const quint16 next = freeTcpPort();
         typeAndLeave(&a.w, "EdWebPort", QString::number(next));
         QVERIFY(httpGet(next, "/api/day").startsWith("HTTP/1.1 200"));
         QCOMPARE(httpGet(port, "/api/day"), QByteArray());
@@ -137,7 +107,7 @@ private Q_SLOTS:
     void offKeepsThePortServed()
     {
         Admin2 a;
-        const quint16 port = freePort();
+        const quint16 port = freeTcpPort();
         QCOMPARE(a.w.day()->serveWeb(port), QString());
         QVERIFY(a.box()->isChecked());
         QCOMPARE(a.port(), QString::number(port));
@@ -186,7 +156,7 @@ private Q_SLOTS:
         QTcpServer holder;
         QVERIFY(holder.listen(QHostAddress::Any, 0));
         Admin2 a;
-        a.switchOn(QString::number(freePort()));
+        a.switchOn(QString::number(freeTcpPort()));
         QCOMPARE(a.settings.WebOn, 1);
         typeAndLeave(&a.w, "EdWebPort", QString::number(holder.serverPort()));
         const QStringList said = takeMessages();
@@ -206,7 +176,7 @@ private Q_SLOTS:
         auto *code = a.w.findChild<QWidget *>("IMwebqr");
         QVERIFY(panel && code);
         QVERIFY(!panel->isVisible());
-        QCOMPARE(a.w.day()->serveWeb(freePort()), QString());
+        QCOMPARE(a.w.day()->serveWeb(freeTcpPort()), QString());
         QVERIFY(panel->isVisible());
         const QString url = a.web().pageUrl();
         QVERIFY(url.startsWith(QStringLiteral("http://")));
@@ -225,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(display);
         display->resize(1920, 1080);
         QCOMPARE(readQrCodes(display->grab().toImage()), QStringList());
-        QCOMPARE(a.w.day()->serveWeb(freePort()), QString());
+        QCOMPARE(a.w.day()->serveWeb(freeTcpPort()), QString());
         QCOMPARE(readQrCodes(display->grab().toImage()), QStringList{a.web().pageUrl()});
         a.w.day()->serveWeb(0);
         QCOMPARE(readQrCodes(display->grab().toImage()), QStringList());
