@@ -34,8 +34,9 @@ public:
     static constexpr int kMaxLiveClients = 300;
     // A phone that has not taken this much yet is dropped: timing never waits.
     static constexpr qint64 kSlowClientBytes = 256 * 1024;
-    // How often the passings are looked for while phones follow /live.
-    static constexpr int kLiveEveryMs = 100;
+    // How often the passings are looked for while phones follow /live. Only
+    // a fallback: the timing calls publishPassings as soon as it stored some.
+    static constexpr int kLiveEveryMs = 1000;
     int liveClients() const { return int(m_live.size()); }
     void setMaxLiveClients(int n) { m_maxLive = n; }
     // Sends the passings stored since the last call, one message each, and
