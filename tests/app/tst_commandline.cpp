@@ -82,16 +82,9 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QFETCH(QString, neverSays);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KYTE_BIN), args);
-        QVERIFY(p.waitForFinished(20000));
-        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        QCOMPARE(p.exitCode(), exitCode);
+        const Run r = run(args);
+        const QString out = r.out + r.err;
+        QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(out.contains(says), qPrintable(out));
         QVERIFY2(!out.contains(neverSays), qPrintable(out));
     }

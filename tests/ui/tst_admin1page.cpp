@@ -17,19 +17,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
-namespace {
-
-// The window on the page, its password panel opened (nothing stored).
-void openAdmin1(TFprac &w)
-{
-    w.show();
-    takeMessages();
-    w.showPage(TFprac::Admin1);
-    enterText(&w, "Edit4", QString());
-}
-
-} // namespace
-
 class TestAdmin1Page : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -62,7 +49,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Settings settings;
         TFprac w(settings, dir.path(), kMorning, recordedSpeech());
-        openAdmin1(w);
+        openPage(w, TFprac::Admin1);
         const struct {
             const char *name;
             int Settings::*key;
@@ -92,7 +79,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Settings settings;
         TFprac w(settings, dir.path(), kMorning, recordedSpeech());
-        openAdmin1(w);
+        openPage(w, TFprac::Admin1);
         w.findChild<QCheckBox *>(QStringLiteral("CBoxstop"))->setChecked(true);
         w.findChild<QAbstractButton *>(QStringLiteral("CuteButton7"))->click();
         auto *engine = static_cast<RecordingEngine *>(w.speechEngine());
@@ -109,7 +96,7 @@ private Q_SLOTS:
         settings.DelayTime = 120;
         settings.Soundclapz = QStringLiteral("/tmp/clap.wav");
         TFprac w(settings, dir.path(), kMorning, recordedSpeech());
-        openAdmin1(w);
+        openPage(w, TFprac::Admin1);
         auto *panel = w.findChild<QWidget *>(QStringLiteral("Plsound"));
         // The print page has a CuteButton16 of its own ("テキストへ書き出し").
         auto *toggle = w.findChild<QWidget *>(QStringLiteral("TabSheet5"))
@@ -159,7 +146,7 @@ private Q_SLOTS:
         settings.Soundclap = dir.filePath(QStringLiteral("missing/clap.wav"));
         settings.Soundclapz = dir.filePath(QStringLiteral("missing/clapz.wav"));
         TFprac w(settings, dir.path(), kMorning, recordedSpeech());
-        openAdmin1(w);
+        openPage(w, TFprac::Admin1);
         w.findChild<QWidget *>(QStringLiteral("TabSheet5"))
             ->findChild<QAbstractButton *>(QStringLiteral("CuteButton16"))
             ->click();
@@ -176,7 +163,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Settings settings;
         TFprac w(settings, dir.path(), kMorning, recordedSpeech());
-        openAdmin1(w);
+        openPage(w, TFprac::Admin1);
         auto *next = w.findChild<QCheckBox *>(QStringLiteral("CBoxnextd"));
         auto *interval = w.findChild<QSpinBox *>(QStringLiteral("SpEcheck"));
         next->click();
@@ -206,7 +193,7 @@ private Q_SLOTS:
         Pty decoder;
         QVERIFY(!decoder.path.isEmpty());
         TFprac w(settings, dir.path(), kMorning, recordedSpeech(decoder.path));
-        openAdmin1(w);
+        openPage(w, TFprac::Admin1);
         decoder.releaseSlave();
         QByteArray sent;
         QTRY_VERIFY((sent += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));

@@ -33,13 +33,7 @@ struct Admin2 {
     QTemporaryDir dir;
     Settings settings;
     TFprac w{settings, dir.path(), kMorning, recordedSpeech()};
-    Admin2()
-    {
-        w.show();
-        takeMessages();
-        w.showPage(TFprac::Admin2);
-        enterText(&w, "Edit30", QString());
-    }
+    Admin2() { openPage(w, TFprac::Admin2); }
     ~Admin2() { w.closeTiming(); }
     WebView &web() { return w.day()->web(); }
     QCheckBox *box() { return w.findChild<QCheckBox *>("CkBweb"); }

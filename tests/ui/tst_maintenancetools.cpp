@@ -57,10 +57,7 @@ struct Admin2 {
     TFprac w{settings, dir.path(), kMorning, recordedSpeech()};
     Admin2()
     {
-        w.show();
-        takeMessages();
-        w.showPage(TFprac::Admin2);
-        enterText(&w, "Edit30", QString());
+        openPage(w, TFprac::Admin2);
         w.findChild<QAbstractButton *>("CuteButton21")->click();
     }
     ~Admin2() { w.closeTiming(); }

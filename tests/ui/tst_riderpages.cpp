@@ -44,7 +44,7 @@ struct Window {
         takeMessages();
         // The focus moves only in the active window.
         w->activateWindow();
-        QTest::qWaitForWindowActive(w.get());
+        (void)QTest::qWaitForWindowActive(w.get());
         w->showPage(page);
         if (page == TFprac::Admin1)
             enterText(w.get(), "Edit4", QString());

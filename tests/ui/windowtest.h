@@ -5,6 +5,7 @@
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "live/timingoptions.h"
+#include "ui/tfprac.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,6 +57,20 @@ inline QStringList takeMessages()
             box->close();
         }
     return texts;
+}
+
+// Shows the window (its start-up messages closed) and opens `page`; on
+// "管理１" or "管理２" the administrator password is given (none stored:
+// empty opens).
+inline void openPage(TFprac &w, TFprac::Page page)
+{
+    w.show();
+    takeMessages();
+    w.showPage(page);
+    if (page == TFprac::Admin1)
+        enterText(&w, "Edit4", QString());
+    else if (page == TFprac::Admin2)
+        enterText(&w, "Edit30", QString());
 }
 
 // Answers the next "MBconfirm" question as soon as it is up.

@@ -105,7 +105,7 @@ public:
             }
         }
         if (closed) {
-            QTest::qWaitFor([&] { return socket.state() != QAbstractSocket::ConnectedState; }, 1000);
+            (void)QTest::qWaitFor([&] { return socket.state() != QAbstractSocket::ConnectedState; }, 1000);
             *closed = socket.state() != QAbstractSocket::ConnectedState;
         }
         return out;
