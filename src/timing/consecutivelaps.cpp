@@ -6,7 +6,8 @@
 
 QString ConsecutiveTimes::text(int i) const
 {
-    return ms[i] == 0 ? QStringLiteral("0.000") : timeText(ms[i]);
+    // The sign marks a struck-out lap inside; the text always shows the time.
+    return ms[i] == 0 ? QStringLiteral("0.000") : timeText(std::abs(ms[i]));
 }
 
 ConsecutiveTimes consecutiveTimes(int lapMs, int k, const PreviousLaps &previous)

@@ -43,6 +43,8 @@ void decideLap(PassingDecision &d, const RiderInfo &rider, const PreviousPassing
     }
 }
 
+// The run bests said for the announced length; the rider's stored bests of
+// every length follow from the fold.
 void decideRunBests(PassingDecision &d, const std::optional<PreviousPassing> &previous, int n)
 {
     AnnouncedPassing &a = d.announced;
@@ -57,16 +59,6 @@ void decideRunBests(PassingDecision &d, const std::optional<PreviousPassing> &pr
         }
         a.runTimeText = timeText(v);
         a.overallRunTimeText = timeText(d.state.overallBestRun);
-    }
-    if (a.lap <= 1)
-        return;
-    // Each length's best is kept whatever length is announced; a time that
-    // holds a struck-out lap is no best.
-    for (int i = 0; i < 4; ++i) {
-        const int value = qMax(0, d.laps.ms[i]);
-        if ((value != 0 && value < previous->bestRunMs[i]) || previous->bestRunText[i] == QStringLiteral("0.000"))
-            d.runBests.append(
-                {i + 2, value ? d.laps.range[i] : QString(), value ? d.laps.text(i) : QStringLiteral("0.000"), value});
     }
 }
 
@@ -127,7 +119,8 @@ PassingDecision decidePassing(const RiderInfo &rider, const std::optional<Previo
     const PeriodDecision period = periodRule(in.periodSeconds, d.totalMs, a.lap, incomingMark,
                                              previous ? previous->periodTotal : 0, previous ? previous->periodLaps : 0);
     a.periodMark = period.mark;
-    d.replacesPeriodResult = period.replacesStored;
+    d.periodStruckOut = period.mark == u'1' && previous && previous->runStruck;
+    d.replacesPeriodResult = period.replacesStored && !d.periodStruckOut;
 
     decideRunBests(d, previous, in.runLength);
     d.replacesBestLap = a.personalBest || a.overallBest || d.kind == PassingKind::First;

@@ -39,6 +39,7 @@ struct PreviousPassing {
     std::array<int, 4> bestRunMs{};     // sanka L2Timev ... L5Timev
     qint64 periodTotal = 0;             // sanka periodtv
     int periodLaps = 0;                 // sanka lap
+    bool runStruck = false;             // the run holds a struck-out lap
 };
 
 // The settings a passing is decided with, as plain values.
@@ -56,14 +57,6 @@ struct DecisionInputs {
 // its default.
 DecisionInputs decisionInputs(const Settings &settings, const TimingState &state);
 
-// A new best of one consecutive-lap length for the rider's `sanka` row.
-struct RunBestUpdate {
-    int length = 2; // 2 ... 5
-    QString range;  // "4-6", empty with a time of 0
-    QString text;
-    int ms = 0;
-};
-
 struct PassingDecision {
     PassingKind kind = PassingKind::NotCounted;
     AnnouncedPassing announced; // lap, run, texts, bests and period mark
@@ -75,8 +68,8 @@ struct PassingDecision {
     int sectionBest = 0;  // ksbest of the new row
     ConsecutiveTimes laps;
     bool replacesPeriodResult = false;
+    bool periodStruckOut = false; // the period closes on a run holding a struck-out lap
     bool replacesBestLap = false; // sanka blap ... blappt
-    QList<RunBestUpdate> runBests;
     TimingState state; // the in-memory state once the rows are committed
     Composition said;
     bool queued = false; // the text goes to the announcement queue

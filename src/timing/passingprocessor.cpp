@@ -5,22 +5,9 @@
 #include "db/sql.h"
 #include "db/transaction.h"
 #include "settings/settings.h"
+#include "timing/standings.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-// "+" keeps the planner off the pdate index: one rider's rows by (tpid, uc)
-// are few, a day's rows are many.
-const QString kPreviousColumns =
-    QStringLiteral("select a.ptimev, a.ttimev, a.lap, a.sno, a.period, a.kbest, a.ksbest, a.ltimev, a.del,"
-                   " a.l2timev, a.l3timev, a.l4timev,"
-                   " c.l2time, c.l2timev, c.l3time, c.l3timev, c.l4time, c.l4timev, c.l5time, c.l5timev,"
-                   " c.periodtv, c.lap"
-                   " from practice a, sanka c"
-                   " where +a.pdate=? and a.tpid=? and a.tpid=c.tpid order by a.uc desc limit 1");
-
-} // namespace
 
 PassingProcessor::PassingProcessor(QSqlDatabase db, const Settings &settings, TimingState &state,
                                    AnnouncementQueue &queue)
@@ -28,31 +15,32 @@ PassingProcessor::PassingProcessor(QSqlDatabase db, const Settings &settings, Ti
 {
 }
 
-std::optional<PreviousPassing> PassingProcessor::lookUpPrevious(const QString &tpid) const
+qint64 PassingProcessor::changes() const
 {
-    QSqlQuery &q = m_sql.exec(kPreviousColumns, {DateKey::stored(m_state.timingDay), tpid});
-    if (!q.next())
-        return std::nullopt;
-    PreviousPassing p;
-    p.passingMs = q.value(0).toLongLong();
-    p.totalMs = q.value(1).toLongLong();
-    p.lap = q.value(2).toInt();
-    p.run = q.value(3).toInt();
-    p.period = q.value(4).toString();
-    p.personalBest = q.value(5).toInt();
-    p.sectionBest = q.value(6).toInt();
-    p.laps.lapMs = q.value(7).toInt();
-    p.laps.lapStruckOut = q.value(8).toString() == u'1';
-    for (int i = 0; i < 3; ++i)
-        p.laps.ms[i] = q.value(9 + i).toInt();
-    for (int i = 0; i < 4; ++i) {
-        p.bestRunText[i] = q.value(12 + 2 * i).toString();
-        p.bestRunMs[i] = q.value(13 + 2 * i).toInt();
-    }
-    p.periodTotal = q.value(20).toLongLong();
-    p.periodLaps = q.value(21).toInt();
+    QSqlQuery &q = m_sql.exec(QStringLiteral("select total_changes()"));
+    const qint64 n = q.next() ? q.value(0).toLongLong() : -1;
     q.finish();
-    return p;
+    return n;
+}
+
+const DayFold &PassingProcessor::fold()
+{
+    const qint64 now = changes();
+    if (now != m_foldChanges || now < 0) {
+        m_fold = foldDay(m_db);
+        m_foldChanges = now;
+    }
+    return m_fold;
+}
+
+TimingState PassingProcessor::judgedState()
+{
+    TimingState s = m_state;
+    const DayFold &day = fold();
+    s.overallBestLap = day.overallBestLap();
+    s.overallBestRun = day.overallBestRun(runLength(m_settings.Clapsu));
+    s.dayHasPassings = day.hadOverallBest();
+    return s;
 }
 
 PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passingMs)
@@ -78,17 +66,22 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
         return unregistered(tpid, passingMs);
     const RiderInfo info{rider->unamek, rider->tpno.isNull() ? QString() : rider->tpno.toString(), rider->payd,
                          rider->syori, rider->ksound};
+    const TimingState judged = judgedState();
     // With members only an unpaid rider is not counted, whatever came before.
     const bool membersOnly = m_settings.Pay == 0;
     const std::optional<PreviousPassing> previous =
-        membersOnly && rider->payd != u'Y' ? std::nullopt : lookUpPrevious(tpid);
-    const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, m_state), passingMs);
+        membersOnly && rider->payd != u'Y' ? std::nullopt : m_fold.previous(tpid);
+    const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, judged), passingMs);
     if (d.kind == PassingKind::NotCounted)
         return {};
 
+    // Should the rows not be written, the fold is read again next time.
+    const bool newParticipant = m_fold.add(storedPassing(d, tpid, rider->uname, rider->clas, passingMs));
+    m_foldChanges = -1;
     Transaction tx(m_db);
-    write(tpid, *rider, d, passingMs);
+    write(tpid, *rider, d, passingMs, m_fold, newParticipant);
     tx.commit();
+    m_foldChanges = changes();
 
     // Committed: now the rest of the program may see it.
     m_state = d.state;
@@ -104,26 +97,14 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
     return result;
 }
 
-void PassingProcessor::write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs)
+void PassingProcessor::write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs,
+                             const DayFold &after, bool newParticipant)
 {
     const AnnouncedPassing &a = d.announced;
-    if (d.kind == PassingKind::First) {
-        m_sql.exec(
-            QStringLiteral("insert into sanka (tpid,uname,clas,ptimev,payd,periodt,periodtv,PERIPTIME,Lap,blap,"
-                           "blapt,blapv,blappt,kdp,l2lap,l2time,l2timev,l3lap,l3time,l3timev,l4lap,l4time,l4timev,"
-                           "l5lap,l5time,l5timev,kdisp) values (?,?,?,?,?,'',0,'',0,0,'0',0,'',?,'','0.000',0,'',"
-                           "'0.000',0,'0','0.000',0,'0','0.000',0,'0')"),
-            {tpid, rider.uname, rider.clas, passingMs, rider.payd, rider.kdp});
-    }
-    if (d.replacesPeriodResult) {
-        m_sql.exec(QStringLiteral("update sanka set periodt=?,periodtv=?,periptime=?,lap=? where tpid=?"),
-                   {a.totalText, d.totalMs, d.clock, a.lap, tpid});
-    }
-
     m_sql.exec(
         QStringLiteral("insert into practice (uc,pdate,tpid,ptime,ptimev,ltime,ltimev,lap,sno,tpno,uname,ttime,"
                        "ttimev,clas,L2Time,L2Timev,L3Time,L3Timev,L4Time,L4Timev,L5Time,L5Timev,period,del,delpe,"
-                       "mukou,kbest,ksbest) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'0','0','0',?,?)"),
+                       "mukou,kbest,ksbest) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'0',?,'0',?,?)"),
         {d.uc,           DateKey::stored(d.state.timingDay),
          tpid,           d.clock,
          passingMs,      a.lapText,
@@ -135,22 +116,14 @@ void PassingProcessor::write(const QString &tpid, const Rider &rider, const Pass
          d.laps.text(1), d.laps.ms[1],
          d.laps.text(2), d.laps.ms[2],
          d.laps.text(3), d.laps.ms[3],
-         a.periodMark,   d.personalBest,
-         d.sectionBest});
+         a.periodMark,   d.periodStruckOut ? QStringLiteral("1") : QStringLiteral("0"),
+         d.personalBest, d.sectionBest});
 
-    if (!d.runBests.isEmpty()) {
-        QStringList sets;
-        QVariantList binds;
-        for (const RunBestUpdate &u : d.runBests) {
-            sets << QStringLiteral("L%1lap=?,L%1time=?,L%1Timev=?").arg(u.length);
-            binds << u.range << u.text << u.ms;
-        }
-        binds << tpid;
-        m_sql.exec(QStringLiteral("update sanka set ") + sets.join(u',') + QStringLiteral(" where tpid=?"), binds);
+    const RiderStanding &standing = *after.rider(tpid);
+    if (newParticipant) {
+        m_sql.exec(StandingRow::insertSql(),
+                   StandingRow::insertValues({tpid, rider.uname, rider.clas}, standing, rider.payd, rider.kdp));
     }
-
-    if (d.replacesBestLap) {
-        m_sql.exec(QStringLiteral("update sanka set blap=?,blapt=?,blapv=?,blappt=? where tpid=?"),
-                   {a.lap, a.lapText, d.lapMs, d.clock, tpid});
-    }
+    if (!newParticipant || d.kind != PassingKind::First)
+        m_sql.exec(StandingRow::updateSql(), StandingRow::updateValues(tpid, standing));
 }

@@ -2,6 +2,7 @@
 
 #include "db/sql.h"
 #include "riders/riderregistry.h"
+#include "timing/dayfold.h"
 #include "timing/passingdecision.h"
 #include "timing/timingstate.h"
 
@@ -23,9 +24,12 @@ struct PassingResult {
     QString text;        // the composed text, queued or not
 };
 
-// `ambdataset` for one decoded passing: reads the rider and the previous
-// passing, lets decidePassing() rule on it, stores its row in `practice`,
-// keeps the rider's `sanka` row current and hands the announcement over.
+// `ambdataset` for one decoded passing: reads the rider, lets decidePassing()
+// rule on it against the day's fold, stores its row in `practice`, adds it to
+// the fold, writes the rider's `sanka` row from it and hands the announcement
+// over. The fold is read from `practice` again whenever anything else changed
+// the database since the last passing (a strike-out, a restore, the day
+// change), so the next passing is judged exactly as a rebuild would judge it.
 //
 // Everything one passing writes is one transaction, and the in-memory state,
 // the sound requests and the queued text change only after it committed: a
@@ -36,10 +40,16 @@ public:
 
     PassingResult process(const QString &tpid, qint64 passingMs);
 
+    // The day's fold, brought up to date first. Throws DbError.
+    const DayFold &fold();
+    // The overall bests the next passing is judged against (run length from the settings).
+    TimingState judgedState();
+
 private:
     PassingResult unregistered(const QString &tpid, qint64 passingMs);
-    std::optional<PreviousPassing> lookUpPrevious(const QString &tpid) const;
-    void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs);
+    void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs,
+               const DayFold &after, bool newParticipant);
+    qint64 changes() const;
 
     QSqlDatabase m_db;
     mutable PreparedStatements m_sql;
@@ -47,4 +57,6 @@ private:
     const Settings &m_settings;
     TimingState &m_state;
     AnnouncementQueue &m_queue;
+    DayFold m_fold;
+    qint64 m_foldChanges = -1; // the connection's change count the fold is current with
 };

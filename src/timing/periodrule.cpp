@@ -1,5 +1,12 @@
 #include "timing/periodrule.h"
 
+bool periodResultReplaces(int laps, qint64 totalMs, int storedLaps, qint64 storedTotal)
+{
+    if (storedLaps == 0 && storedTotal == 0)
+        return true;
+    return laps > storedLaps || (laps == storedLaps && totalMs <= storedTotal);
+}
+
 PeriodDecision periodRule(int periodSeconds, qint64 totalMs, int laps, const QString &incomingMark, qint64 storedTotal,
                           int storedLaps)
 {
@@ -7,6 +14,5 @@ PeriodDecision periodRule(int periodSeconds, qint64 totalMs, int laps, const QSt
         return {incomingMark, false};
     if (incomingMark != u'0')
         return {QStringLiteral("2"), false};
-    const bool replaces = (storedTotal >= totalMs && storedLaps <= laps) || (storedTotal == 0 && storedLaps == 0);
-    return {QStringLiteral("1"), replaces};
+    return {QStringLiteral("1"), periodResultReplaces(laps, totalMs, storedLaps, storedTotal)};
 }

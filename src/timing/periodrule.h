@@ -9,7 +9,10 @@ struct PeriodDecision {
     bool replacesStored = false; // this passing's result becomes the rider's period result
 };
 
+// Whether a period result beats the rider's stored one (0 and 0 = none):
+// most laps; of equal laps the smaller total; a full tie takes the later one.
+bool periodResultReplaces(int laps, qint64 totalMs, int storedLaps, qint64 storedTotal);
+
 // storedTotal/storedLaps: the rider's period result so far (0 and 0 = none).
-// A result replaces the stored one when it has at least as many laps in no more time.
 PeriodDecision periodRule(int periodSeconds, qint64 totalMs, int laps, const QString &incomingMark, qint64 storedTotal,
                           int storedLaps);

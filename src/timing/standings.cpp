@@ -6,7 +6,6 @@
 #include "riders/riderregistry.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
 
 #include <array>
@@ -17,11 +16,6 @@ struct Participant {
     QString tpid, uname, clas;
     bool operator==(const Participant &) const = default;
 };
-
-size_t qHash(const Participant &p, size_t seed = 0)
-{
-    return qHashMulti(seed, p.tpid, p.uname, p.clas);
-}
 
 QList<Participant> participants(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
@@ -48,178 +42,94 @@ QString lapRange(int lastLap, int n)
 
 } // namespace
 
-namespace {
-
-struct RunBest {
-    QString lap = QStringLiteral("0"), time = QStringLiteral("0.000");
-    int ms = 0;
-};
-
-struct LapBest {
-    int lap = 0, ms = 0;
-    QString text, clock;
-};
-
-// One rider's standings, built up passing by passing.
-struct Standing {
-    qint64 firstMs = 0;
-    QString periodt, periptime;
-    qint64 periodtv = 0;
-    int periodLap = 0;
-    LapBest best, struckBest;
-    int personalBest = 0;
-    std::array<RunBest, 4> runs;
-};
-
-struct StoredPassing {
-    QString tpid, uname, clas, clock, lapText, totalText, period, number;
-    qint64 passingMs = 0, totalMs = 0;
-    int lapMs = 0, lap = 0;
-    bool lapStruckOut = false, periodStruckOut = false;
-    std::array<QString, 4> runText;
-    std::array<int, 4> runMs{};
-};
-
-StoredPassing storedPassing(const QSqlQuery &q)
+DayFold foldDay(const QSqlDatabase &db)
 {
-    StoredPassing p;
-    p.tpid = q.value(0).toString();
-    p.uname = q.value(1).toString();
-    p.clas = q.value(2).toString();
-    p.clock = q.value(3).toString();
-    p.passingMs = q.value(4).toLongLong();
-    p.lapText = q.value(5).toString();
-    p.lapMs = q.value(6).toInt();
-    p.lap = q.value(7).toInt();
-    p.totalText = q.value(8).toString();
-    p.totalMs = q.value(9).toLongLong();
-    p.period = q.value(10).toString();
-    p.periodStruckOut = q.value(11).toString() != u'0';
-    p.lapStruckOut = q.value(12).toString() != u'0';
-    p.number = q.value(13).isNull() ? QString() : q.value(13).toString();
-    for (int i = 0; i < 4; ++i) {
-        p.runText[i] = q.value(14 + 2 * i).toString();
-        p.runMs[i] = q.value(15 + 2 * i).toInt();
+    DayFold fold;
+    QSqlQuery q = execSql(db, QStringLiteral("select tpid, uname, clas, ptime, ptimev, ltime, ltimev, lap, ttime,"
+                                             " ttimev, period, delpe, del, tpno, sno, l2time, l2timev, l3time,"
+                                             " l3timev, l4time, l4timev, l5time, l5timev, uc from practice order by uc"));
+    while (q.next()) {
+        StoredPassing p;
+        p.tpid = q.value(0).toString();
+        p.uname = q.value(1).toString();
+        p.clas = q.value(2).toString();
+        p.clock = q.value(3).toString();
+        p.passingMs = q.value(4).toLongLong();
+        p.lapText = q.value(5).toString();
+        p.lapMs = q.value(6).toInt();
+        p.lap = q.value(7).toInt();
+        p.totalText = q.value(8).toString();
+        p.totalMs = q.value(9).toLongLong();
+        p.period = q.value(10).toString();
+        p.periodStruckOut = q.value(11).toString() == u'1';
+        p.lapStruckOut = q.value(12).toString() == u'1';
+        p.number = q.value(13).isNull() ? QString() : q.value(13).toString();
+        p.run = q.value(14).toInt();
+        for (int i = 0; i < 4; ++i) {
+            p.runText[i] = q.value(15 + 2 * i).toString();
+            p.runMs[i] = q.value(16 + 2 * i).toInt();
+        }
+        p.uc = q.value(23).toInt();
+        fold.add(p);
     }
-    return p;
+    return fold;
 }
 
-void take(LapBest &best, const StoredPassing &p)
+namespace StandingRow {
+
+QString insertSql()
 {
-    best = {p.lap, p.lapMs, p.lapText, p.clock};
+    return QStringLiteral("insert into sanka (tpid,uname,clas,payd,kdp,ptimev,periodt,periodtv,PERIPTIME,Lap,blap,"
+                          "blapt,blapv,blappt,l2lap,l2time,l2timev,l3lap,l3time,l3timev,l4lap,l4time,l4timev,"
+                          "l5lap,l5time,l5timev,kdisp) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+                          "?,'0')");
 }
 
-// Most laps, then least total; of two equal results the later one, as live
-// timing replaces a stored result by an equal one.
-void addPeriod(Standing &s, const StoredPassing &p)
+QString updateSql()
 {
-    if (p.period != u'1' || p.periodStruckOut)
-        return;
-    if (s.periodtv == 0 || p.lap > s.periodLap || (p.lap == s.periodLap && p.totalMs <= s.periodtv)) {
-        s.periodt = p.totalText;
-        s.periodtv = p.totalMs;
-        s.periptime = p.clock;
-        s.periodLap = p.lap;
-    }
+    return QStringLiteral("update sanka set ptimev=?,periodt=?,periodtv=?,PERIPTIME=?,Lap=?,blap=?,blapt=?,blapv=?,"
+                          "blappt=?,l2lap=?,l2time=?,l2timev=?,l3lap=?,l3time=?,l3timev=?,l4lap=?,l4time=?,l4timev=?,"
+                          "l5lap=?,l5time=?,l5timev=? where tpid=?");
 }
 
-// The fastest lap, struck-out laps only when there is nothing else. Of two
-// equal laps live timing keeps the first, unless the later one also equals
-// the day's overall best (numbered riders' laps): that one takes it over.
-void addLap(Standing &s, const StoredPassing &p, int &overallBest)
+QVariantList figures(const RiderStanding &s)
 {
-    if (p.lapMs <= 0)
-        return;
-    if (p.lapStruckOut) {
-        if (s.struckBest.ms == 0 || p.lapMs < s.struckBest.ms)
-            take(s.struckBest, p);
-        return;
-    }
-    bool takes = s.best.ms == 0 || p.lapMs < s.best.ms;
-    if (!p.number.isEmpty()) {
-        const bool personal = s.personalBest == 0 || p.lapMs < s.personalBest;
-        const bool overall = overallBest == 0 || p.lapMs <= overallBest;
-        if (personal)
-            s.personalBest = p.lapMs;
-        if (overall)
-            overallBest = p.lapMs;
-        takes = takes || (overall && p.lapMs == s.best.ms);
-    }
-    if (takes)
-        take(s.best, p);
+    const LapBest best = s.shownBest();
+    QVariantList values = {s.firstMs,  s.period.text, s.period.totalMs, s.period.clock, s.period.laps,
+                           best.lap,   best.text,     best.ms,          best.clock};
+    for (const RunBest &run : s.runs)
+        values << run.range << run.text << run.ms;
+    return values;
 }
 
-// The fastest run of each length; of equal runs the first, as live timing
-// keeps it. Runs holding a struck-out lap are negative and left out.
-void addRuns(Standing &s, const StoredPassing &p)
+QVariantList insertValues(const DayFold::Participant &who, const RiderStanding &s, const QString &payd,
+                          const QString &kdp)
 {
-    for (int i = 0; i < 4; ++i) {
-        RunBest &r = s.runs[i];
-        const int v = p.runMs[i];
-        if (v > 0 && (r.ms == 0 || v < r.ms))
-            r = {lapRange(p.lap, i + 2), p.runText[i], v};
-    }
+    return QVariantList{who.tpid, who.uname, who.clas, payd, kdp} + figures(s);
 }
 
-} // namespace
+QVariantList updateValues(const QString &tpid, const RiderStanding &s)
+{
+    return figures(s) << tpid;
+}
+
+} // namespace StandingRow
 
 void setsanka(const QSqlDatabase &db)
 {
-    // Read in passing order so that ties go the way they went live: ranking
-    // the day afresh would pick the other of two equal laps after a restart.
-    QHash<QString, Standing> standings;
-    QList<Participant> participantRows; // one per transponder, name and class
-    QSet<Participant> seen;
-    int overallBest = 0;
-    QSqlQuery q = execSql(db, QStringLiteral("select tpid, uname, clas, ptime, ptimev, ltime, ltimev, lap, ttime,"
-                                             " ttimev, period, delpe, del, tpno, l2time, l2timev, l3time, l3timev,"
-                                             " l4time, l4timev, l5time, l5timev from practice order by uc"));
-    while (q.next()) {
-        const StoredPassing p = storedPassing(q);
-        const Participant who{p.tpid, p.uname, p.clas};
-        if (!seen.contains(who)) {
-            seen.insert(who);
-            participantRows.append(who);
-        }
-        const bool first = !standings.contains(p.tpid);
-        Standing &s = standings[p.tpid];
-        if (first || p.passingMs < s.firstMs)
-            s.firstMs = p.passingMs;
-        addPeriod(s, p);
-        addLap(s, p, overallBest);
-        addRuns(s, p);
-    }
-    q.finish();
+    writeStandings(db, foldDay(db));
+}
 
+void writeStandings(const QSqlDatabase &db, const DayFold &fold)
+{
     Transaction tx(db);
     execSql(db, QStringLiteral("delete from sanka"));
     const RiderRegistry registry(db);
-    for (const Participant &who : std::as_const(participantRows)) {
-        const Standing &s = standings[who.tpid];
+    const QString insert = StandingRow::insertSql();
+    for (const DayFold::Participant &who : fold.participants()) {
         const std::optional<Rider> r = registry.find(who.tpid);
-        const LapBest &best = s.best.ms > 0 ? s.best : s.struckBest;
-        QVariantList values = {who.tpid,
-                               who.uname,
-                               who.clas,
-                               s.firstMs,
-                               r ? r->payd : QString(),
-                               s.periodt,
-                               s.periodtv,
-                               s.periptime,
-                               s.periodLap,
-                               best.lap,
-                               best.text,
-                               best.ms,
-                               best.clock,
-                               r ? r->kdp : QString()};
-        for (const RunBest &run : s.runs)
-            values << run.lap << run.time << run.ms;
-        guarded(db,
-                QStringLiteral("insert into sanka (tpid,uname,clas,ptimev,payd,periodt,periodtv,PERIPTIME,Lap,blap,"
-                               "blapt,blapv,blappt,kdp,l2lap,l2time,l2timev,l3lap,l3time,l3timev,l4lap,l4time,l4timev,"
-                               "l5lap,l5time,l5timev,kdisp) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-                               "?,'0')"),
-                values);
+        guarded(db, insert,
+                StandingRow::insertValues(who, *fold.rider(who.tpid), r ? r->payd : QString(), r ? r->kdp : QString()));
     }
     tx.commit();
 }

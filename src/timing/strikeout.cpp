@@ -3,12 +3,11 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "timing/dayfold.h"
 #include "timing/standings.h"
 
 #include <QSqlQuery>
 
-#include <array>
-#include <cstdlib>
 
 namespace Strikeout {
 
@@ -120,6 +119,14 @@ void restoreDate(const QSqlDatabase &db, const QDate &date)
                         .arg(n),
                     {day});
         }
+        // Texts of runs stored while a lap was struck carry a sign of their own.
+        for (int n = 2; n <= 5; ++n) {
+            execSql(db,
+                    QStringLiteral("update %1 set L%2time=replace(L%2time,'-',' ') where L%2time like '%-%' and pdate=?")
+                        .arg(QLatin1String(table))
+                        .arg(n),
+                    {day});
+        }
         execSql(db, QStringLiteral("update %1 set del='0',delpe='0' where pdate=?").arg(QLatin1String(table)), {day});
     }
     tx.commit();
@@ -127,50 +134,38 @@ void restoreDate(const QSqlDatabase &db, const QDate &date)
 
 void mukoset(const QSqlDatabase &db, const QString &tpid)
 {
-    struct Row {
-        int uc;
-        int sno;
-        bool struck;
-        std::array<int, 4> ms;
-    };
-    QList<Row> rows;
+    QList<StoredPassing> rows;
     QSqlQuery q = execSql(db,
-                          QStringLiteral("select uc, sno, del, l2timev, l3timev, l4timev, l5timev from practice "
-                                         "where tpid=? order by uc"),
+                          QStringLiteral("select uc, sno, del, l2timev, l3timev, l4timev, l5timev,"
+                                         " l2time, l3time, l4time, l5time from practice where tpid=? order by uc"),
                           {tpid});
     while (q.next()) {
-        rows.append({q.value(0).toInt(),
-                     q.value(1).toInt(),
-                     q.value(2).toString() == u'1',
-                     {q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()}});
+        StoredPassing p;
+        p.uc = q.value(0).toInt();
+        p.run = q.value(1).toInt();
+        p.lapStruckOut = q.value(2).toString() == u'1';
+        for (int i = 0; i < 4; ++i) {
+            p.runMs[i] = q.value(3 + i).toInt();
+            p.runText[i] = q.value(7 + i).toString();
+        }
+        rows.append(p);
     }
     q.finish();
+    const QList<StoredPassing> before = rows;
+    signRuns(rows);
 
     Transaction tx(db);
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const Row &row = rows[r];
-        bool changed = false;
-        std::array<int, 4> ms = row.ms;
-        for (int i = 0; i < 4; ++i) {
-            if (ms[i] == 0)
-                continue;
-            const int n = i + 2;
-            bool struck = false;
-            for (qsizetype back = 0; back < n && r - back >= 0 && rows[r - back].sno == row.sno; ++back)
-                struck = struck || rows[r - back].struck;
-            const int wanted = struck ? -std::abs(ms[i]) : std::abs(ms[i]);
-            if (wanted != ms[i]) {
-                ms[i] = wanted;
-                changed = true;
-            }
-        }
-        if (!changed)
+        const StoredPassing &row = rows[r];
+        if (row.runMs == before[r].runMs && row.runText == before[r].runText)
             continue;
         for (const char *table : {"practice", "practice2"}) {
             execSql(db,
-                    QStringLiteral("update %1 set L2Timev=?,L3Timev=?,L4Timev=?,L5Timev=? where tpid=? and uc=?")
+                    QStringLiteral("update %1 set L2Timev=?,L3Timev=?,L4Timev=?,L5Timev=?,L2Time=?,L3Time=?,L4Time=?,"
+                                   "L5Time=? where tpid=? and uc=?")
                         .arg(QLatin1String(table)),
-                    {ms[0], ms[1], ms[2], ms[3], tpid, row.uc});
+                    {row.runMs[0], row.runMs[1], row.runMs[2], row.runMs[3], row.runText[0], row.runText[1],
+                     row.runText[2], row.runText[3], tpid, row.uc});
         }
     }
     tx.commit();

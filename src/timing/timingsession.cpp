@@ -26,18 +26,10 @@ void TimingSession::start(const QDate &today)
     m_state.timingDay = today;
     m_state.ucCounter = loaded.ucCounter;
     m_state.dayHasPassings = loaded.dayHasPassings;
-    m_state.overallBestLap =
-        selectValue(
-            m_db, QStringLiteral("select ltimev from practice where pdate=? and ltimev<>0 order by del,ltimev limit 1"),
-            {DateKey::stored(today)})
-            .toInt();
     execSql(m_db, QStringLiteral("delete from sighting where pdate<>?"), {DateKey::stored(today)});
     setsanka(m_db);
-    const int n = runLength(m_settings.Clapsu);
-    m_state.overallBestRun =
-        selectValue(m_db,
-                    QStringLiteral("select L%1Timev from sanka where L%1Timev<>0 order by L%1Timev limit 1").arg(n))
-            .toInt();
+    // The overall bests are the fold's: counted laps of riders with a number.
+    m_state = m_processor.judgedState();
     m_announcements = AnnouncementQueue();
 }
 

@@ -50,6 +50,7 @@ public:
 
     PassingProcessor &processor() { return m_processor; }
     TimingState &state() { return m_state; }
+    const TimingState &state() const { return m_state; }
     AnnouncementQueue &announcements() { return m_announcements; }
     QSqlDatabase db() const { return m_db; }
 

@@ -138,8 +138,8 @@ private Q_SLOTS:
         seedResultsDay(t);
         const QList<BoardLine> lines = riderBoard(t.db(), lapRanking(false, kDay, kAllClasses), kDay, 10);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], (BoardLine{"1000002", "B_1", "", 2, "10500", "10000"}));
-        QCOMPARE(lines[1], (BoardLine{"1000001", "A", "", 4, "13000", "11000"}));
+        QCOMPARE(lines[0], (BoardLine{"1000002", "B_1", "2", 2, "10500", "10000"}));
+        QCOMPARE(lines[1], (BoardLine{"1000001", "A", "1", 4, "13000", "11000"}));
         QCOMPARE(lines[2].tpid, QStringLiteral("1000004"));
         QCOMPARE(riderBoard(t.db(), consecutiveRanking(3, kDay, kAllClasses), kDay, 1).value(0).tpid,
                  QStringLiteral("1000001"));

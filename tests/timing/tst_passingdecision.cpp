@@ -189,16 +189,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("storedThreeLap");  // sanka L3Timev, 0 = none
         QTest::addColumn<int>("dayThreeLap");     // overall best run, 0 = none
         QTest::addColumn<QList<int>>("times");    // 2-, 3-, 4-, 5-lap
-        QTest::addColumn<QList<int>>("newBests"); // lengths written to sanka
         QTest::addColumn<QString>("flags");       // p, o: run bests said
         QTest::newRow("first run times of the day")
-            << false << 0 << 0 << QList<int>{22000, 33000, 45000, 0} << QList<int>{3, 4, 5} << "o";
+            << false << 0 << 0 << QList<int>{22000, 33000, 45000, 0} << "o";
         QTest::newRow("own best, not the day's")
-            << false << 34000 << 30000 << QList<int>{22000, 33000, 45000, 0} << QList<int>{3, 4, 5} << "p";
+            << false << 34000 << 30000 << QList<int>{22000, 33000, 45000, 0} << "p";
         QTest::newRow("slower than both")
-            << false << 32000 << 30000 << QList<int>{22000, 33000, 45000, 0} << QList<int>{4, 5} << "";
+            << false << 32000 << 30000 << QList<int>{22000, 33000, 45000, 0} << "";
         QTest::newRow("struck-out lap inside every window")
-            << true << 34000 << 30000 << QList<int>{-22000, -33000, -45000, 0} << QList<int>{4, 5} << "";
+            << true << 34000 << 30000 << QList<int>{-22000, -33000, -45000, 0} << "";
     }
     void consecutiveTimes()
     {
@@ -206,7 +205,6 @@ private Q_SLOTS:
         QFETCH(int, storedThreeLap);
         QFETCH(int, dayThreeLap);
         QFETCH(QList<int>, times);
-        QFETCH(QList<int>, newBests);
         QFETCH(QString, flags);
         const Settings s;
         TimingState state;
@@ -219,12 +217,6 @@ private Q_SLOTS:
         const PassingDecision d = decidePassing(rider(), p, decisionInputs(s, state), 112000);
         QCOMPARE(QList<int>(d.laps.ms.begin(), d.laps.ms.end()), times);
         QCOMPARE(d.laps.range[2], QStringLiteral("2-5"));
-        QList<int> written;
-        for (const RunBestUpdate &u : d.runBests) {
-            written << u.length;
-            QVERIFY(u.ms >= 0); // a struck-out time is never kept as a best
-        }
-        QCOMPARE(written, newBests);
         QCOMPARE(d.announced.personalRunBest, flags.contains(u'p'));
         QCOMPARE(d.announced.overallRunBest, flags.contains(u'o'));
         QCOMPARE(d.state.overallBestRun, flags.contains(u'o') ? 33000 : dayThreeLap);

@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(s[QStringLiteral("blappt")].toString(), QStringLiteral("07:39:05.678"));
         QCOMPARE(s[QStringLiteral("blapt")].toString(), QStringLiteral("0.000"));
         QCOMPARE(s[QStringLiteral("l4lap")].toString(), QStringLiteral("0"));
-        QCOMPARE(s[QStringLiteral("l2lap")].toString(), QString());
+        QCOMPARE(s[QStringLiteral("l2lap")].toString(), QStringLiteral("0"));
         QVERIFY(r.queued);
     }
 
@@ -145,15 +145,16 @@ private Q_SLOTS:
         QFETCH(int, overallBefore);
         QFETCH(int, lap2);
         Track t;
-        const QString id = QStringLiteral("1000001");
+        const QString id = QStringLiteral("1000001"), other = QStringLiteral("1000002");
         t.rider(id);
-        t.state.dayHasPassings = true;
+        t.rider(other);
+        // The day's best so far is another rider's.
+        t.laps(other, 50000, {overallBefore});
         t.settings.Best = t.settings.SBest = t.settings.ABest = 1;
         t.settings.Wsbest = QStringLiteral("P");
         t.settings.Wssbest = QStringLiteral("S");
         t.settings.Wsabest = QStringLiteral("O");
         t.laps(id, 100000, {12000});
-        t.state.overallBestLap = overallBefore;
         const PassingResult r = t.pass(id, 112000 + lap2);
         QString said = r.text;
         said.remove(u',').remove(u'。');
@@ -322,7 +323,8 @@ private Q_SLOTS:
         QTest::newRow("after the period") << 300 << 315800 << 31 << "1" << 305500 << 30 << "2" << false;
         QTest::newRow("same laps, less time") << 300 << 303000 << 30 << "0" << 305500 << 30 << "1" << true;
         QTest::newRow("same laps, same time") << 300 << 305500 << 30 << "0" << 305500 << 30 << "1" << true;
-        QTest::newRow("more laps, more time") << 300 << 306000 << 31 << "0" << 305500 << 30 << "1" << false;
+        // More laps win, whatever the time: as the rebuild ranks them.
+        QTest::newRow("more laps, more time") << 300 << 306000 << 31 << "0" << 305500 << 30 << "1" << true;
         QTest::newRow("fewer laps, same time") << 300 << 305500 << 29 << "0" << 305500 << 30 << "1" << false;
         QTest::newRow("period off keeps the mark") << 0 << 305500 << 30 << "0" << 0 << 0 << "0" << false;
     }

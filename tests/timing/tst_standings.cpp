@@ -45,7 +45,9 @@ private Q_SLOTS:
         const QVariantMap s = t.sanka(kId);
         QCOMPARE(s[QStringLiteral("ptimev")].toInt(), 27545678);
         QCOMPARE(s[QStringLiteral("blap")].toInt(), 0);
-        QCOMPARE(s[QStringLiteral("blapt")].toString(), QString());
+        // What live timing writes at a first passing, so a restart changes nothing.
+        QCOMPARE(s[QStringLiteral("blapt")].toString(), QStringLiteral("0.000"));
+        QCOMPARE(s[QStringLiteral("blappt")].toString(), QStringLiteral("07:39:05.678"));
         QCOMPARE(s[QStringLiteral("periodt")].toString(), QString());
         QCOMPARE(s[QStringLiteral("lap")].toInt(), 0);
         QCOMPARE(s[QStringLiteral("l5lap")].toString(), QStringLiteral("0"));
