@@ -353,6 +353,71 @@ private Q_SLOTS:
     // and the day ends exactly as one uninterrupted replay. With everyone
     // timed, cars nobody owns are registered by their first record, which
     // stores no passing: a run started again must not time that record.
+    // Timing closed and started again at any point gives what one
+    // uninterrupted run gives: the same standings, and after the cut the
+    // same announcements, bests included.
+    void cutIntoTwoReplays_data()
+    {
+        QTest::addColumn<int>("cut"); // lines of the capture in the first replay
+        for (int cut : {12, 40, 77, 110})
+            QTest::newRow(qPrintable(QStringLiteral("after line %1").arg(cut))) << cut;
+    }
+    void cutIntoTwoReplays()
+    {
+        QFETCH(int, cut);
+        const QList<RiderRow> riders = {{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"},
+                                        {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"},
+                                        {"1000003", "佐藤", "ｻﾄｳ", "", "Y"}};
+        Settings s;
+        s.Pay = 1;
+        s.Name = s.Syuu = s.ALap = 1;
+        s.SBest = s.Best = s.ABest = s.Clapbest = s.Clapbestz = 1;
+        s.PeriodTime = 40;
+        s.Maxt = QStringLiteral("20"); // the capture laps in about 16 s
+        QTemporaryDir whole, parts;
+        for (const QTemporaryDir *d : {&whole, &parts}) {
+            registerRiders(d->path(), riders);
+            QVERIFY(SettingsFile::save(s, d->path() + QStringLiteral("/Lapdesk.ini")).isEmpty());
+        }
+        QFile f(kCapture);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QByteArray first, second;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            (i < cut ? first : second) += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+        const auto write = [&parts](const QString &name, const QByteArray &bytes) {
+            QFile out(parts.filePath(name));
+            return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(QStringLiteral("first.txt"), first));
+        QVERIFY(write(QStringLiteral("second.txt"), second));
+
+        const auto said = [](const QString &file) {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                                : QStringList{QStringLiteral("(none)")};
+        };
+        QCOMPARE(run(replayArgs(whole.path(), kCapture, whole.filePath(QStringLiteral("said.txt")))), 0);
+        QCOMPARE(run(replayArgs(parts.path(), parts.filePath(QStringLiteral("first.txt")),
+                                parts.filePath(QStringLiteral("said1.txt")))),
+                 0);
+        QCOMPARE(run(replayArgs(parts.path(), parts.filePath(QStringLiteral("second.txt")),
+                                parts.filePath(QStringLiteral("said2.txt")))),
+                 0);
+
+        const QString rows = kRowColumns.chopped(6) + QStringLiteral(",ltime,ttime,L2Time,L3Time,L4Time,L5Time,"
+                                                                     "del,delpe from practice2 order by uc");
+        QCOMPARE(peekRows(parts.path(), rows), peekRows(whole.path(), rows));
+        const QString standings = QStringLiteral("select * from sanka order by rowid");
+        // The three riders and the car nobody owned, timed once registered.
+        QCOMPARE(peekRows(whole.path(), standings).size(), 4);
+        QCOMPARE(peekRows(parts.path(), standings), peekRows(whole.path(), standings));
+        const QStringList all = said(whole.filePath(QStringLiteral("said.txt")));
+        const QStringList before = said(parts.filePath(QStringLiteral("said1.txt")));
+        QVERIFY2(all.join(u'\n').contains(QStringLiteral("ﾍﾞｽﾄ")), qPrintable(all.join(u'\n')));
+        QCOMPARE(said(parts.filePath(QStringLiteral("said2.txt"))), all.mid(before.size()));
+    }
+
     void killedAndResumed_data()
     {
         QTest::addColumn<int>("registered"); // of the 30 cars
