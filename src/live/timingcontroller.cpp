@@ -9,6 +9,7 @@
 namespace {
 constexpr int kRecordInterval = 200;
 constexpr int kMinute = 60000;
+constexpr qint64 kSecondsPerDay = 86400;
 } // namespace
 
 TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent)
@@ -33,7 +34,10 @@ TimingController::~TimingController() = default;
 
 QDate TimingController::today() const
 {
-    return m_clock.today();
+    // Past midnight the passings still go to the timing day until the day
+    // change archives it: the lists must look there, not at the clock.
+    const QDate day = m_session.state().timingDay;
+    return day.isValid() ? day : m_clock.today();
 }
 
 void TimingController::start()
@@ -157,8 +161,13 @@ void TimingController::refresh()
 void TimingController::checkDay()
 {
     try {
-        if (m_dayCheck && m_dayCheck->tick(m_db, m_session.state(), m_clock.now()))
+        if (m_dayCheck && m_dayCheck->tick(m_db, m_session.state(), m_clock.now())) {
+            // The decoder's clock runs on past midnight: the new day's
+            // passings count from the new midnight.
+            if (!m_timeBase.isEmpty())
+                m_timeBase.set(m_timeBase.seconds() + kSecondsPerDay);
             Q_EMIT dayChanged();
+        }
     } catch (const DbError &e) {
         Q_EMIT storageFailed(e.message());
     }

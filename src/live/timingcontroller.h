@@ -52,6 +52,8 @@ public:
     // "自動日次更新": the day-change timer runs only while it is on; (re)armed
     // with the DayCheck interval in force.
     void setAutomaticDayChange(bool on);
+    // One `Timer3` tick; also called by tests instead of waiting minutes.
+    void checkDay();
     int dayCheckInterval() const { return m_timer3.interval(); }
     bool automaticDayChange() const { return m_timer3.isActive(); }
 
@@ -62,7 +64,7 @@ public:
     qint64 msSinceLastLine() const { return m_lastLine.isValid() ? m_lastLine.elapsed() : -1; }
     TimeBase &timeBase() { return m_timeBase; }
     // `pdate` of new passings: the day started, or the one after midnight.
-    QDate timingDay() { return m_session.state().timingDay; }
+    QDate timingDay() const { return m_session.state().timingDay; }
 
     // "無効処理" and "表示更新の一時停止" of the results screen.
     void setInvalidationMode(bool on) { m_invalidationMode = on; }
@@ -84,6 +86,8 @@ public:
     bool invalidationMode() const { return m_invalidationMode; }
     bool displayPaused() const { return m_displayPaused; }
     QTimer &timer1() { return m_timer1; }
+    // The running day's date that every list and query shows: the timing
+    // day, which stays after midnight until the day change.
     QDate today() const;
 
 Q_SIGNALS:
@@ -104,7 +108,6 @@ Q_SIGNALS:
 private:
     void requestRefresh();
     void refresh();
-    void checkDay();
 
     Settings &m_settings;
     QSqlDatabase m_db;

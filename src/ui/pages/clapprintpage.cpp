@@ -77,7 +77,7 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
 
     auto *choice = new QGridLayout;
     choice->addWidget(new QLabel(QStringLiteral("印刷対象日付"), this), 0, 0);
-    m_date = new QDateEdit(m_day.clock().today(), this);
+    m_date = new QDateEdit(m_day.controller().today(), this);
     m_date->setObjectName(QStringLiteral("DTPs"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
@@ -187,7 +187,7 @@ void ClapPrintPage::fillClasses()
 
 void ClapPrintPage::dayChanged()
 {
-    m_riders.setText(ClapReportData::riders(chosenDay(), m_day.clock().today()));
+    m_riders.setText(ClapReportData::riders(chosenDay(), m_day.controller().today()));
     m_riders.open();
     m_rows.close();
 }
@@ -214,7 +214,7 @@ void ClapPrintPage::showRiderRuns()
     m_rowModel->setFormat(
         1, [n](const QVariant &lap) { return QStringLiteral("%1-%2").arg(lap.toInt() - (n - 1)).arg(lap.toInt()); });
     m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
-    m_rows.setText(ClapReportData::riderRuns(m_tpid->text(), chosenDay(), m_day.clock().today(), n));
+    m_rows.setText(ClapReportData::riderRuns(m_tpid->text(), chosenDay(), m_day.controller().today(), n));
     m_rows.open();
 }
 
@@ -222,7 +222,7 @@ void ClapPrintPage::showAllRiders()
 {
     m_riderView = false;
     const int n = laps();
-    setsankawork(m_day.controller().session().db(), chosenDay(), m_day.clock().today(), m_class->currentText(), n);
+    setsankawork(m_day.controller().session().db(), chosenDay(), m_day.controller().today(), m_class->currentText(), n);
     m_rowModel->setColumns(bestRunColumns(n));
     m_rowModel->setFormat(1, [](const QVariant &range) { return range.toString(); });
     m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
@@ -235,7 +235,7 @@ void ClapPrintPage::printRider()
     if (m_tpid->text().isEmpty() || m_name->text().isEmpty())
         return;
     ClapReport report = ClapReportData::riderReport(m_day.controller().session().db(), m_tpid->text(), chosenDay(),
-                                                    m_day.clock().today(), laps());
+                                                    m_day.controller().today(), laps());
     m_statement->setPlainText(report.lastStatement);
     if (report.uname.isEmpty())
         report.uname = m_name->text();
@@ -251,7 +251,7 @@ void ClapPrintPage::printRider()
 void ClapPrintPage::printAll()
 {
     const ClapReport report = ClapReportData::allRidersReport(m_day.controller().session().db(), chosenDay(),
-                                                              m_day.clock().today(), m_class->currentText(), laps());
+                                                              m_day.controller().today(), m_class->currentText(), laps());
     m_statement->setPlainText(report.lastStatement);
     showAllRiders();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
