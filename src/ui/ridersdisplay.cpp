@@ -107,21 +107,22 @@ void RidersDisplay::takeLiveView()
 
 void RidersDisplay::refresh()
 {
-    const int choice = m_page.rankingChoice();
-    const QueryText &ranking = choice >= 2 ? m_controller.qclap().text() : m_controller.qtop().text();
+    // The public day: the ranking the box names and everybody's passings,
+    // whatever rider the operator narrowed the grids to.
+    const QSqlDatabase db = m_controller.session().db();
     try {
-        m_lines =
-            ResultsQueries::riderBoard(m_controller.session().db(), ranking, m_controller.today(), rankingLineCount());
+        m_lines = ResultsQueries::riderBoard(db, m_page.publicRanking(), m_controller.today(), rankingLineCount());
+        const QueryText passings = m_page.publicPassings();
+        QSqlQuery q = execSql(db, passings.sql, passings.binds);
+        QStringList latest;
+        while (latest.size() < kLatest && q.next()) {
+            latest << QStringLiteral("%1\t%2\t%3")
+                          .arg(q.value(QStringLiteral("uname")).toString(), q.value(QStringLiteral("lap")).toString(),
+                               q.value(QStringLiteral("ltime")).toString().trimmed());
+        }
+        m_latest = latest;
     } catch (const DbError &) {
         // Keeps what it showed; the next passing tries again.
-    }
-    m_latest.clear();
-    QSqlQueryModel *passings = m_controller.qtime().model();
-    for (int r = 0; r < passings->rowCount() && r < kLatest; ++r) {
-        const QSqlRecord row = passings->record(r);
-        m_latest << QStringLiteral("%1\t%2\t%3")
-                        .arg(row.value(QStringLiteral("uname")).toString(), row.value(QStringLiteral("lap")).toString(),
-                             row.value(QStringLiteral("ltime")).toString().trimmed());
     }
     update();
 }

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -269,6 +270,107 @@ private Q_SLOTS:
         QCOMPARE(column(bests, 1).value(0), QStringLiteral("9.000"));
         QCOMPARE(column(ranking, 1).value(0), QStringLiteral("9.000"));
         QVERIFY(!ranking->model()->index(0, 0).data(Qt::ForegroundRole).isValid());
+    }
+
+    // The cut lap struck out: the rider's next lap faster than his other laps
+    // is his and the day's best again, said so, and the bests list shows it.
+    void struckFastestLapStopsCounting()
+    {
+        Day d;
+        d.settings.Best = d.settings.ABest = 1;
+        d.choose(0);
+        d.find<QCheckBox>("CkBmuko")->setChecked(true);
+        QTableView *ranking = d.grid("DBGrid8");
+        QCOMPARE(column(ranking, 1).value(0), QStringLiteral("9.000"));
+        ranking->selectRow(0);
+        d.find<QAction>("PMLapDelete")->trigger();
+        d.find<QCheckBox>("CkBmuko")->setChecked(false);
+        auto *voice = dynamic_cast<RecordingEngine *>(d.window->speechEngine());
+        QVERIFY(voice);
+        d.pass("1000001", 36039.5);
+        // Said as the day's best: the struck lap no longer holds the bar.
+        QTRY_VERIFY2(voice->texts().join(u'|').contains(d.settings.Wsabest), qPrintable(voice->texts().join(u'|')));
+        QCOMPARE(column(d.grid("DBGrid12"), 1).value(0), QStringLiteral("9.500"));
+        QCOMPARE(column(ranking, 1).value(0), QStringLiteral("9.500"));
+    }
+
+    // After 削除 the selection stays on the struck lap, wherever it went; a
+    // right-click outside the rows offers nothing.
+    void selectionFollowsTheStruckLap()
+    {
+        Day d;
+        d.choose(0);
+        d.find<QCheckBox>("CkBmuko")->setChecked(true);
+        QTableView *ranking = d.grid("DBGrid8");
+        QCOMPARE(column(ranking, 1).mid(0, 3), (QStringList{"9.000", "10.000", "10.500"}));
+        ranking->selectRow(1);
+        d.find<QAction>("PMLapDelete")->trigger();
+        const int last = ranking->model()->rowCount() - 1;
+        QCOMPARE(ranking->currentIndex().row(), last);
+        QCOMPARE(ranking->model()->index(last, 1).data().toString(), QStringLiteral("10.000"));
+        d.find<QAction>("PMLapRestore")->trigger();
+        QCOMPARE(ranking->currentIndex().row(), 1);
+        QCOMPARE(peekRows(d.dir.path(), QStringLiteral("select count(*) from practice where del<>'0'")),
+                 QStringList{"0"});
+
+        auto *menu = ranking->findChild<QMenu *>();
+        QVERIFY(menu);
+        const QPoint below(5, ranking->viewport()->height() - 2);
+        QVERIFY(!ranking->indexAt(below).isValid());
+        Q_EMIT ranking->customContextMenuRequested(below);
+        QVERIFY(!menu->isVisible());
+        const QPoint onRow = ranking->visualRect(ranking->model()->index(2, 1)).center();
+        Q_EMIT ranking->customContextMenuRequested(onRow);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(ranking->currentIndex().row(), 2);
+        menu->close();
+    }
+
+    // Leaving the screen and coming back keeps the ranking the box names, in
+    // the grids and on the riders' display; the display shows everybody, not
+    // the rider the operator clicked.
+    void rankingAndDisplayAgree()
+    {
+        Day d;
+        d.find<QAction>("MNbigscreen")->trigger();
+        auto *display = d.window->findChild<RidersDisplay *>();
+        QVERIFY(display);
+        d.choose(1);
+        QCOMPARE(d.front("DBGrid8"), d.grid("DBGrid10"));
+        const QueryText period = d.window->controller()->qtop().text();
+        d.window->showPage(TFprac::Measurement);
+        d.window->showPage(TFprac::Results);
+        QCOMPARE(d.find<QComboBox>("CBoxsentaku")->currentIndex(), 1);
+        QCOMPARE(d.front("DBGrid8"), d.grid("DBGrid10"));
+        QCOMPARE(d.window->controller()->qtop().text(), period);
+
+        d.choose(0);
+        QTableView *participants = d.grid("DBGrid9");
+        d.click(participants, rowOf(participants, 0, QStringLiteral("1000001")));
+        QCOMPARE(d.grid("DBGrid7")->model()->rowCount(), 4);
+        d.pass("1000003", 36023);
+        QCOMPARE(display->latest().value(0).split(u'\t').value(0), QStringLiteral("鈴木"));
+        QCOMPARE(display->lines().size(), 2);
+    }
+
+    // Retyping a lap limit key by key: a half-typed value times nothing.
+    void lapLimitTakesEffectWhenLeft()
+    {
+        Day d;
+        d.settings.Maxt = QStringLiteral("30");
+        d.window->showPage(TFprac::Setup);
+        auto *edmax = d.find<QLineEdit>("Edmax");
+        edmax->setText(QStringLiteral("30"));
+        edmax->selectAll();
+        QTest::keyClick(edmax, Qt::Key_Backspace);
+        QTest::keyClick(edmax, Qt::Key_2);
+        d.pass("1000001", 36040); // a lap of 10 s while the field says "2"
+        QTest::keyClick(edmax, Qt::Key_0);
+        QCOMPARE(d.settings.Maxt, QStringLiteral("30"));
+        QTest::keyClick(edmax, Qt::Key_Return);
+        QCOMPARE(d.settings.Maxt, QStringLiteral("20"));
+        QCOMPARE(peekRows(d.dir.path(), QStringLiteral("select lap, ltimev from practice order by uc desc limit 1")),
+                 QStringList{"4|10000"});
     }
 
     // Paused, passings are stored but no list moves; "無効処理" holds only the ranking.

@@ -241,8 +241,15 @@ void ResultsPage::buildGrids()
         connect(del, &QAction::triggered, this, [this, period] { strikeOut(period, false); });
         connect(restore, &QAction::triggered, this, [this, period] { strikeOut(period, true); });
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, menu,
-                [grid, menu](const QPoint &at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+        // The menu acts on the row under the pointer; outside the rows there is nothing to act on.
+        connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](const QPoint &at) {
+            const QModelIndex index = grid->indexAt(at);
+            if (!index.isValid())
+                return;
+            grid->setCurrentIndex(index);
+            grid->selectRow(index.row());
+            menu->popup(grid->viewport()->mapToGlobal(at));
+        });
     };
     strikeMenu(m_lapRanking, false, "Lap");
     strikeMenu(m_periodRanking, true, "Period");
@@ -386,6 +393,33 @@ void ResultsPage::openQuietly(DisplayQuery &q)
     }
 }
 
+QueryText ResultsPage::lapOrPeriodRanking(const std::optional<ResultsQueries::SelectedRider> &rider) const
+{
+    const QDate today = m_controller.today();
+    if (m_choice == 1 || (m_choice == 0 && !rider))
+        return chosenRanking(m_choice, today, classChoice());
+    return lapRanking(m_settings.Pay == 0, today, classChoice(), rider);
+}
+
+QueryText ResultsPage::publicRanking() const
+{
+    if (m_choice >= 2)
+        return consecutiveRanking(m_choice, m_controller.today(), classChoice());
+    return lapOrPeriodRanking();
+}
+
+QueryText ResultsPage::publicPassings() const
+{
+    return passingList(m_settings.Pay == 0, m_controller.today(), classChoice());
+}
+
+void ResultsPage::showChoice()
+{
+    const int front = qMax(0, m_choice >= 2 ? 2 : m_choice);
+    m_upper->setCurrentIndex(front);
+    m_lower->setCurrentIndex(front);
+}
+
 void ResultsPage::enter()
 {
     const bool members = m_settings.Pay == 0;
@@ -394,7 +428,8 @@ void ResultsPage::enter()
     m_rider.reset();
     m_controller.qtime().setText(passingList(members, today, cls));
     openQuietly(m_controller.qtime());
-    m_controller.qtop().setText(lapRanking(members, today, cls));
+    // Coming back shows the ranking the box names.
+    m_controller.qtop().setText(lapOrPeriodRanking());
     openQuietly(m_controller.qtop());
     m_controller.qprt().setText(participants(members, cls));
     m_controller.qprt().open();
@@ -402,7 +437,14 @@ void ResultsPage::enter()
     openQuietly(m_controller.qperiod());
     m_controller.qbest().setText(bestLaps(members, cls));
     openQuietly(m_controller.qbest());
-    m_upper->setCurrentWidget(m_lapRanking);
+    if (m_choice >= 2) {
+        m_controller.qclap().setText(consecutiveRanking(m_choice, today, cls));
+        openQuietly(m_controller.qclap());
+        m_controller.qbclap().setText(consecutiveBests(m_choice, cls));
+        openQuietly(m_controller.qbclap());
+        showRunLength(m_choice);
+    }
+    showChoice();
     Q_EMIT rankingChanged();
 }
 
@@ -415,7 +457,7 @@ void ResultsPage::classChosen()
     m_rider.reset();
     m_controller.qtime().setText(passingList(members, today, cls));
     m_controller.qtime().open();
-    m_controller.qtop().setText(lapRanking(members, today, cls));
+    m_controller.qtop().setText(lapOrPeriodRanking());
     m_controller.qtop().open();
     m_controller.qprt().setText(participants(members, cls));
     m_controller.qprt().open();
@@ -435,16 +477,14 @@ void ResultsPage::classChosen()
 void ResultsPage::rankingChosen(int choice)
 {
     m_choice = choice;
-    const int front = choice >= 2 ? 2 : choice;
-    m_upper->setCurrentIndex(front);
-    m_lower->setCurrentIndex(front);
+    showChoice();
     // The rebuild clears the participant's mark.
     setsanka(m_controller.session().db());
     m_rider.reset();
     const QDate today = m_controller.today();
     const QString cls = classChoice();
     if (choice <= 1) {
-        m_controller.qtop().setText(chosenRanking(choice, today, cls));
+        m_controller.qtop().setText(lapOrPeriodRanking());
         m_controller.qtop().open();
     } else {
         m_controller.qclap().setText(consecutiveRanking(choice, today, cls));
@@ -486,7 +526,7 @@ void ResultsPage::participantClicked(const QModelIndex &index)
     m_rider = SelectedRider{tpid, row.value(QStringLiteral("uname")).toString()};
     m_controller.qtime().setText(passingList(members, today, cls, m_rider));
     m_controller.qtime().open();
-    m_controller.qtop().setText(lapRanking(members, today, cls, m_rider));
+    m_controller.qtop().setText(lapOrPeriodRanking(m_rider));
     m_controller.qtop().open();
     m_controller.qclap().setText(consecutiveRanking(m_choice >= 2 ? m_choice : 0, today, cls, m_rider));
     m_controller.qclap().open();
@@ -502,20 +542,24 @@ void ResultsPage::rankingRowClicked(QTableView *grid, const QModelIndex &index, 
     m_controller.qtime().setText(riderPassings(m_controller.today(), row.value(QStringLiteral("tpid")).toString(),
                                                row.value(QStringLiteral("uname")).toString()));
     m_controller.qtime().open();
-    if (!moveToPassing)
-        return;
-    QSqlQueryModel *passings = m_controller.qtime().model();
+    if (moveToPassing)
+        selectPassing(m_passings, m_controller.qtime(), uc);
+}
+
+bool ResultsPage::selectPassing(QTableView *grid, DisplayQuery &source, const QVariant &uc)
+{
+    QSqlQueryModel *rows = source.model();
     for (int r = 0;; ++r) {
-        if (r >= passings->rowCount()) {
-            if (!passings->canFetchMore())
-                break;
-            passings->fetchMore();
+        if (r >= rows->rowCount()) {
+            if (!rows->canFetchMore())
+                return false;
+            rows->fetchMore();
             continue;
         }
-        if (passings->record(r).value(QStringLiteral("uc")) == uc) {
-            m_passings->selectRow(r);
-            m_passings->scrollTo(m_passings->model()->index(r, 0));
-            break;
+        if (rows->record(r).value(QStringLiteral("uc")) == uc) {
+            grid->selectRow(r);
+            grid->scrollTo(grid->model()->index(r, 0));
+            return true;
         }
     }
 }
@@ -573,15 +617,18 @@ void ResultsPage::strikeOut(bool period, bool restore)
         QMessageBox::warning(this, window()->windowTitle(),
                              QStringLiteral("無効処理ができませんでした。\n%1").arg(e.message()));
     }
-    // The ranking shows the new marks even while "無効処理" holds it.
-    const int keep = grid->currentIndex().row();
+    // The ranking shows the new marks even while "無効処理" holds it; the
+    // selection stays on the same passing, wherever its row moved.
+    const QVariant uc = row.value(QStringLiteral("uc"));
     openQuietly(m_controller.qtop());
     openQuietly(m_controller.qbest());
     if (period)
         openQuietly(m_controller.qperiod());
     openQuietly(m_controller.qtime());
-    if (keep >= 0 && keep < grid->model()->rowCount())
-        grid->selectRow(keep);
+    if (!selectPassing(grid, m_controller.qtop(), uc)) {
+        grid->clearSelection();
+        grid->setCurrentIndex({});
+    }
 }
 
 void ResultsPage::showInfoFont()

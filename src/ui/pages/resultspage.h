@@ -43,6 +43,11 @@ public:
     QString classChoice() const;
     // The ranking choice's text as the box shows it.
     QString rankingCaption() const;
+    // What the riders' display shows: the chosen ranking and the day's
+    // passings of the chosen class for everybody, never narrowed to the rider
+    // the operator clicked.
+    QueryText publicRanking() const;
+    QueryText publicPassings() const;
 
 Q_SIGNALS:
     // The class or the ranking choice changed.
@@ -60,6 +65,12 @@ private:
     void strikeOut(bool period, bool restore);
     void personalSettings();
     void showRunLength(int n);
+    // `Qtop` for the choice in the box, narrowed to a rider where the lap ranking is shown.
+    QueryText lapOrPeriodRanking(const std::optional<ResultsQueries::SelectedRider> &rider = {}) const;
+    // The grids in front for the choice in the box.
+    void showChoice();
+    // Selects the row of the passing `uc` in a grid over `source`; false when it is not listed.
+    bool selectPassing(QTableView *grid, DisplayQuery &source, const QVariant &uc);
     void showInfoFont();
     void chooseInfoFont();
     void showInfoEditor(bool withLabelText);
