@@ -4,30 +4,18 @@
 
 namespace SettingsInput {
 
-namespace {
-
-// A lap limit is a number of seconds, 0 or more.
-bool isLapLimit(const QString &text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && v >= 0;
-}
-
-} // namespace
-
 QString applyMinLap(const QString &text, Settings &settings)
 {
-    if (!isLapLimit(text))
-        return QStringLiteral("最小ラップには0以上の数値（秒）を入力してください。");
+    if (!SettingsFile::isUsableLapLimit(text))
+        return QStringLiteral("最小ラップには0より大きく86400以下の数値（秒）を入力してください。");
     settings.Mint = text;
     return {};
 }
 
 QString applyMaxLap(const QString &text, Settings &settings)
 {
-    if (!isLapLimit(text))
-        return QStringLiteral("最大ラップには0以上の数値（秒）を入力してください。");
+    if (!SettingsFile::isUsableLapLimit(text))
+        return QStringLiteral("最大ラップには0より大きく86400以下の数値（秒）を入力してください。");
     settings.Maxt = text;
     return {};
 }

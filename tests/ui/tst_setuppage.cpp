@@ -208,6 +208,10 @@ private Q_SLOTS:
         QTest::newRow("最大ラップ") << "Edmax"
                                     << "abc"
                                     << "15";
+        // Zero seconds would make every passing a restart.
+        QTest::newRow("最大ラップ 0") << "Edmax"
+                                      << "0"
+                                      << "15";
         QTest::newRow("ピリオド時間") << "Edit36"
                                       << "3.5"
                                       << "300";

@@ -91,10 +91,10 @@ void SetupPage::leave()
 }
 
 void SetupPage::numberField(QLineEdit *e, const std::function<QString(const QString &)> &apply,
-                            const std::function<QString()> &current, bool whileTyping)
+                            const std::function<QString()> &current)
 {
-    if (whileTyping)
-        connect(e, &QLineEdit::textEdited, this, [apply](const QString &text) { apply(text); });
+    // Taken over when the field is left or Enter pressed, never per
+    // keystroke: a half-typed limit would time passings meanwhile.
     connect(e, &QLineEdit::editingFinished, this, [this, e, apply, current] {
         const QString why = apply(e->text());
         if (why.isEmpty())
@@ -147,7 +147,7 @@ QWidget *SetupPage::announceGroup()
     int &interval = m_controller.session().state().totalInterval;
     numberField(
         edsyu, [&interval](const QString &t) { return SettingsInput::applyTotalInterval(t, interval); },
-        [&interval] { return QString::number(interval); }, false);
+        [&interval] { return QString::number(interval); });
     every->addWidget(edsyu);
     every->addWidget(new QLabel(QStringLiteral("周毎"), box));
     g->addLayout(every, 4, 1);
@@ -226,24 +226,24 @@ QWidget *SetupPage::limitsGroup()
     auto *g = new QGridLayout(box);
     const auto row = [this, box, g](int r, const QString &caption, const char *name,
                                     const std::function<QString(const QString &)> &apply,
-                                    const std::function<QString()> &current, bool whileTyping) {
+                                    const std::function<QString()> &current) {
         g->addWidget(new QLabel(caption, box), r, 0);
         QLineEdit *e = edit(box, name, 60);
-        numberField(e, apply, current, whileTyping);
+        numberField(e, apply, current);
         g->addWidget(e, r, 1);
         g->addWidget(new QLabel(QStringLiteral("秒"), box), r, 2);
     };
     Settings &s = m_settings;
     row(
         0, QStringLiteral("最小ラップ"), "Edmin", [&s](const QString &t) { return SettingsInput::applyMinLap(t, s); },
-        [&s] { return s.Mint; }, true);
+        [&s] { return s.Mint; });
     row(
         1, QStringLiteral("最大ラップ"), "Edmax", [&s](const QString &t) { return SettingsInput::applyMaxLap(t, s); },
-        [&s] { return s.Maxt; }, true);
+        [&s] { return s.Maxt; });
     row(
         2, QStringLiteral("ピリオド時間"), "Edit36",
         [&s](const QString &t) { return SettingsInput::applyPeriodTime(t, s); },
-        [&s] { return QString::number(s.PeriodTime); }, false);
+        [&s] { return QString::number(s.PeriodTime); });
     g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGpayd"), QStringLiteral("計測処理"),
                                            {QStringLiteral("会員のみ"), QStringLiteral("全員")}, box, 2),
                             m_settings.Pay),

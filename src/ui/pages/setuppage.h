@@ -37,13 +37,13 @@ private:
     QWidget *totalReadingGroup();
     void rebuildTotalReading();
     void applyTotalReading();
-    // A number field: taken while typed when valid; on leaving, a text that is
+    // A number field: taken when left or Enter is pressed; a text that is
     // not a number is said and the value in force comes back.
     QCheckBox *bindFlag(QCheckBox *box, int &value);
     QLineEdit *bindText(QLineEdit *edit, QString &value);
     RadioGroup *bindChoice(RadioGroup *group, int &value);
     void numberField(QLineEdit *edit, const std::function<QString(const QString &)> &apply,
-                     const std::function<QString()> &current, bool whileTyping);
+                     const std::function<QString()> &current);
 
     Settings &m_settings;
     TimingController &m_controller;
