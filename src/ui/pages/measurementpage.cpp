@@ -109,6 +109,8 @@ void MeasurementPage::enter()
     qtime.open();
     qtop.setText(MeasurementQueries::fastLaps(membersOnly, today));
     qtop.open();
+    // A transponder registered on another page leaves the unregistered list.
+    m_controller.qmi().open();
 }
 
 void MeasurementPage::showRawMonitor(const QList<QByteArray> &lines)
