@@ -6,6 +6,7 @@
 #include "db/tableupdate.h"
 #include "seed.h"
 #include "settings/settings.h"
+#include "timing/standings.h"
 #include "timing/timingsession.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -60,6 +62,17 @@ int main(int argc, char **argv)
                     selectValue(db, QStringLiteral("select count(*) from practice")).toInt(),
                     session.state().ucCounter);
 
+        // The standings rebuild that every strike-out, restore and ranking
+        // choice runs: the day's passings read and folded, `sanka` written.
+        const int dayRows = selectValue(db, QStringLiteral("select count(*) from practice")).toInt();
+        double rebuildMs = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            t.restart();
+            setsanka(db);
+            rebuildMs = std::min(rebuildMs, t.nsecsElapsed() / 1e6);
+        }
+        std::printf("standings rebuild over %d passings: %.1f ms (best of 3; target < 200)\n", dayRows, rebuildMs);
+
         constexpr int kPassings = 3000;
         t.restart();
         qint64 clock = 60000000;
@@ -73,13 +86,8 @@ int main(int argc, char **argv)
         std::printf("bare durable single-row insert: %.3f ms\n", bareMs);
         std::printf("ratio passing / bare insert: %.2f (target <= 2)\n", perPassingMs / bareMs);
 
-        printPlan(db, "previous row",
-                  QStringLiteral("select a.ptimev from practice a, sanka c where +a.pdate=? and a.tpid=? and "
-                                 "a.tpid=c.tpid order by a.uc desc limit 1"),
-                  {DateKey::stored(today), QStringLiteral("1000001")});
         printPlan(db, "rider", QStringLiteral("select * from puser where tpid=?"), {QStringLiteral("1000001")});
-        printPlan(db, "standings update", QStringLiteral("update sanka set blap=1 where tpid=?"),
-                  {QStringLiteral("1")});
+        printPlan(db, "standings update", StandingRow::updateSql(), QVariantList(22, QVariant(0)));
     }
     Database::close();
     return 0;
