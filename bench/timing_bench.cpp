@@ -87,7 +87,8 @@ int main(int argc, char **argv)
         std::printf("ratio passing / bare insert: %.2f (target <= 2)\n", perPassingMs / bareMs);
 
         printPlan(db, "rider", QStringLiteral("select * from puser where tpid=?"), {QStringLiteral("1000001")});
-        printPlan(db, "standings update", StandingRow::updateSql(), QVariantList(22, QVariant(0)));
+        printPlan(db, "standings update", QStringLiteral("update sanka set blap=1 where tpid=?"),
+                  {QStringLiteral("1")});
     }
     Database::close();
     return 0;

@@ -22,14 +22,19 @@ LapBest RiderStanding::shownBest() const
 bool DayFold::add(const StoredPassing &p)
 {
     ++m_passings;
-    const Participant who{p.tpid, p.uname, p.clas};
-    const bool newParticipant = !m_seen.contains(who);
-    if (newParticipant) {
-        m_seen.insert(who);
-        m_participants.append(who);
+    const auto found = m_riders.find(p.tpid);
+    const bool first = found == m_riders.end();
+    RiderStanding &s = first ? m_riders[p.tpid] : *found;
+    // Most passings come under the name and class of the rider's last one.
+    bool newParticipant = false;
+    if (first || s.last.uname != p.uname || s.last.clas != p.clas) {
+        const Participant who{p.tpid, p.uname, p.clas};
+        newParticipant = !m_seen.contains(who);
+        if (newParticipant) {
+            m_seen.insert(who);
+            m_participants.append(who);
+        }
     }
-    const bool first = !m_riders.contains(p.tpid);
-    RiderStanding &s = m_riders[p.tpid];
     if (first || p.passingMs < s.firstMs) {
         s.firstMs = p.passingMs;
         s.firstClock = p.clock;

@@ -33,6 +33,14 @@ const DayFold &PassingProcessor::fold()
     return m_fold;
 }
 
+void PassingProcessor::rebuildStandings()
+{
+    m_fold = foldDay(m_db);
+    m_foldChanges = -1;
+    writeStandings(m_db, m_fold);
+    m_foldChanges = changes();
+}
+
 TimingState PassingProcessor::judgedState()
 {
     TimingState s = m_state;

@@ -42,6 +42,8 @@ public:
 
     // The day's fold, brought up to date first. Throws DbError.
     const DayFold &fold();
+    // `setsanka` with the fold kept for the next passing: one read of the day.
+    void rebuildStandings();
     // The overall bests the next passing is judged against (run length from the settings).
     TimingState judgedState();
 

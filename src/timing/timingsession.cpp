@@ -8,7 +8,6 @@
 #include "decoder/recordreader.h"
 #include "settings/settings.h"
 #include "timing/consecutivelaps.h"
-#include "timing/standings.h"
 
 #include <QSqlQuery>
 
@@ -27,7 +26,7 @@ void TimingSession::start(const QDate &today)
     m_state.ucCounter = loaded.ucCounter;
     m_state.dayHasPassings = loaded.dayHasPassings;
     execSql(m_db, QStringLiteral("delete from sighting where pdate<>?"), {DateKey::stored(today)});
-    setsanka(m_db);
+    m_processor.rebuildStandings();
     // The overall bests are the fold's: counted laps of riders with a number.
     m_state = m_processor.judgedState();
     m_announcements = AnnouncementQueue();
