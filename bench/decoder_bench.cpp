@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -46,11 +45,9 @@ QByteArray burst(int records, int *passings)
 }
 
 // One pass: the bytes in receive events of `chunk` bytes, every record
-// decoded and taken off the queue as the passing processor does; with a
-// journal, every receive event is written to it first, as the link does.
-// Returns seconds (the journal's last flush and close included); `decoded`
-// counts the passings that came out.
-double pass(const QByteArray &bytes, qsizetype chunk, int *decoded, DecoderJournal *journal = nullptr)
+// decoded and taken off the queue as the passing processor does. Returns
+// seconds; `decoded` counts the passings that came out.
+double pass(const QByteArray &bytes, qsizetype chunk, int *decoded)
 {
     QElapsedTimer t;
     t.start();
@@ -59,8 +56,6 @@ double pass(const QByteArray &bytes, qsizetype chunk, int *decoded, DecoderJourn
     *decoded = 0;
     for (qsizetype at = 0; at < bytes.size(); at += chunk) {
         const QByteArray event = bytes.mid(at, chunk);
-        if (journal)
-            journal->received(event);
         reader.receive(event);
         while (!reader.records().isEmpty()) {
             if (decodeRecord(reader.records().first(), base))
@@ -68,8 +63,6 @@ double pass(const QByteArray &bytes, qsizetype chunk, int *decoded, DecoderJourn
             reader.records().removeFirst();
         }
     }
-    if (journal)
-        journal->flush();
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
@@ -109,27 +102,51 @@ int main(int argc, char **argv)
                     rate / lineRecords, decoded);
     }
 
-    // The receive path with the decoder journal on: every receive event is
-    // appended to the day's file (buffered, written out in blocks).
+    // The receive path with the decoder journal on: each receive event is
+    // appended to the day's file before its records are timed. At the
+    // decoder's pace (at most 24 lines a second) what counts is the cost of
+    // one event, so each is timed on its own.
     QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/decoder-bench-XXXXXX"));
     const SystemClock clock;
-    std::printf("\nwith the decoder journal on (file in %s):\n", qPrintable(dir.path()));
-    std::printf("%-28s %14s %12s %s\n", "receive events of", "lines/s", "x line", "journal bytes per line byte");
+    constexpr int kJournalLines = 1500;
+    constexpr int kLinesPerSecond = 24;
+    QByteArray lines = bytes.left(static_cast<qsizetype>(kJournalLines * bytesPerRecord * 1.2));
+    std::printf("\nwith the decoder journal on (file in %s), %d lines:\n", qPrintable(dir.path()), kJournalLines);
+    std::printf("%-22s %10s %10s %10s %10s %16s\n", "receive events of", "median ms", "p99 ms", "max ms",
+                "lines/s", "ms per s at 24/s");
     int day = 0;
-    for (const qsizetype chunk : {qsizetype(1), qsizetype(8), qsizetype(40), qsizetype(4096)}) {
-        double best = 1e9;
-        int decoded = 0;
-        qint64 written = 0;
-        for (int run = 0; run < 3; ++run) {
-            DecoderJournal journal(dir.path(), QDate(2026, 1, 1).addDays(day++), clock, qint64(1) << 40);
-            journal.open();
-            best = std::min(best, pass(bytes, chunk, &decoded, &journal));
-            written = QFileInfo(journal.path()).size();
+    for (const qsizetype chunk : {qsizetype(8), qsizetype(-1)}) {
+        DecoderJournal journal(dir.path(), QDate(2026, 1, 1).addDays(day++), clock, qint64(1) << 40);
+        journal.open();
+        QList<double> costs; // ms per line: the events that make up one line together
+        QElapsedTimer all;
+        all.start();
+        qsizetype at = 0;
+        for (int n = 0; n < kJournalLines; ++n) {
+            const qsizetype end = lines.indexOf('\n', at) + 1;
+            const QByteArray line = lines.mid(at, end - at);
+            at = end;
+            QElapsedTimer t;
+            t.start();
+            const qsizetype step = chunk < 0 ? line.size() : chunk;
+            for (qsizetype i = 0; i < line.size(); i += step)
+                journal.received(line.mid(i, step));
+            costs.append(double(t.nsecsElapsed()) / 1e6);
         }
-        const double rate = kRecords / best;
-        std::printf("%-28s %14.0f %12.0f %.2f%s\n", qPrintable(QStringLiteral("%1 bytes").arg(chunk)), rate,
-                    rate / lineRecords, double(written) / double(bytes.size()),
-                    rate / lineRecords >= 1000 ? "" : "   (below 1000x the line)");
+        QElapsedTimer last;
+        last.start();
+        journal.flush();
+        const double flushMs = double(last.nsecsElapsed()) / 1e6;
+        const double total = double(all.nsecsElapsed()) / 1e9;
+        std::sort(costs.begin(), costs.end());
+        double sum = 0;
+        for (const double c : std::as_const(costs))
+            sum += c;
+        std::printf("%-22s %10.3f %10.3f %10.3f %10.0f %16.2f\n",
+                    qPrintable(chunk < 0 ? QStringLiteral("one line") : QStringLiteral("%1 bytes").arg(chunk)),
+                    costs[costs.size() / 2], costs[costs.size() * 99 / 100], costs.constLast(), kJournalLines / total,
+                    sum / kJournalLines * kLinesPerSecond);
+        std::printf("%-22s %10.3f ms (what was still buffered)\n", "  flush at the end", flushMs);
     }
     return 0;
 }

@@ -9,7 +9,9 @@
 #include "ui/tfprac.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -59,6 +61,43 @@ QString copyDatabase(const QString &from, const QString &to)
     return why;
 }
 
+// Drawn without a screen, nobody could answer a dialog: what a modal one
+// would have said goes to stderr, and it closes as soon as it opens. The
+// copy's folder is named as the data folder it was made from.
+class NoDialogs : public QObject {
+public:
+    NoDialogs(QTextStream &err, QString copy, QString dataDir)
+        : m_err(err), m_copy(std::move(copy)), m_dataDir(std::move(dataDir))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~NoDialogs() override { qApp->removeEventFilter(this); }
+    NoDialogs(const NoDialogs &) = delete;
+    NoDialogs &operator=(const NoDialogs &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog || !dialog->isModal())
+            return false;
+        QStringList said;
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            said << box->text() << box->informativeText() << box->detailedText();
+        else
+            said << dialog->windowTitle();
+        said.removeAll(QString());
+        m_err << "kyte-practice: " << said.join(u'\n').replace(m_copy, m_dataDir) << Qt::endl;
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QTextStream &m_err;
+    QString m_copy;
+    QString m_dataDir;
+};
+
 void settle()
 {
     for (int i = 0; i < 5; ++i)
@@ -106,6 +145,7 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
 
     QPixmap picture;
     {
+        const NoDialogs noDialogs(err, copy.path(), dataDir);
         TFprac window(settings, copy.path(), clock, options);
         window.resize(1000, 724);
         window.show();

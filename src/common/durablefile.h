@@ -11,3 +11,7 @@
 // is never readable by others, not even for a moment.
 // Returns an empty string on success, else the reason in words.
 QString writeFileDurably(const QString &path, const QByteArray &contents, QFileDevice::Permissions permissions = {});
+
+// Flushes the folder itself to disk, so a file just created or renamed in it
+// survives a power cut. False when the folder cannot be synced.
+bool syncFolder(const QString &dir);

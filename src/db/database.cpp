@@ -106,8 +106,20 @@ void ensureIndexes(const QSqlDatabase &db)
     for (const IndexDef &ix : kIndexes) {
         if (!tableExists(db, QLatin1String(ix.table)))
             continue;
-        execSql(db, QStringLiteral("create index if not exists %1 on %2 (%3)")
-                        .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
+        try {
+            execSql(db, QStringLiteral("create index if not exists %1 on %2 (%3)")
+                            .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns)));
+        } catch (const DbError &e) {
+            // The columns every passing is looked up by are not there: a
+            // table of an old layout the upgrade did not reach.
+            if (!e.detail().contains(QLatin1String("no such column")))
+                throw;
+            throw DbError(QStringLiteral("データベース %1 の表 %2 は古い形式か壊れています (列 %3 が使えません)。"
+                                         "ファイルは変更していません。バックアップから戻すか、データフォルダを"
+                                         "別の場所に移して新しく始めてください。")
+                              .arg(db.databaseName(), QLatin1String(ix.table), QLatin1String(ix.columns)),
+                          e.detail());
+        }
     }
 }
 

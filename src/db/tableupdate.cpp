@@ -231,32 +231,38 @@ QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
     return out;
 }
 
-// The current layout as the steps make it on an empty database, so there is
-// one description of it: the steps themselves.
-const QList<TableLayout> &currentLayout()
+// The layout an empty database gets from the installed tables and, with
+// `upgraded`, the steps after them, so there is one description of it: the
+// statements themselves.
+QList<TableLayout> referenceLayout(bool upgraded)
 {
-    static const QList<TableLayout> layout = [] {
-        const QString name = QStringLiteral("layout-reference");
-        QList<TableLayout> out;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(QStringLiteral(":memory:"));
-            if (!db.open())
-                throw DbError(QStringLiteral("SQLite を開けません。"));
-            Database::createInstalledTables(db);
+    const QString name = upgraded ? QStringLiteral("layout-reference") : QStringLiteral("layout-installed");
+    QList<TableLayout> out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open())
+            throw DbError(QStringLiteral("SQLite を開けません。"));
+        Database::createInstalledTables(db);
+        if (upgraded)
             runSteps(db);
+        {
             QSqlQuery q = execSql(db, QStringLiteral("select name from sqlite_master where type='table' "
                                                      "and name not like 'sqlite%' order by rowid"));
             while (q.next())
                 out.append({q.value(0).toString(), {}});
-            q.finish();
-            for (TableLayout &t : out)
-                t.columns = columnsOf(db, t.name);
-            db.close();
         }
-        QSqlDatabase::removeDatabase(name);
-        return out;
-    }();
+        for (TableLayout &t : out)
+            t.columns = columnsOf(db, t.name);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+const QList<TableLayout> &currentLayout()
+{
+    static const QList<TableLayout> layout = referenceLayout(true);
     return layout;
 }
 
@@ -283,6 +289,29 @@ void createMissingTables(const QSqlDatabase &db)
         execSql(db, QStringLiteral("create table %1 (%2)").arg(t.name, defs.join(u',')));
     }
     tx.commit();
+}
+
+// An installed table without one of its own columns (dropped by hand, or a
+// table of some other program) would fail at the first passing: said at the
+// start instead, before anything is written. Columns the steps add may be
+// missing where a step failed; that stays as it always was.
+void checkInstalledColumns(const QSqlDatabase &db)
+{
+    static const QList<TableLayout> installed = referenceLayout(false);
+    for (const TableLayout &t : installed) {
+        QStringList have;
+        for (const Column &c : columnsOf(db, t.name))
+            have << c.name.toLower();
+        QStringList missing;
+        for (const Column &c : t.columns)
+            if (!have.contains(c.name.toLower()))
+                missing << c.name;
+        if (!missing.isEmpty())
+            throw DbError(QStringLiteral("データベース %1 の表 %2 は古い形式か壊れています (列 %3 がありません)。"
+                                         "ファイルは変更していません。バックアップから戻すか、データフォルダを"
+                                         "別の場所に移して新しく始めてください。")
+                              .arg(db.databaseName(), t.name, missing.join(QStringLiteral(", "))));
+    }
 }
 
 } // namespace
@@ -321,6 +350,7 @@ void tableupdate(const QSqlDatabase &db)
                                      "詳細: %2")
                           .arg(db.databaseName(), e.message()));
     }
+    checkInstalledColumns(db);
     Database::ensureOwnTables(db);
     Database::ensureIndexes(db);
 }

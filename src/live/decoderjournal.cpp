@@ -1,15 +1,23 @@
 #include "live/decoderjournal.h"
 
 #include "common/clock.h"
+#include "common/durablefile.h"
 
 #include <QDir>
 #include <QIODevice>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int kFormatVersion = 1;
 constexpr qint64 kMaxHeadLine = 4096;
 constexpr qint64 kDayMs = 24 * 3600 * 1000;
+// The stamps follow the clock again after this long (it may have been set).
+constexpr qint64 kRestampEveryMs = 1000;
 
 void appendTwo(QByteArray &out, int v)
 {
@@ -49,8 +57,6 @@ bool endsCapped(const QString &path)
 DecoderJournal::DecoderJournal(QString folder, const QDate &day, const Clock &clock, qint64 cap, QObject *parent)
     : QObject(parent), m_folder(std::move(folder)), m_day(day), m_clock(clock), m_cap(cap)
 {
-    m_flushTimer.setInterval(kFlushEveryMs);
-    connect(&m_flushTimer, &QTimer::timeout, this, &DecoderJournal::flush);
 }
 
 DecoderJournal::~DecoderJournal()
@@ -76,7 +82,6 @@ QString DecoderJournal::path() const
 bool DecoderJournal::open()
 {
     m_file.close();
-    m_buffer.clear();
     m_capped = false;
     m_failing = false;
     m_error.clear();
@@ -91,14 +96,16 @@ bool DecoderJournal::open()
     }
     m_size = m_file.size();
     m_capped = m_size >= m_cap || endsCapped(path());
+    m_sinceStamp.invalidate();
     if (m_size == 0) {
-        m_buffer += QByteArray(JournalReader::kMagic) + ' ' + QByteArray::number(kFormatVersion) + ' ' +
-                    m_day.toString(Qt::ISODate).toLatin1() + '\n';
-        m_size = m_buffer.size();
+        write(QByteArray(JournalReader::kMagic) + ' ' + QByteArray::number(kFormatVersion) + ' ' +
+              m_day.toString(Qt::ISODate).toLatin1() + '\n');
+        // The new file's name must outlive a power cut as its bytes do.
+        flush();
+        syncFolder(m_folder);
     }
-    m_stampBaseMs = m_clock.now().time().msecsSinceStartOfDay();
-    m_sinceStamp.start();
-    m_flushTimer.start();
+    if (!m_file.isOpen())
+        return false;
     if (m_capped)
         Q_EMIT capReached(path());
     return true;
@@ -106,12 +113,15 @@ bool DecoderJournal::open()
 
 QByteArray DecoderJournal::stamp()
 {
+    if (!m_sinceStamp.isValid() || m_sinceStamp.elapsed() >= kRestampEveryMs) {
+        m_stampBaseMs = m_clock.now().time().msecsSinceStartOfDay();
+        m_sinceStamp.start();
+    }
     return timeText(m_stampBaseMs + int(m_sinceStamp.elapsed()));
 }
 
 void DecoderJournal::fail(const QString &reason)
 {
-    m_buffer.clear();
     m_file.close();
     if (m_failing)
         return;
@@ -134,41 +144,36 @@ void DecoderJournal::entry(char kind, const QByteArray &args, const QByteArray *
         head += args;
     }
     head += '\n';
-    const qint64 size = head.size() + (bytes ? bytes->size() + 1 : 0);
-    if (m_size + size > m_cap) {
+    if (m_size + head.size() + (bytes ? bytes->size() + 1 : 0) > m_cap) {
         m_capped = true;
-        const QByteArray last = QByteArray("L ") + stamp() + '\n';
-        m_buffer += last;
-        m_size += last.size();
+        write(QByteArray("L ") + stamp() + '\n');
         flush();
         Q_EMIT capReached(path());
         return;
     }
-    m_buffer += head;
     if (bytes) {
-        m_buffer += *bytes;
-        m_buffer += '\n';
+        head.reserve(head.size() + bytes->size() + 1);
+        head += *bytes;
+        head += '\n';
     }
-    m_size += size;
-    if (m_buffer.size() > kFlushAbove)
-        flush();
+    write(head);
+}
+
+void DecoderJournal::write(const QByteArray &data)
+{
+    // Unbuffered: one write(2), in the kernel's hands even if the program dies next.
+    if (m_file.write(data) != data.size()) {
+        fail(QStringLiteral("デコーダー記録 %1 に書けません: %2").arg(path(), m_file.errorString()));
+        return;
+    }
+    m_size += data.size();
 }
 
 void DecoderJournal::flush()
 {
-    if (!m_file.isOpen())
-        return;
-    // Now and then the stamps follow the clock again (it may have been set).
-    m_stampBaseMs = m_clock.now().time().msecsSinceStartOfDay();
-    m_sinceStamp.start();
-    if (m_buffer.isEmpty())
-        return;
-    const qint64 n = m_file.write(m_buffer);
-    if (n != m_buffer.size()) {
-        fail(QStringLiteral("デコーダー記録 %1 に書けません: %2").arg(path(), m_file.errorString()));
-        return;
-    }
-    m_buffer.clear();
+    if (m_file.isOpen() && ::fdatasync(m_file.handle()) != 0)
+        fail(QStringLiteral("デコーダー記録 %1 をディスクに書けません: %2")
+                 .arg(path(), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void DecoderJournal::started()
@@ -180,7 +185,6 @@ void DecoderJournal::closed()
 {
     entry('E', {});
     flush();
-    m_flushTimer.stop();
     m_file.close();
 }
 
@@ -202,6 +206,9 @@ void DecoderJournal::sent(const QByteArray &what, const QByteArray &bytes)
 void DecoderJournal::received(const QByteArray &bytes)
 {
     entry('D', QByteArray::number(bytes.size()), &bytes);
+    // A line that ends here is timed next.
+    if (bytes.contains('\r') || bytes.contains('\n'))
+        flush();
 }
 
 void DecoderJournal::rotate(const QDate &day, std::optional<qint64> timeBase, bool holding)

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
-#include <QTimer>
 
 #include <optional>
 
@@ -33,14 +32,15 @@ class QIODevice;
 //   E 18:00:00.000                          the running day closed and archived
 //   L 14:00:00.000                          the day's cap was reached: nothing follows
 //
-// Writing costs the receive path one append to a buffer; the buffer goes to
-// the file at least once a second, when it grows large and at close.
+// The journal is the way back after a lost database, so it must never hold
+// less than the database: every entry goes to the file as it is made, and
+// received bytes that end a line are on the disk (fdatasync) before the
+// records they carry are timed. The decoder sends at most a few dozen lines a
+// second; bytes that end no line are only written, the next line end syncs them.
 class DecoderJournal : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kDefaultCap = 200LL * 1024 * 1024;
-    static constexpr int kFlushEveryMs = 1000;
-    static constexpr qsizetype kFlushAbove = 64 * 1024;
 
     // Files go to `folder` (created when needed); `day` names the first one.
     DecoderJournal(QString folder, const QDate &day, const Clock &clock, qint64 cap = kDefaultCap,
@@ -66,7 +66,7 @@ public:
     // The day changed: the next file, headed with what the day carries over.
     void rotate(const QDate &day, std::optional<qint64> timeBase, bool holding);
 
-    // Hands what is buffered to the file now.
+    // Puts what was written on the disk now.
     void flush();
 
 Q_SIGNALS:
@@ -77,6 +77,7 @@ Q_SIGNALS:
 
 private:
     void entry(char kind, const QByteArray &args, const QByteArray *bytes = nullptr);
+    void write(const QByteArray &data);
     QByteArray stamp();
     void fail(const QString &reason);
 
@@ -85,12 +86,10 @@ private:
     const Clock &m_clock;
     qint64 m_cap;
     QFile m_file;
-    QByteArray m_buffer;
-    qint64 m_size = 0; // of the file, with what is buffered
+    qint64 m_size = 0; // of the file
     bool m_capped = false;
     bool m_failing = false;
     QString m_error;
-    QTimer m_flushTimer;
     int m_stampBaseMs = 0;
     QElapsedTimer m_sinceStamp;
 };

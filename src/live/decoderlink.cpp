@@ -94,12 +94,34 @@ void DecoderLink::beginConnection()
 
 void DecoderLink::sendClock()
 {
-    if (!m_awaitingClock || !m_port->IsOpen())
-        return;
+    if (m_awaitingClock)
+        sendClockNow();
+}
+
+bool DecoderLink::sendClockNow()
+{
+    if (!m_port->IsOpen())
+        return false;
     const QByteArray id = m_decoderId ? m_decoderId() : QByteArray();
-    sendCommand("clock", DecoderCommands::clock(id, m_clock.now().time()));
+    const bool sent = sendCommand("clock", DecoderCommands::clock(id, m_clock.now().time()));
     m_awaitingClock = false;
     Q_EMIT clockSent();
+    return sent;
+}
+
+bool DecoderLink::setClock()
+{
+    // Set by hand before the start-up one went out: this one counts.
+    m_clockTimer.stop();
+    return sendClockNow();
+}
+
+bool DecoderLink::changeProtocol(const QString &value)
+{
+    const QByteArray command = DecoderCommands::protocolManual(m_settings.DcID, value);
+    if (command.isEmpty() || !m_port->IsOpen())
+        return false;
+    return sendCommand("protocol", command);
 }
 
 bool DecoderLink::sendCommand(const QByteArray &what, const QByteArray &bytes)

@@ -26,6 +26,9 @@ struct Settings;
 // owner where that stretch begins and ends. Nothing here waits in a nested
 // event loop except the close sequence, so no handler can pull the link away
 // under a start or a reconnect.
+//
+// The link owns the port: every byte that goes to the decoder goes through it
+// and into the journal, so a replay of the journal sees what the decoder saw.
 class DecoderLink : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +55,12 @@ public:
     bool reopen();
     // A command typed or pressed by hand, journalled like the start-up ones.
     bool send(const QByteArray &command);
+    // "デコーダー プロトコルチェンジ": the protocol command with `value`;
+    // false when there is nothing to send (no decoder ID) or no port.
+    bool changeProtocol(const QString &value);
+    // "Time set": the clock command now, as a connection's own; the times
+    // start from a new base (`clockSent`).
+    bool setClock();
 
     bool isOpen() const;
     // A connection whose clock command has not gone out yet.
@@ -62,7 +71,6 @@ public:
     // The fixed message of the serial component and, in words, why.
     QString lastError() const { return m_lastError; }
     QString lastReason() const { return m_lastReason; }
-    TCommX &port() { return *m_port; }
 
 Q_SIGNALS:
     // `CommAMBReceive`: bytes as the port delivered them.
@@ -82,6 +90,7 @@ private:
     bool openPort();
     void beginConnection();
     void sendClock();
+    bool sendClockNow();
     bool sendCommand(const QByteArray &what, const QByteArray &bytes);
     void receive(int size);
     void lost();

@@ -236,8 +236,11 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         skipped = r.skipped();
         counts = r.finish();
     } catch (const std::runtime_error &e) { // DbError too
-        err << "kyte-practice: リプレイは通過 " << passings << " 件で止まりました。それまでの保存分は残っています。\n"
-            << QString::fromUtf8(e.what()) << Qt::endl;
+        if (passings == 0)
+            err << "kyte-practice: リプレイを始められませんでした。\n";
+        else
+            err << "kyte-practice: リプレイは通過 " << passings << " 件で止まりました。それまでの保存分は残っています。\n";
+        err << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
     }
     err << "リプレイ完了: 通過 " << counts.passings << " 件、保存 " << counts.stored << " 件、保存済みのため省略 "

@@ -1,10 +1,14 @@
 // The PC loses power again and again mid-practice: the program on a decoder
 // pty, killed outright at random moments while cars pass, then started
-// again. What it committed stays, once, on the clock the decoder gave.
+// again. What it committed stays, once, on the clock the decoder gave, and
+// the decoder journal holds the line of every passing the database holds.
 #include "datafolder.h"
+#include "live/decoderjournal.h"
 #include "ptypair.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -30,6 +34,26 @@ QStringList storedPassings(const QString &dir)
                                         "practice2 where uc not in (select uc from practice) order by 1, 2"));
 }
 
+// Every byte the journals of the folder say the decoder sent, in order.
+QByteArray journalledBytes(const QString &dir)
+{
+    QByteArray all;
+    const QDir folder(DecoderJournal::folderIn(dir));
+    for (const QString &name : folder.entryList({QStringLiteral("*.amb")}, QDir::Files, QDir::Name)) {
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        JournalReader reader(f);
+        QString why;
+        if (!reader.readHeader(&why))
+            continue;
+        while (const std::optional<JournalEntry> e = reader.next())
+            if (e->kind == JournalEntry::Received)
+                all += e->bytes;
+    }
+    return all;
+}
+
 } // namespace
 
 class TestKillCycle : public QObject {
@@ -47,6 +71,7 @@ private Q_SLOTS:
         Pty decoder; // the test keeps its hold: the line outlives every program run
         QRandomGenerator rng(20261212);
         QHash<QString, int> sent; // "tpid|ms" -> times sent
+        QHash<QString, QByteArray> lines; // "tpid|ms" -> the decoder's line
         double seconds = 36000;
         QStringList committed;
         int cycles = 0;
@@ -68,8 +93,10 @@ private Q_SLOTS:
                 for (int n = 1 + rng.bounded(3); n > 0; --n) {
                     seconds += 0.001 * (1 + rng.bounded(400));
                     const QByteArray code = car(rng.bounded(kCars));
-                    burst += decoderLine(code, seconds);
-                    ++sent[QString::fromLatin1(code) + u'|' + QString::number(qRound64(seconds * 1000))];
+                    const QString key = QString::fromLatin1(code) + u'|' + QString::number(qRound64(seconds * 1000));
+                    lines[key] = decoderLine(code, seconds);
+                    burst += lines[key];
+                    ++sent[key];
                 }
                 QVERIFY(decoder.send(burst));
                 QTest::qWait(rng.bounded(40));
@@ -86,6 +113,13 @@ private Q_SLOTS:
                 QVERIFY2(unique.contains(row), qPrintable(QStringLiteral("lost after a kill: ") + row));
             for (const QString &row : now)
                 QVERIFY2(sent.value(row) == 1, qPrintable(QStringLiteral("never sent at that time: ") + row));
+            // The journal is the way back after a lost database: it never
+            // holds less than the database.
+            const QByteArray journalled = journalledBytes(dir.path());
+            for (const QString &row : now)
+                QVERIFY2(journalled.contains(lines.value(row)),
+                         qPrintable(QStringLiteral("stored but not in the journal after kill %1: ").arg(cycles + 1) +
+                                    row));
             committed = now;
         }
         qInfo("%d kills, %lld passings sent, %lld stored", cycles, qlonglong(sent.size()), qlonglong(committed.size()));

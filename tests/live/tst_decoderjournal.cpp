@@ -1,6 +1,6 @@
 // The decoder journal on its own: what goes in comes back out, marks and all;
-// it reaches the file within a second; it stops at its cap and says so; a
-// file cut off mid-entry reads up to the cut.
+// it is in the file before what it carries is timed; it stops at its cap and
+// says so; a file cut off mid-entry reads up to the cut.
 #include "common/clock.h"
 #include "live/decoderjournal.h"
 
@@ -84,16 +84,23 @@ private Q_SLOTS:
         QCOMPARE(e[3].time.size(), 12);
     }
 
-    // Buffered, but on disk within a second without anyone asking.
-    void reachesTheFileWithinASecond()
+    // The journal never holds less than the database: by the time the link
+    // hands the bytes on to be timed, they are in the file, marks before them
+    // included.
+    void inTheFileBeforeTheRecordsAreTimed()
     {
         QTemporaryDir dir;
         const FixedClock clock(QDateTime(kDay, QTime(10, 0)));
         DecoderJournal j(dir.path(), kDay, clock);
         QVERIFY(j.open());
-        j.received("\x01@\t101\t1\t1000001\t36000.500\t\r\n");
-        QVERIFY(!fileBytes(j.path()).contains("1000001"));
-        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(j.path()).contains("1000001"), 1500);
+        j.started();
+        j.connected(QStringLiteral("/dev/ttyUSB0"), true);
+        j.sent("clock", "\x01?,,0,9,36000,\r\n");
+        j.received("\x01@\t101\t1\t1000");
+        j.received("001\t36000.500\t\r\n");
+        const QList<JournalEntry> e = readBack(fileBytes(j.path()));
+        QCOMPARE(e.size(), 5);
+        QCOMPARE(e[3].bytes + e[4].bytes, QByteArray("\x01@\t101\t1\t1000001\t36000.500\t\r\n"));
     }
 
     // Garbage without end cannot fill the disk: the day's file stops at its

@@ -321,7 +321,7 @@ private Q_SLOTS:
         QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
                                          << QStringLiteral("を読めません").toUtf8();
         QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture
-                                        << QStringLiteral("リプレイは通過 0 件で止まりました").toUtf8();
+                                        << QStringLiteral("リプレイを始められませんでした").toUtf8();
     }
     // A clear message, a failing status, and the data folder as it was.
     void errors()

@@ -2,20 +2,26 @@
 // decoder commands and the automatic day change.
 #include "announce/recordingengine.h"
 #include "common/clock.h"
+#include "live/decoderjournal.h"
+#include "live/replay.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
 #include "ui/tfprac.h"
 
+#include "datafolder.h"
 #include "ptypair.h"
 #include "windowtest.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 class TestAdmin1Page : public QObject {
     Q_OBJECT
@@ -226,6 +232,71 @@ private Q_SLOTS:
         w.findChild<QAbstractButton *>(QStringLiteral("CkBgps"))->click();
         QCOMPARE(settings.GPS, 1);
         w.closeTiming();
+    }
+
+    // The commands given by hand reach the decoder journal like the automatic
+    // ones, and Time set starts the decoder's clock over as the automatic clock
+    // command does: the journal replays to the same day.
+    void manualCommandsAreJournalled()
+    {
+        QTemporaryDir dir;
+        const QList<RiderRow> riders{{QStringLiteral("1000001"), QStringLiteral("R1"), QStringLiteral("ｱ"), "1"},
+                                     {QStringLiteral("1000002"), QStringLiteral("R2"), QStringLiteral("ｲ"), "2"}};
+        registerRiders(dir.path(), riders);
+        const QString stored = QStringLiteral("select tpid, ptimev, lap, ltimev from practice2 order by uc");
+        Settings settings;
+        const QByteArray manual("\x01?,101,0,37,3,5291893\r\n");
+        {
+            Pty decoder;
+            TFprac w(settings, dir.path(), kMorning, recordedSpeech(decoder.path));
+            openPage(w, TFprac::Admin1);
+            decoder.releaseSlave();
+            QByteArray heard;
+            QTRY_VERIFY((heard += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
+            QVERIFY(decoder.send(decoderLine("1000001", 36000.5) + decoderLine("1000002", 36001.0, 2) +
+                                 decoderLine("1000001", 36012.25, 3)));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                peekRows(dir.path(), QStringLiteral("select count(*) from practice")).value(0), QStringLiteral("3"),
+                10000);
+
+            typeAndLeave(&w, "Edit15", QStringLiteral("101"));
+            w.findChild<QLineEdit *>(QStringLiteral("Edit16"))->setText(QStringLiteral("3"));
+            w.findChild<QAbstractButton *>(QStringLiteral("CuteButton8"))->click();
+            QTest::mouseClick(w.findChild<QLineEdit *>(QStringLiteral("Edit16")), Qt::LeftButton);
+            w.findChild<QAbstractButton *>(QStringLiteral("CuteButton29"))->click();
+            heard.clear();
+            QTRY_VERIFY((heard += decoder.readAvailable()).contains("\x01?,101,0,9,36000,\r\n"));
+            // The decoder counts from the new clock.
+            QVERIFY(decoder.send(decoderLine("1000002", 36002.5, 4) + decoderLine("1000001", 36011.0, 5) +
+                                 decoderLine("1000002", 36014.75, 6)));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                peekRows(dir.path(), QStringLiteral("select count(*) from practice")).value(0), QStringLiteral("6"),
+                10000);
+            w.closeTiming();
+        }
+        const QStringList live = peekRows(dir.path(), stored);
+        QCOMPARE(live.size(), 6);
+
+        const QString journal =
+            QDir(DecoderJournal::folderIn(dir.path())).filePath(DecoderJournal::fileName(kMorning.today()));
+        QFile f(journal);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        JournalReader reader(f);
+        QString why;
+        QVERIFY2(reader.readHeader(&why), qPrintable(why));
+        QList<QByteArray> sent;
+        while (const std::optional<JournalEntry> e = reader.next())
+            if (e->kind == JournalEntry::Sent)
+                sent << e->what + ' ' + e->bytes;
+        QCOMPARE(sent, (QList<QByteArray>{"clock \x01?,,0,9,36000,\r\n", "protocol " + manual,
+                                          "clock \x01?,101,0,9,36000,\r\n"}));
+
+        QTemporaryDir again;
+        registerRiders(again.path(), riders);
+        QString errors;
+        QTextStream err(&errors);
+        QCOMPARE(runReplay(again.path(), journal, {}, kMorning, err), 0);
+        QCOMPARE(peekRows(again.path(), stored), live);
     }
 };
 

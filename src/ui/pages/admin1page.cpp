@@ -5,10 +5,8 @@
 #include "announce/soundplayer.h"
 #include "announce/speechengine.h"
 #include "announce/speechoutput.h"
-#include "comm/commx.h"
 #include "comm/portdevice.h"
 #include "common/clock.h"
-#include "decoder/decodercommands.h"
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
@@ -270,21 +268,14 @@ QWidget *Admin1Page::portGroup()
     m_protocolValue->setFixedWidth(40);
     // A click on the protocol value shows or hides "Time set".
     m_protocolValue->installEventFilter(this);
-    connect(change, &QPushButton::clicked, this, [this, &s] {
-        const QByteArray command = DecoderCommands::protocolManual(s.DcID, m_protocolValue->text());
-        if (!command.isEmpty())
-            m_day.link().port().SendText(command);
-    });
+    connect(change, &QPushButton::clicked, this, [this] { m_day.link().changeProtocol(m_protocolValue->text()); });
     protocol->addWidget(change);
     protocol->addWidget(m_protocolValue);
     v->addLayout(protocol);
 
     m_timeSet = namedButton(box, "CuteButton29", QStringLiteral("Time set"));
     m_timeSet->hide();
-    connect(m_timeSet, &QPushButton::clicked, this, [this] {
-        m_day.link().port().SendText(
-            DecoderCommands::clock(m_day.controller().reader().lastDecoderId(), m_day.clock().now().time()));
-    });
+    connect(m_timeSet, &QPushButton::clicked, this, [this] { m_day.link().setClock(); });
     v->addWidget(m_timeSet);
 
     auto *gps = new QCheckBox(QStringLiteral("GPS"), box);

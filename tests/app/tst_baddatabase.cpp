@@ -1,0 +1,148 @@
+// A database the program cannot work with, under every command that opens
+// it: the program says why on stderr and exits 1 — on a server with no
+// screen it never waits for a dialog nobody can answer.
+#include "common/cp932.h"
+
+#include "datafolder.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1; // -1: still running when given up on
+    QString err;
+};
+
+// The program as a service or a script starts it: no display at all.
+Run run(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(KYTE_BIN), args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, QString::fromUtf8(p.readAllStandardError())};
+    }
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput())};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A folder brought to the current layout, one rider and one archived passing
+// of today, then changed by `statements`.
+void makeFolder(const QString &dir, const QStringList &statements)
+{
+    registerRiders(dir, {{QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"), "1"}});
+    peekRows(dir, QStringLiteral("insert into practice2 (uc,tpid,pdate,uname,lap,ltime,ltimev,del,delpe) values "
+                                 "(1,'1000001',date('now','localtime'),'山田',1,'10.000',10000,'0','0')"));
+    for (const QString &s : statements)
+        peekRows(dir, s);
+}
+
+// Every command that opens the folder's database, by name.
+QStringList modeArgs(const QString &mode, const QString &scratch)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString out = scratch + QStringLiteral("/out");
+    if (mode == u"snapshot")
+        return {"--snapshot", "measurement", "--png", out + ".png"};
+    if (mode == u"headless")
+        return {"--headless"};
+    if (mode == u"replay")
+        return {"--replay", scratch + "/capture.txt"};
+    if (mode == u"report")
+        return {"--report", "laps", "--tpid", "1000001", "--from", today, "--pdf", out + ".pdf"};
+    if (mode == u"export-results")
+        return {"--export-results", "--tpid", "1000001", "--from", today, "--csv", out + ".csv"};
+    if (mode == u"import-riders")
+        return {"--import-riders", scratch + "/riders.txt"};
+    if (mode == u"export-riders")
+        return {"--export-riders", out + ".txt"};
+    return {};
+}
+
+const QStringList kModes{"snapshot",       "headless",      "replay",       "report",
+                         "export-results", "import-riders", "export-riders"};
+
+} // namespace
+
+class TestBadDatabase : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Layouts start-up refuses, under every command. A trigger that refuses
+    // the day's table stops only what writes that table.
+    void refusedDatabase_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        const QStringList oldPractice{
+            "drop table practice",
+            "create table practice (uc integer,TPID varchar(7),PDATE date,PTIME varchar(12),PTIMEV integer,"
+            "LTIME varchar(12),LTIMEV integer,TTIME varchar(12),TTIMEV integer,UNAME varchar(30),TPNO smallint,"
+            "LAP smallint)"};
+        const QStringList noReading{
+            "create table p2 as select tpid,uname,tpno,syori,payd,clas,lcode,jcode,passw,kdp,ksound from puser",
+            "drop table puser", "alter table p2 rename to puser"};
+        const QStringList practiceView{"drop table practice",
+                                       "create view practice as select * from practice2"};
+        const QStringList raisingTrigger{"create trigger refuse before insert on practice "
+                                         "begin select raise(abort, 'refused by trigger'); end"};
+        for (const QString &mode : kModes) {
+            const QByteArray m = mode.toLatin1();
+            QTest::addRow("old practice layout, %s", m.constData())
+                << oldPractice << mode << 1 << "表 practice は古い形式か壊れています";
+            QTest::addRow("puser without unamek, %s", m.constData())
+                << noReading << mode << 1 << "列 unamek がありません";
+            QTest::addRow("a view named practice, %s", m.constData())
+                << practiceView << mode << 1 << "表を修復できませんでした";
+            const bool writesTheDay = mode == u"snapshot" || mode == u"headless" || mode == u"replay";
+            QTest::addRow("a trigger that raises, %s", m.constData())
+                << raisingTrigger << mode << (writesTheDay ? 1 : 0)
+                << (writesTheDay ? "refused by trigger" : "");
+        }
+    }
+    void refusedDatabase()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, mode);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QTemporaryDir scratch;
+        makeFolder(dir.path(), statements);
+        writeFile(scratch.filePath(QStringLiteral("capture.txt")), decoderLine("1000001", 36000.5));
+        writeFile(scratch.filePath(QStringLiteral("riders.txt")),
+                  Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"
+                                               "1000009,9,新人,ｼﾝｼﾞﾝ,Y,Y,GP,,0,0,\r\n")));
+        const Run r = run(QStringList{"--data-dir", dir.path()} + modeArgs(mode, scratch.path()));
+        QVERIFY2(r.exitCode != -1, qPrintable(QStringLiteral("no answer within a minute: ") + r.err));
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + u' ' + r.err));
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        if (exitCode != 0) {
+            // Where the database is: the folder's own, not a copy's.
+            QVERIFY2(!r.err.contains(QStringLiteral("/tmp/kyte-practice-")), qPrintable(r.err));
+            QVERIFY2(!r.err.contains(QStringLiteral("計測を止めずに")), qPrintable(r.err));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBadDatabase)
+#include "tst_baddatabase.moc"
