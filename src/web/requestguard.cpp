@@ -1,7 +1,28 @@
 #include "web/requestguard.h"
 
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+
+// A connection's place in the counts, given back when its socket goes. A
+// child of the socket, not a slot on its destroyed(): the server hands the
+// socket of a WebSocket upgrade on with every connection to its signals cut.
+class ConnectionSlot : public QObject {
+public:
+    ConnectionSlot(QTcpSocket *socket, GuardedTcpServer *server, QHostAddress address)
+        : QObject(socket), m_server(server), m_address(std::move(address))
+    {
+    }
+    ~ConnectionSlot() override
+    {
+        if (m_server)
+            m_server->slotGivenBack(m_address);
+    }
+
+private:
+    QPointer<GuardedTcpServer> m_server;
+    QHostAddress m_address;
+};
 
 namespace {
 
@@ -100,16 +121,37 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (m_open >= m_limits.maxConnections) {
-        // Files are what the timing needs most; no phone may use them up.
+    const QHostAddress address = clientAddress(socket->peerAddress());
+    int &fromAddress = m_openFrom[address];
+    if (m_open >= m_limits.maxConnections || fromAddress >= m_limits.maxPerAddress) {
+        // Files are what the timing needs most; no phone may use them up,
+        // and no one client may take them from the others.
+        if (fromAddress == 0)
+            m_openFrom.remove(address);
         socket->abort();
         delete socket;
         return;
     }
     ++m_open;
-    connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+    ++fromAddress;
+    new ConnectionSlot(socket, this, address);
     new RequestGuard(socket, m_limits);
     addPendingConnection(socket);
+}
+
+QHostAddress GuardedTcpServer::clientAddress(const QHostAddress &peer)
+{
+    bool v4 = false;
+    const quint32 ip = peer.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip) : peer;
+}
+
+void GuardedTcpServer::slotGivenBack(const QHostAddress &address)
+{
+    --m_open;
+    const auto it = m_openFrom.find(address);
+    if (it != m_openFrom.end() && --*it <= 0)
+        m_openFrom.erase(it);
 }
 
 void GuardedTcpServer::requestAnswered(QTcpSocket *socket)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QHostAddress>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -12,19 +14,23 @@ struct RequestLimits {
     int requestWithinMs = 20000;        // from a request's first byte to its last
     int idleMs = 60000;                 // a connection with no request under way
     int maxConnections = 700;           // open at once, /live included; below the usual 1024 files
+    int maxPerAddress = 32;             // of those, from one client address
 };
 
 // The listening side of the web view. Every connection it hands over counts
 // what arrives for the request being read; past the cap it answers 413, a
 // request that takes too long 408, and closes before the server parses
 // more. An idle connection is closed; one beyond the number open is closed
-// at once.
+// at once, and so is one beyond the number open from its address.
 class GuardedTcpServer : public QTcpServer {
 public:
     explicit GuardedTcpServer(const RequestLimits &limits, QObject *parent = nullptr);
 
     void setLimits(const RequestLimits &limits) { m_limits = limits; }
     int openConnections() const { return m_open; }
+    // The address a connection counts against: an IPv4 peer on a dual-stack
+    // socket is the same client either way.
+    static QHostAddress clientAddress(const QHostAddress &peer);
 
     // A request on `socket` was answered: what arrives from now on belongs
     // to the next one.
@@ -36,6 +42,10 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    friend class ConnectionSlot;
+    void slotGivenBack(const QHostAddress &address);
+
     RequestLimits m_limits;
     int m_open = 0;
+    QHash<QHostAddress, int> m_openFrom;
 };

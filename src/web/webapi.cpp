@@ -127,7 +127,7 @@ WebApi::WebApi(const QString &dataDir, WebSource source, const QString &connecti
 {
 }
 
-WebReply WebApi::get(const QString &path, const QUrlQuery &query, const QByteArray &password)
+WebReply WebApi::get(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client)
 {
     try {
         if (path == u"/api/day")
@@ -143,7 +143,7 @@ WebReply WebApi::get(const QString &path, const QUrlQuery &query, const QByteArr
         if (path.startsWith(riders) && path.endsWith(laps) && path.size() > riders.size() + laps.size()) {
             const QString tpid = path.mid(riders.size(), path.size() - riders.size() - laps.size());
             if (!tpid.contains(u'/'))
-                return riderLaps(tpid, password);
+                return riderLaps(tpid, password, client);
         }
         return error(404, QStringLiteral("ページが見つかりません。"));
     } catch (const DbError &) {
@@ -192,7 +192,10 @@ QJsonArray WebApi::passingsAfter(qint64 uc, int limit)
 qint64 WebApi::newestPassing()
 {
     const QueryText list = MeasurementQueries::passingList(m_source.membersOnly(), m_source.today());
-    return selectValue(m_connection.db(), QStringLiteral("select max(uc) from (") + list.sql + u')', list.binds)
+    // The list is newest first: its first row, read backwards through the
+    // day's index, not the whole day.
+    return selectValue(m_connection.db(), QStringLiteral("select uc from (") + list.sql + QStringLiteral(") limit 1"),
+                       list.binds)
         .toLongLong();
 }
 
@@ -279,7 +282,15 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
     return json(out);
 }
 
-WebReply WebApi::riderLaps(const QString &tpid, const QByteArray &password)
+void WebApi::forgetOldTries()
+{
+    m_tries.removeIf([this](const auto &it) {
+        const Tries &t = it.value();
+        return !t.lockedSince.isValid() || t.lockedSince.elapsed() >= m_waitMs;
+    });
+}
+
+WebReply WebApi::riderLaps(const QString &tpid, const QByteArray &password, const QString &client)
 {
     const bool members = m_source.membersOnly();
     std::optional<Rider> rider;
@@ -290,7 +301,12 @@ WebReply WebApi::riderLaps(const QString &tpid, const QByteArray &password)
 
     const QString stored = riderPassword(m_connection.db(), tpid);
     if (!stored.isEmpty()) {
-        Tries &t = m_tries[tpid];
+        // Per address too: someone guessing from his phone must not lock the
+        // rider out of his own page on his.
+        const std::pair key{tpid, client};
+        if (m_tries.size() >= kMaxTriesKept)
+            forgetOldTries();
+        Tries &t = m_tries[key];
         if (t.lockedSince.isValid()) {
             if (t.lockedSince.elapsed() < m_waitMs)
                 return error(
@@ -304,7 +320,7 @@ WebReply WebApi::riderLaps(const QString &tpid, const QByteArray &password)
                 t.lockedSince.start();
             return error(403, QStringLiteral("パスワードが違います。"));
         }
-        m_tries.remove(tpid);
+        m_tries.remove(key);
     }
     const QueryText list = MeasurementQueries::passingList(members, m_source.today());
     return json(rows(m_connection.db(), listAfter(list, 0, std::numeric_limits<int>::max(), tpid), kPassingFields));

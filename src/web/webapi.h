@@ -41,8 +41,9 @@ public:
     WebApi(const QString &dataDir, WebSource source, const QString &connectionName = QLatin1String(kConnectionName));
 
     // One GET of path (already decoded) with its query; password is the
-    // X-Rider-Password header, null when absent.
-    WebReply get(const QString &path, const QUrlQuery &query, const QByteArray &password);
+    // X-Rider-Password header, null when absent; client the address it came
+    // from.
+    WebReply get(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client = {});
 
     // Today's visible passings after a passing number, oldest first, as
     // /api/passings gives them; and the newest one's number (0: none).
@@ -50,14 +51,20 @@ public:
     QJsonArray passingsAfter(qint64 uc, int limit);
     qint64 newestPassing();
 
-    // How long a rider's laps stay locked after the third wrong password.
+    // How long a rider's laps stay locked, for the address that gave the
+    // third wrong password in a row; from any other he still gets in.
     void setWaitMs(int ms) { m_waitMs = ms; }
 
 private:
     WebReply day();
     WebReply passings(const QUrlQuery &query);
     WebReply rankings(const QUrlQuery &query, bool bests);
-    WebReply riderLaps(const QString &tpid, const QByteArray &password);
+    WebReply riderLaps(const QString &tpid, const QByteArray &password, const QString &client);
+
+    // Wrong tries of riders and addresses kept at most before those not
+    // locked are forgotten.
+    static constexpr int kMaxTriesKept = 4096;
+    void forgetOldTries();
 
     struct Tries {
         int wrong = 0;
@@ -66,6 +73,6 @@ private:
 
     DatabaseConnection m_connection;
     WebSource m_source;
-    QHash<QString, Tries> m_tries;
+    QHash<std::pair<QString, QString>, Tries> m_tries; // by rider and client address
     int m_waitMs = 30000;
 };

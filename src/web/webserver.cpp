@@ -4,6 +4,7 @@
 #include "web/requestguard.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
@@ -59,6 +60,8 @@ WebServer::WebServer(const QString &dataDir, WebSource source, QObject *parent)
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::acceptLive);
     m_liveTimer.setInterval(kLiveEveryMs);
     connect(&m_liveTimer, &QTimer::timeout, this, &WebServer::publishPassings);
+    m_catchUp.setInterval(kPaceEveryMs);
+    connect(&m_catchUp, &QTimer::timeout, this, &WebServer::continueCatchUp);
 }
 
 quint16 WebServer::listen(const QHostAddress &address, quint16 port)
@@ -104,13 +107,8 @@ void WebServer::acceptLive()
         // Nothing a phone sends is read; a big message is no phone's.
         socket->setMaxAllowedIncomingFrameSize(quint64(kMaxRequestBytes));
         socket->setMaxAllowedIncomingMessageSize(quint64(kMaxRequestBytes));
-        m_live.append(socket);
-        connect(socket, &QWebSocket::disconnected, this, [this, socket] {
-            m_live.removeOne(socket);
-            socket->deleteLater();
-            if (m_live.isEmpty())
-                m_liveTimer.stop();
-        });
+        m_live.append(LiveClient{socket, {}});
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] { dropLive(socket); });
         if (!m_liveTimer.isActive()) {
             try {
                 m_lastPublished = m_api.newestPassing();
@@ -122,22 +120,64 @@ void WebServer::acceptLive()
     }
 }
 
-void WebServer::send(QWebSocket *socket, const QByteArray &message)
+void WebServer::dropLive(QWebSocket *socket)
 {
-    if (socket->bytesToWrite() > kSlowClientBytes) {
-        m_live.removeOne(socket);
-        socket->abort();
-        socket->deleteLater();
+    const auto it =
+        std::find_if(m_live.begin(), m_live.end(), [socket](const LiveClient &c) { return c.socket == socket; });
+    if (it == m_live.end())
         return;
+    m_live.erase(it);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (m_live.isEmpty()) {
+        m_liveTimer.stop();
+        m_catchUp.stop();
     }
-    socket->sendTextMessage(QString::fromUtf8(message));
+}
+
+void WebServer::dropSlowClients()
+{
+    QList<QWebSocket *> slow;
+    for (LiveClient &c : m_live) {
+        const qint64 untaken = c.socket->bytesToWrite();
+        if (untaken <= kSlowClientBytes) {
+            c.behindSince.invalidate();
+            continue;
+        }
+        if (!c.behindSince.isValid())
+            c.behindSince.start();
+        if (untaken > kMaxUntakenBytes || c.behindSince.elapsed() >= m_slowClientMs)
+            slow << c.socket;
+    }
+    for (QWebSocket *socket : slow)
+        dropLive(socket);
+}
+
+void WebServer::continueCatchUp()
+{
+    dropSlowClients();
+    for (const LiveClient &c : std::as_const(m_live))
+        if (c.socket->bytesToWrite() > kSlowClientBytes && c.behindSince.isValid() &&
+            c.behindSince.elapsed() < kPaceWaitMs)
+            return;
+    m_catchUp.stop();
+    publishPassings();
 }
 
 void WebServer::publishPassings()
 {
-    if (m_live.isEmpty())
+    dropSlowClients();
+    if (m_live.isEmpty()) {
+        m_catchUp.stop();
+        return;
+    }
+    // A catch-up under way sends these too.
+    if (m_catchUp.isActive())
         return;
     try {
+        // The newest first, through the day's index: a look costs the same
+        // however long the day is.
         const qint64 newest = m_api.newestPassing();
         // Known from now on; and after a new day numbers may start lower.
         if (m_lastPublished < 0 || newest < m_lastPublished) {
@@ -146,18 +186,23 @@ void WebServer::publishPassings()
         }
         if (newest == m_lastPublished)
             return;
-        QList<QByteArray> messages;
-        for (const QJsonValue &v : m_api.passingsAfter(m_lastPublished, WebApi::kMaxLimit)) {
+        QStringList messages;
+        const QJsonArray fresh = m_api.passingsAfter(m_lastPublished, WebApi::kMaxLimit);
+        for (const QJsonValue &v : fresh) {
             QJsonObject o = v.toObject();
             o.insert(QStringLiteral("type"), QStringLiteral("passing"));
             m_lastPublished = std::max<qint64>(m_lastPublished, o.value(QStringLiteral("uc")).toInteger());
-            messages << QJsonDocument(o).toJson(QJsonDocument::Compact);
+            messages << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
         }
-        messages << QByteArray(R"({"type":"rankings"})");
-        for (QWebSocket *socket : QList<QWebSocket *>(m_live))
-            for (const QByteArray &m : messages)
-                if (m_live.contains(socket))
-                    send(socket, m);
+        const bool more = fresh.size() >= WebApi::kMaxLimit;
+        if (!more)
+            messages << QStringLiteral(R"({"type":"rankings"})");
+        const QList<LiveClient> clients = m_live;
+        for (const LiveClient &c : clients)
+            for (const QString &m : messages)
+                c.socket->sendTextMessage(m);
+        if (more)
+            m_catchUp.start();
     } catch (const DbError &) {
         // Tried again on the next tick.
     }
@@ -182,7 +227,8 @@ bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     }
     const QString path = request.url().path(QUrl::FullyDecoded);
     if (path.startsWith(u"/api/")) {
-        reply(responder, m_api.get(path, request.query(), header(request, "X-Rider-Password")));
+        reply(responder, m_api.get(path, request.query(), header(request, "X-Rider-Password"),
+                                   GuardedTcpServer::clientAddress(socket->peerAddress()).toString()));
         return true;
     }
     const auto file = pageFiles().constFind(path);

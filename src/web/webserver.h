@@ -4,6 +4,7 @@
 #include "web/webapi.h"
 
 #include <QAbstractHttpServer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
 
@@ -32,16 +33,28 @@ public:
 
     // Phones following /live at most; more are turned away.
     static constexpr int kMaxLiveClients = 300;
-    // A phone that has not taken this much yet is dropped: timing never waits.
+    // A phone that has left more than this untaken for kSlowClientMs is
+    // dropped: timing never waits. What one batch of passings adds counts
+    // only once Qt had the time to hand it over.
     static constexpr qint64 kSlowClientBytes = 256 * 1024;
+    static constexpr int kSlowClientMs = 10000;
+    // Untaken beyond this, a phone is dropped at once: memory is bounded.
+    static constexpr qint64 kMaxUntakenBytes = 4 * 1024 * 1024;
+    // A batch that is not the last waits until the phones have taken the one
+    // before, looking this often; a phone behind for longer than
+    // kPaceWaitMs holds the others back no more.
+    static constexpr int kPaceEveryMs = 10;
+    static constexpr int kPaceWaitMs = 1000;
     // How often the passings are looked for while phones follow /live. Only
     // a fallback: the timing calls publishPassings as soon as it stored some.
     static constexpr int kLiveEveryMs = 1000;
     int liveClients() const { return int(m_live.size()); }
     void setMaxLiveClients(int n) { m_maxLive = n; }
-    // Sends the passings stored since the last call, one message each, and
-    // then one saying the rankings changed. Runs by itself every
-    // kLiveEveryMs while phones follow.
+    void setSlowClientMs(int ms) { m_slowClientMs = ms; }
+    // Sends the passings stored since the last one sent, one message each,
+    // and then one saying the rankings changed; at most WebApi::kMaxLimit
+    // at a time, the rest right after Qt has handed those over. Runs by
+    // itself every kLiveEveryMs while phones follow.
     void publishPassings();
 
 protected:
@@ -49,13 +62,24 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    struct LiveClient {
+        QWebSocket *socket = nullptr;
+        QElapsedTimer behindSince; // invalid: it takes what it is sent
+    };
+
     void acceptLive();
-    void send(QWebSocket *socket, const QByteArray &message);
+    // Drops the phones that have been too slow; they are gone at once.
+    void dropSlowClients();
+    void dropLive(QWebSocket *socket);
+    // The rest of a long catch-up, once the phones have taken what went.
+    void continueCatchUp();
 
     WebApi m_api;
-    QList<QWebSocket *> m_live;
+    QList<LiveClient> m_live;
     int m_maxLive = kMaxLiveClients;
+    int m_slowClientMs = kSlowClientMs;
     RequestLimits m_limits;
     qint64 m_lastPublished = -1; // -1: not known yet
     QTimer m_liveTimer;
+    QTimer m_catchUp;
 };

@@ -8,6 +8,7 @@
 #include "web/webview.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +19,10 @@
 #include <QSqlRecord>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
+
+#include <functional>
 
 namespace {
 
@@ -67,9 +71,11 @@ public:
     // past anything a client library would tidy up; each waits for the
     // answer before it. Stops when the server closes; `closed` says whether
     // it did after the last answer.
-    QList<Answer> raw(const QList<QByteArray> &requests, bool *closed = nullptr)
+    QList<Answer> raw(const QList<QByteArray> &requests, bool *closed = nullptr,
+                      const QHostAddress &from = QHostAddress::LocalHost)
     {
         QTcpSocket socket;
+        socket.bind(from);
         // The server answers on this thread: every wait runs the event loop.
         socket.connectToHost(QHostAddress::LocalHost, m_port);
         if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000))
@@ -111,6 +117,26 @@ public:
         return out;
     }
 
+    // How many of `count` GETs of /api/day are answered 200, one after another.
+    int dayAnswers(int count)
+    {
+        int ok = 0;
+        for (int i = 0; i < count; ++i)
+            ok += get(QStringLiteral("/api/day")).status == 200;
+        return ok;
+    }
+
+    // Today's passings uc from..to of the rider 1000001, all at once, under
+    // a name as long as a rider's name and team may be.
+    void storePassings(int from, int to)
+    {
+        m_db.exec(QStringLiteral("insert into practice (uc,tpid,pdate,ptime,ltime,ltimev,lap,uname,clas,del) with "
+                                 "recursive n(k) as (select ? union all select k+1 from n where k<?) select k,"
+                                 "'1000001','2026-12-11',printf('%08d',36100000+k),'11.000',11000,k,?,'GP','0' "
+                                 "from n"),
+                  {from, to, QString(60, QChar(0x5c71))});
+    }
+
     // The values of one key in each object of a JSON array answer.
     QStringList column(const QString &pathAndQuery, const QString &key)
     {
@@ -135,6 +161,41 @@ private:
     QNetworkAccessManager m_nam;
 };
 
+// Opens /live and closes it again, `times` times, one after another as a
+// phone waking and roaming does; how many of them the server took.
+int liveSessions(quint16 port, int times)
+{
+    const QUrl url(QStringLiteral("ws://127.0.0.1:%1/live").arg(port));
+    QObject owner;
+    QEventLoop loop;
+    int taken = 0;
+    int opened = 0;
+    std::function<void()> next = [&] {
+        if (opened == times) {
+            loop.quit();
+            return;
+        }
+        ++opened;
+        auto *ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, &owner);
+        QObject::connect(ws, &QWebSocket::connected, ws, [&taken, ws] {
+            ++taken;
+            ws->close();
+        });
+        QObject::connect(ws, &QWebSocket::disconnected, ws, [ws, &next] {
+            ws->deleteLater();
+            next();
+        });
+        ws->open(url);
+    };
+    QTimer::singleShot(0, &owner, next);
+    QTimer::singleShot(180000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return taken;
+}
+
+// What keeps the view busy in a row of viewStaysOpen.
+enum class Load { LiveSessions, IdleFromOneAddress, SlowFromOneAddress };
+
 // One column of a screen's statement, rows in its order.
 QStringList screenColumn(const QSqlDatabase &db, const QueryText &q, const QString &field)
 {
@@ -148,6 +209,8 @@ QStringList screenColumn(const QSqlDatabase &db, const QueryText &q, const QStri
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Load)
 
 class TestWebApi : public QObject {
     Q_OBJECT
@@ -513,6 +576,62 @@ private Q_SLOTS:
         QCOMPARE(f.get(QStringLiteral("/api/day")).status, 200);
     }
 
+    // Whatever one client does, or however many phones came and went, a
+    // phone still gets its answers.
+    void viewStaysOpen_data()
+    {
+        QTest::addColumn<Load>("load");
+        QTest::newRow("720 /live sessions one after another") << Load::LiveSessions;
+        QTest::newRow("700 idle connections from one address") << Load::IdleFromOneAddress;
+        QTest::newRow("700 unfinished requests from one address") << Load::SlowFromOneAddress;
+    }
+    void viewStaysOpen()
+    {
+        QFETCH(Load, load);
+        Fixture f;
+        QList<std::shared_ptr<QTcpSocket>> held;
+        if (load == Load::LiveSessions) {
+            QCOMPARE(liveSessions(f.port(), 720), 720);
+            QTRY_COMPARE_WITH_TIMEOUT(f.server().openConnections(), 0, 10000);
+        } else {
+            const QHostAddress other(QStringLiteral("127.0.0.2"));
+            const auto unconnected = [&held] {
+                return int(std::count_if(held.begin(), held.end(), [](const auto &s) {
+                    return s->state() == QAbstractSocket::UnconnectedState;
+                }));
+            };
+            for (int i = 0; i < 700; ++i) {
+                auto s = std::make_shared<QTcpSocket>();
+                QVERIFY(s->bind(other));
+                if (load == Load::SlowFromOneAddress)
+                    connect(s.get(), &QTcpSocket::connected, s.get(),
+                            [p = s.get()] { p->write("GET /api/day HTTP/1.1\r\nHost: loc"); });
+                s->connectToHost(QHostAddress::LocalHost, f.port());
+                held << s;
+                // A few at a time, within what the listening socket queues.
+                if (held.size() % 50 == 0)
+                    QVERIFY(QTest::qWaitFor(
+                        [&held] {
+                            return std::none_of(held.begin(), held.end(), [](const auto &s) {
+                                return s->state() == QAbstractSocket::ConnectingState ||
+                                       s->state() == QAbstractSocket::HostLookupState;
+                            });
+                        },
+                        30000));
+            }
+            // The server has seen every one: open there, or closed by it.
+            QVERIFY(QTest::qWaitFor(
+                [&] { return f.server().openConnections() + unconnected() == int(held.size()); }, 30000));
+        }
+        QCOMPARE(f.dayAnswers(40), 40);
+        if (!held.isEmpty()) {
+            const qsizetype open = std::count_if(held.begin(), held.end(), [](const auto &s) {
+                return s->state() == QAbstractSocket::ConnectedState;
+            });
+            QVERIFY2(open <= RequestLimits{}.maxPerAddress, qPrintable(QStringLiteral("%1 held open").arg(open)));
+        }
+    }
+
     void riderLaps_data()
     {
         QTest::addColumn<bool>("membersOnly");
@@ -565,6 +684,35 @@ private Q_SLOTS:
         QCOMPARE(f.get(path, "ab1").status, 200);
     }
 
+    // Someone else's wrong guesses lock the rider's page for that someone
+    // only: from his own phone the right password still opens it.
+    void riderLockoutIsPerAddress_data()
+    {
+        QTest::addColumn<QString>("riderFrom");
+        QTest::addColumn<int>("status");
+        QTest::newRow("from where the guesses came") << "127.0.0.1" << 429;
+        QTest::newRow("from another address") << "127.0.0.2" << 200;
+    }
+    void riderLockoutIsPerAddress()
+    {
+        QFETCH(QString, riderFrom);
+        Fixture f;
+        f.db().exec(QStringLiteral("update puser set passw='ab1' where tpid='1000001'"));
+        const auto ask = [&f](const QByteArray &password, const QString &from) {
+            const QList<Answer> a = f.raw({"GET /api/riders/1000001/laps HTTP/1.1\r\nHost: localhost\r\n"
+                                           "X-Rider-Password: " +
+                                           password + "\r\n\r\n"},
+                                          nullptr, QHostAddress(from));
+            return a.isEmpty() ? 0 : a[0].status;
+        };
+        const QString guesser = QStringLiteral("127.0.0.1");
+        for (const char *wrong : {"x1", "x2", "x3"})
+            QCOMPARE(ask(wrong, guesser), 403);
+        QTEST(ask("ab1", riderFrom), "status");
+        // The one who guessed still waits, whoever got in meanwhile.
+        QCOMPARE(ask("ab1", guesser), 429);
+    }
+
     // After the answers, no statement of the web connection holds a snapshot:
     // a checkpoint can reset the write-ahead log.
     void answersHoldNoSnapshot()
@@ -610,6 +758,68 @@ private Q_SLOTS:
         QCOMPARE(messages.size(), 2);
         ws.close();
         QTRY_COMPARE(f.server().liveClients(), 0);
+    }
+
+    // A batch bigger than a phone takes in one go (a decoder handing over
+    // what it kept while unplugged) reaches every phone whole, in order;
+    // none is taken for slow by it.
+    void liveBigBatchReachesEveryPhone()
+    {
+        Fixture f;
+        constexpr int kPhones = 3;
+        constexpr int kFirst = 100;
+        constexpr int kBatch = 3000;
+        std::vector<std::unique_ptr<QWebSocket>> phones;
+        QList<QList<qint64>> heard(kPhones);
+        for (int i = 0; i < kPhones; ++i) {
+            phones.push_back(std::make_unique<QWebSocket>());
+            connect(phones.back().get(), &QWebSocket::textMessageReceived, phones.back().get(),
+                    [&heard, i](const QString &m) {
+                        const QJsonObject o = QJsonDocument::fromJson(m.toUtf8()).object();
+                        if (o.value("type").toString() == u"passing")
+                            heard[i] << o.value("uc").toInteger();
+                    });
+            phones.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        }
+        QTRY_COMPARE(f.server().liveClients(), kPhones);
+        f.storePassings(kFirst, kFirst + kBatch - 1);
+        f.server().publishPassings();
+        QList<qint64> all;
+        for (int uc = kFirst; uc < kFirst + kBatch; ++uc)
+            all << uc;
+        for (int i = 0; i < kPhones; ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(heard[i].size(), kBatch, 60000);
+            QCOMPARE(heard[i], all);
+            QCOMPARE(phones[i]->state(), QAbstractSocket::ConnectedState);
+        }
+        QCOMPARE(f.server().liveClients(), kPhones);
+    }
+
+    // A phone that takes nothing at all is dropped, and the phones that
+    // read get every passing.
+    void liveDropsAPhoneThatTakesNothing()
+    {
+        Fixture f;
+        QWebSocket reading;
+        int heard = 0;
+        connect(&reading, &QWebSocket::textMessageReceived, &reading,
+                [&heard](const QString &m) { heard += m.contains(QLatin1String(R"("type":"passing")")); });
+        reading.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
+        QTcpSocket stalled;
+        stalled.setReadBufferSize(1024); // what the kernel holds stays there
+        stalled.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        stalled.connectToHost(QHostAddress::LocalHost, f.port());
+        QTRY_COMPARE(stalled.state(), QAbstractSocket::ConnectedState);
+        stalled.write("GET /live HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        QTRY_COMPARE(f.server().liveClients(), 2);
+        constexpr int kPassings = 20000;
+        f.storePassings(100, 100 + kPassings - 1);
+        f.server().publishPassings();
+        QTRY_COMPARE_WITH_TIMEOUT(f.server().liveClients(), 1, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(heard, kPassings, 60000);
+        QCOMPARE(reading.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(f.server().liveClients(), 1);
     }
 
     // Beyond the cap, and on any other path, a socket is closed at once.
