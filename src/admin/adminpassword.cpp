@@ -4,6 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <sodium.h>
 
@@ -11,6 +17,22 @@ namespace {
 
 const QString kDamaged = QStringLiteral("管理者パスワードのファイル %1 が正しくありません（%2）。"
                                         "マスターパスワードで開き、パスワードを設定し直してください。");
+
+// What change() writes, times four: a file asking for more would hold the
+// check for minutes and take gigabytes.
+constexpr quint64 kMaxMemoryKiB = 4ull * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+constexpr quint64 kMaxPasses = 4ull * crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr quint64 kMaxLanes = 4;
+
+bool withinCosts(const QByteArray &stored)
+{
+    static const QRegularExpression costs(QStringLiteral("^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=([0-9]{1,10})\\$"));
+    const QRegularExpressionMatch m = costs.match(QString::fromLatin1(stored));
+    return m.hasMatch() && m.captured(1).toULongLong() <= kMaxMemoryKiB && m.captured(2).toULongLong() <= kMaxPasses &&
+           m.captured(3).toULongLong() <= kMaxLanes;
+}
+
+std::atomic<int> g_underWay{0};
 
 bool sodiumReady()
 {
@@ -29,6 +51,9 @@ AdminPassword::Check AdminPassword::check(const QString &typed) const
     QFile file(m_path);
     if (!file.exists())
         return {typed.isEmpty(), {}};
+    // A pipe or a device would hold the check forever.
+    if (!QFileInfo(m_path).isFile())
+        return {false, kDamaged.arg(m_path, QStringLiteral("通常のファイルではありません"))};
     if (!file.open(QIODevice::ReadOnly))
         return {false, kDamaged.arg(m_path, file.errorString())};
     // One line; anything longer is not ours.
@@ -38,6 +63,7 @@ AdminPassword::Check AdminPassword::check(const QString &typed) const
     if (!sodiumReady())
         return {false, kDamaged.arg(m_path, QStringLiteral("libsodium を初期化できません"))};
     if (!stored.startsWith(crypto_pwhash_STRPREFIX) || stored.size() >= crypto_pwhash_STRBYTES ||
+        !withinCosts(stored) ||
         crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
         return {false, kDamaged.arg(m_path, QStringLiteral("パスワードのハッシュではありません"))};
@@ -56,4 +82,38 @@ QString AdminPassword::change(const QString &password)
         return QStringLiteral("パスワードのハッシュを作れませんでした（メモリ不足）。");
     const QString why = writeFileDurably(m_path, QByteArray(hash) + '\n', QFile::ReadOwner | QFile::WriteOwner);
     return why.isEmpty() ? QString() : QStringLiteral("パスワードを保存できませんでした。\n%1\n%2").arg(m_path, why);
+}
+
+AdminPasswordCheck::AdminPasswordCheck(QString dataDir, QObject *parent) : QObject(parent), m_dataDir(std::move(dataDir))
+{
+}
+
+AdminPasswordCheck::~AdminPasswordCheck()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+        --g_underWay;
+    }
+}
+
+int AdminPasswordCheck::underWay()
+{
+    return g_underWay;
+}
+
+void AdminPasswordCheck::start(const QString &typed)
+{
+    if (m_thread)
+        return;
+    auto result = std::make_shared<AdminPassword::Check>();
+    m_thread = QThread::create([result, dir = m_dataDir, typed] { *result = AdminPassword(dir).check(typed); });
+    ++g_underWay;
+    connect(m_thread, &QThread::finished, this, [this, result] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        --g_underWay;
+        Q_EMIT finished(result->accepted, result->problem);
+    });
+    m_thread->start();
 }

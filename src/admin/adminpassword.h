@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+class QThread;
 
 // The administrator password of a data folder. Only a salted, slow hash
 // (Argon2id) is kept, in a file its owner alone may read; a missing file is
@@ -20,7 +23,10 @@ public:
         // password opens until a new password is set.
         QString problem;
     };
-    // Reads the file afresh on every call.
+    // Reads the file afresh on every call. Slow by design (a large part of a
+    // second): a window runs it through AdminPasswordCheck. A hash costlier
+    // than four times what change() writes, or a file that is not a plain
+    // file, is refused as damaged rather than left to run for minutes.
     Check check(const QString &typed) const;
 
     // Stores the hash of `password` (empty is allowed: it sets the password
@@ -32,4 +38,27 @@ public:
 
 private:
     QString m_path;
+};
+
+// One check at a time, off the calling thread; `finished` comes back on it.
+class AdminPasswordCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit AdminPasswordCheck(QString dataDir, QObject *parent = nullptr);
+    // Waits for a check under way: it is bounded by the cost limit above.
+    ~AdminPasswordCheck() override;
+
+    // Ignored while a check runs.
+    void start(const QString &typed);
+    bool isRunning() const { return m_thread != nullptr; }
+
+    // Checks under way in the whole program (tests wait for none).
+    static int underWay();
+
+Q_SIGNALS:
+    void finished(bool accepted, const QString &problem);
+
+private:
+    QString m_dataDir;
+    QThread *m_thread = nullptr;
 };

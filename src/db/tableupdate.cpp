@@ -339,6 +339,23 @@ QStringList sqliteStatements(const QString &statement)
     return out;
 }
 
+namespace {
+
+// Riders imported by older versions may hold no 表示 / 音声 flag at all; the
+// public lists show only '0', so such a rider vanished from them. Nothing
+// left empty means "ON". Finds nothing once mended.
+void mendEmptyFlags(const QSqlDatabase &db)
+{
+    Transaction tx(db);
+    for (const char *column : {"kdp", "ksound"})
+        execSql(db, QStringLiteral("update puser set %1='0' where %1 is null or %1<>'1' and %1<>'0'")
+                        .arg(QLatin1String(column)));
+    execSql(db, QStringLiteral("update sanka set kdp='0' where kdp is null or kdp<>'1' and kdp<>'0'"));
+    tx.commit();
+}
+
+} // namespace
+
 void tableupdate(const QSqlDatabase &db)
 {
     runSteps(db);
@@ -353,4 +370,5 @@ void tableupdate(const QSqlDatabase &db)
     checkInstalledColumns(db);
     Database::ensureOwnTables(db);
     Database::ensureIndexes(db);
+    mendEmptyFlags(db);
 }

@@ -44,6 +44,8 @@ qint64 wholePart(const QByteArray &t)
     return (p < 0 ? t : t.left(p)).toLongLong();
 }
 
+} // namespace
+
 // Decoders send digits only; anything else is line noise, and must not
 // become a rider.
 bool isTransponderCode(const QByteArray &code)
@@ -51,7 +53,10 @@ bool isTransponderCode(const QByteArray &code)
     return (code.size() >= kCodeLength || code == "9991") && isDigits(code);
 }
 
-} // namespace
+QString transponderId(const QByteArray &code)
+{
+    return QString::fromLatin1(code.left(kCodeLength));
+}
 
 bool isPassingRecord(const QByteArray &record)
 {
@@ -87,5 +92,5 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
     const qint64 seconds = whole - base.seconds();
     // "-5.250" is what the text says when the base lies above the whole seconds.
     const qint64 ms = seconds < 0 ? seconds * 1000 - millis : seconds * 1000 + millis;
-    return DecodedPassing{QString::fromLatin1(code.left(kCodeLength)), ms};
+    return DecodedPassing{transponderId(code), ms};
 }

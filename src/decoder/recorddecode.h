@@ -23,6 +23,12 @@ struct DecodedPassing {
     qint64 ms = 0; // passing time on the day's time base
 };
 
+// Whether `code` is a transponder code as the decoder sends it: digits only,
+// 7 or more of them, or "9991". Other text never matches a passing.
+bool isTransponderCode(const QByteArray &code);
+// The rider's transponder id for a code: its first 7 characters.
+QString transponderId(const QByteArray &code);
+
 // Whether a queued record carries a transponder code the decode would time
 // (7 digits or more, or "9991"); status lines and line noise do not.
 bool isPassingRecord(const QByteArray &record);

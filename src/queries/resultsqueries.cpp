@@ -105,7 +105,7 @@ QueryText chosenRanking(int choice, const QDate &day, const QString &cls)
 QueryText participants(bool membersOnly, const QString &cls)
 {
     return Statement()
-        .add(QStringLiteral("select * from sanka where tpid<>''"))
+        .add(QStringLiteral("select * from sanka where tpid<>'' and ") + RiderRegistry::shownCondition())
         .addIf(membersOnly, QStringLiteral("and payd='Y'"))
         .classLine(cls)
         .add(QStringLiteral("order by ptimev desc"))
@@ -115,7 +115,7 @@ QueryText participants(bool membersOnly, const QString &cls)
 QueryText periodResults(bool membersOnly, const QString &cls)
 {
     return Statement()
-        .add(QStringLiteral("select * from sanka where periodtv>0 and kdp='0'"))
+        .add(QStringLiteral("select * from sanka where periodtv>0 and ") + RiderRegistry::shownCondition())
         .addIf(membersOnly, QStringLiteral("and payd='Y'"))
         .classLine(cls)
         .add(QStringLiteral("order by lap desc,periodtv"))
@@ -125,7 +125,7 @@ QueryText periodResults(bool membersOnly, const QString &cls)
 QueryText bestLaps(bool membersOnly, const QString &cls)
 {
     return Statement()
-        .add(QStringLiteral("select * from sanka where blapv>0 and kdp='0'"))
+        .add(QStringLiteral("select * from sanka where blapv>0 and ") + RiderRegistry::shownCondition())
         .addIf(membersOnly, QStringLiteral("and payd='Y'"))
         .classLine(cls)
         .add(QStringLiteral("order by blapv"))
@@ -150,7 +150,8 @@ QueryText consecutiveBests(int n, const QString &cls)
 {
     n = runLength(n);
     return Statement()
-        .add(QStringLiteral("select * from sanka where %1>0 and payd='Y'").arg(runColumn(n)))
+        .add(QStringLiteral("select * from sanka where %1>0 and payd='Y' and ").arg(runColumn(n)) +
+             RiderRegistry::shownCondition())
         .classLine(cls)
         .add(QStringLiteral("order by %1").arg(runColumn(n)))
         .text();
@@ -166,7 +167,8 @@ QueryText search(const QString &text, bool membersOnly)
 {
     const QString pattern = likeContaining(text);
     return Statement()
-        .add(QStringLiteral("select * from sanka where (tpid like ? escape '\\' or uname like ? escape '\\')"),
+        .add(QStringLiteral("select * from sanka where (tpid like ? escape '\\' or uname like ? escape '\\') and ") +
+                 RiderRegistry::shownCondition(),
              {pattern, pattern})
         .addIf(membersOnly, QStringLiteral("and payd='Y'"))
         .add(QStringLiteral("order by tpid"))

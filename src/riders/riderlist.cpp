@@ -4,8 +4,11 @@
 #include "common/durablefile.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "decoder/recorddecode.h"
+#include "riders/riderrules.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
@@ -78,68 +81,117 @@ QString ImportResult::summary() const
 {
     if (!structureOk)
         return kWrongStructure;
-    QStringList skipped;
-    if (listed > 0)
-        skipped << QStringLiteral("登録済みのTPID %1 行").arg(listed);
-    if (repeated > 0)
-        skipped << QStringLiteral("7文字に切ると重複するTPID %1 行").arg(repeated);
-    if (malformed > 0)
-        skipped << QStringLiteral("カンマのない行 %1 行").arg(malformed);
     QString text = QStringLiteral("ライダーリストを取り込みました: %1 人追加").arg(added);
-    if (skipped.isEmpty())
-        return text + QStringLiteral("。");
-    return text + QStringLiteral("、飛ばした行: ") + skipped.join(QStringLiteral("、")) + QStringLiteral("。");
+    if (skipped > 0)
+        text += QStringLiteral("、%1 行を飛ばしました").arg(skipped);
+    text += QStringLiteral("。");
+    // A file full of faults must not bury the screen.
+    constexpr int kShown = 50;
+    for (int i = 0; i < notes.size() && i < kShown; ++i)
+        text += QStringLiteral("\n%1 行目: %2").arg(notes.at(i).line).arg(notes.at(i).reason);
+    if (notes.size() > kShown)
+        text += QStringLiteral("\nほか %1 行").arg(notes.size() - kShown);
+    return text;
 }
+
+namespace {
+
+const char *const kFieldNames[] = {"TPID", "TPNO", "氏名", "読み", "処理", "登録", "クラス", "パスワード", "表示", "音声"};
+
+// Control characters shown as what they are, so a stray CR can be found.
+QString shown(const QString &value)
+{
+    QString out;
+    for (const QChar c : value)
+        out += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("^%1").arg(QChar(c.unicode() ^ 0x40)) : QString(c);
+    return out;
+}
+
+} // namespace
 
 ImportResult importBytes(const QSqlDatabase &db, const QByteArray &file)
 {
     ImportResult result;
     const QStringList lines = linesOf(file);
-    if (lines.isEmpty() || lines.constFirst().split(u',').mid(0, kFields) != kTitles)
+    if (lines.isEmpty())
+        return result;
+    QStringList titles = lines.constFirst().split(u',');
+    if (titles.mid(0, kFields) != kTitles)
         return result;
     result.structureOk = true;
+    if (titles.constLast().isEmpty())
+        titles.removeLast();
+    // Columns after ours (a club's own) are read past; a line with more
+    // values than the header has has them shifted by a comma in a value.
+    const qsizetype maxFields = qMax<qsizetype>(kFields, titles.size());
 
     Transaction tx(db);
-    QSet<QString> taken;
+    QSet<QString> registered;
     QSqlQuery existing = execSql(db, QStringLiteral("select tpid from puser"));
     while (existing.next())
-        taken.insert(existing.value(0).toString());
-    const QSet<QString> before = taken;
+        registered.insert(existing.value(0).toString());
+    QHash<QString, int> fromFile; // tpid → the line that added it
 
+    const auto skip = [&result](int line, const QString &reason) {
+        result.notes << LineNote{line, true, reason};
+        ++result.skipped;
+    };
     for (qsizetype n = 1; n < lines.size(); ++n) {
-        QStringList pieces = lines.at(n).split(u',');
-        if (pieces.size() < 2) {
-            if (!lines.at(n).isEmpty())
-                ++result.malformed;
+        const int line = int(n) + 1;
+        const QString &text = lines.at(n);
+        if (text.trimmed().isEmpty())
+            continue;
+        QStringList pieces = text.split(u',');
+        // Every value is followed by a comma; the last one may lack it.
+        if (pieces.size() > 1 && pieces.constLast().isEmpty())
+            pieces.removeLast();
+        if (pieces.size() < kFields) {
+            skip(line, QStringLiteral("項目が足りません（%1 / %2 項目）").arg(pieces.size()).arg(kFields));
             continue;
         }
-        if (before.contains(pieces.at(0))) {
-            ++result.listed;
+        if (pieces.size() > maxFields) {
+            skip(line, QStringLiteral("項目が多すぎます（%1 / %2 項目。氏名などにカンマがありませんか）")
+                           .arg(pieces.size())
+                           .arg(maxFields));
             continue;
         }
-        // A short line's missing fields are empty; its flags are "ON".
-        const bool shortLine = pieces.size() < kFields;
-        while (pieces.size() < kFields)
-            pieces << QString();
-        if (shortLine) {
-            for (int i : {8, 9})
-                if (pieces.at(i).isEmpty())
-                    pieces[i] = QStringLiteral("0");
+        const QString &code = pieces.at(0);
+        const QByteArray codeBytes = code.toLatin1();
+        if (QString::fromLatin1(codeBytes) != code || !isTransponderCode(codeBytes)) {
+            skip(line, code.isEmpty() ? QStringLiteral("TPID がありません")
+                                      : QStringLiteral("TPID「%1」はトランスポンダー番号ではありません（数字7桁以上）")
+                                            .arg(shown(code)));
+            continue;
         }
-        for (int i = 0; i < kFields; ++i)
-            if (kLimits[i] > 0)
+        const QString tpid = transponderId(codeBytes);
+        if (registered.contains(tpid)) {
+            skip(line, QStringLiteral("TPID %1 は登録済みです").arg(tpid));
+            continue;
+        }
+        if (const auto earlier = fromFile.constFind(tpid); earlier != fromFile.constEnd()) {
+            skip(line, QStringLiteral("TPID %1 は %2 行目と重複しています").arg(tpid).arg(earlier.value()));
+            continue;
+        }
+        QStringList changes;
+        if (tpid != code)
+            changes << QStringLiteral("TPID %1 を %2 に切りました").arg(code, tpid);
+        pieces[0] = tpid;
+        for (int i = 1; i < kFields; ++i)
+            if (kLimits[i] > 0 && pieces.at(i).size() > kLimits[i]) {
+                changes << QStringLiteral("%1を %2 文字に切りました").arg(QString::fromUtf8(kFieldNames[i])).arg(kLimits[i]);
                 pieces[i] = pieces.at(i).left(kLimits[i]);
-        if (taken.contains(pieces.at(0))) {
-            ++result.repeated;
-            continue;
-        }
+            }
+        for (int i : {8, 9})
+            pieces[i] = RiderRules::flagText(pieces.at(i));
         execSql(db,
                 QStringLiteral("insert into puser (tpid,tpno,uname,unamek,syori,payd,clas,passw,kdp,ksound) "
                                "values (?,?,?,?,?,?,?,?,?,?)"),
-                {pieces.at(0), numberOf(pieces.at(1)), pieces.at(2), pieces.at(3), pieces.at(4), pieces.at(5),
-                 pieces.at(6), pieces.at(7), pieces.at(8), pieces.at(9)});
-        taken.insert(pieces.at(0));
+                {tpid, numberOf(pieces.at(1)), pieces.at(2), pieces.at(3), pieces.at(4), pieces.at(5), pieces.at(6),
+                 pieces.at(7), pieces.at(8), pieces.at(9)});
+        fromFile.insert(tpid, line);
         ++result.added;
+        if (!changes.isEmpty())
+            result.notes << LineNote{line, false, changes.join(QStringLiteral("、"))};
     }
     tx.commit();
     return result;

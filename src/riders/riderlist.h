@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -20,20 +21,31 @@ QString withCsvExtension(const QString &chosen);
 // Throws DbError.
 QString exportTo(const QSqlDatabase &db, const QString &path);
 
+// A line of the file that was skipped or stored changed: its number in the
+// file (the header is line 1) and why, in Japanese.
+struct LineNote {
+    int line = 0;
+    bool skipped = true;
+    QString reason;
+    bool operator==(const LineNote &) const = default;
+};
+
 struct ImportResult {
     bool structureOk = false;
     int added = 0;
-    int listed = 0;    // the transponder was already registered
-    int repeated = 0;  // cut to 7 characters, it matched a rider or an earlier line
-    int malformed = 0; // a line that is not empty and has no comma
-    // One line for the operator: what was added and what was skipped, and why.
+    int skipped = 0;
+    QList<LineNote> notes;
+    // For the operator: what was added and skipped, then line by line what
+    // was skipped or changed and why.
     QString summary() const;
 };
 
 // Adds the riders of a file whose transponders are not registered yet; a
-// registered rider is never changed. A wrong header imports nothing. Every
-// line is handled: nothing stops half-way, and a database failure (throws
-// DbError) leaves the table as it was.
+// registered rider is never changed. A wrong header imports nothing. A line
+// is taken whole or not at all: one with fewer or more fields than the
+// header (a comma in a name), or whose TPID is no transponder code, is
+// skipped and said. Empty 表示 / 音声 are stored "0" (ON). Nothing stops
+// half-way, and a database failure (throws DbError) leaves the table as it was.
 ImportResult importBytes(const QSqlDatabase &db, const QByteArray &file);
 // Reads the file first; a file that cannot be read sets `why`.
 ImportResult importFile(const QSqlDatabase &db, const QString &path, QString *why);

@@ -27,7 +27,8 @@ Rider riderFrom(const QSqlQuery &q)
 
 QVariantList values(const Rider &r)
 {
-    return {r.tpid, r.uname, r.unamek, r.tpno, r.syori, r.payd, r.clas, r.kdp, r.ksound};
+    return {r.tpid,  r.uname, r.unamek, r.tpno, r.syori, r.payd, r.clas, RiderRules::flagText(r.kdp),
+            RiderRules::flagText(r.ksound)};
 }
 
 // A name added by the decoder is '' (the column default); an imported
@@ -123,7 +124,11 @@ bool RiderRegistry::save(const RiderEdit &e, const QDate &passingDay)
     const QString yes = QStringLiteral("Y");
     const QString no = QStringLiteral("N");
     Transaction tx(m_db);
-    execSql(m_db, QStringLiteral("update puser set uname=?,unamek=?,tpno=?,clas=?,passw=?,syori=?,payd=? where tpid=?"),
+    // An empty flag is "ON" and is stored so.
+    execSql(m_db,
+            QStringLiteral("update puser set uname=?,unamek=?,tpno=?,clas=?,passw=?,syori=?,payd=?,"
+                           "kdp=case kdp when '1' then '1' else '0' end,"
+                           "ksound=case ksound when '1' then '1' else '0' end where tpid=?"),
             {e.uname, e.unamek, RiderRules::numberValue(e.tpno), e.clas, e.passw, e.syori ? yes : no, e.payd ? yes : no,
              e.tpid});
     execSql(m_db, QStringLiteral("update sanka set clas=?,uname=? where tpid=?"), {e.clas, e.uname, e.tpid});
@@ -196,6 +201,12 @@ QString RiderRegistry::visibleRidersTable()
 
 QString RiderRegistry::visibleRidersCondition(bool membersOnly)
 {
-    return membersOnly ? QStringLiteral("a.tpid=b.tpid and kdp='0' and b.payd='Y'")
-                       : QStringLiteral("a.tpid=b.tpid and kdp='0'");
+    return QStringLiteral("a.tpid=b.tpid and ") + shownCondition(QStringLiteral("b.kdp")) +
+           (membersOnly ? QStringLiteral(" and b.payd='Y'") : QString());
+}
+
+QString RiderRegistry::shownCondition(const QString &kdpColumn)
+{
+    // Only '1' hides: an empty flag is "ON", as the rider's own settings show it.
+    return QStringLiteral("coalesce(%1,'0')<>'1'").arg(kdpColumn);
 }

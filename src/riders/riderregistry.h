@@ -102,6 +102,8 @@ public:
     // those who paid.
     static QString visibleRidersTable();
     static QString visibleRidersCondition(bool membersOnly);
+    // Rows whose rider has not hidden himself (`kdp` '1') from what riders see.
+    static QString shownCondition(const QString &kdpColumn = QStringLiteral("kdp"));
 
 private:
     QSqlDatabase m_db;

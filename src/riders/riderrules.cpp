@@ -56,3 +56,8 @@ int flagIndex(const QString &value)
 }
 
 } // namespace RiderRules
+
+QString RiderRules::flagText(const QString &value)
+{
+    return flagIndex(value) == 1 ? QStringLiteral("1") : QStringLiteral("0");
+}

@@ -29,5 +29,7 @@ QString personalPassword(const QString &stored, const QString &box1, const QStri
 // `kdp` or `ksound` as an item number: '1' is "OFF", anything else "ON"
 // (rows written by older versions may hold nothing).
 int flagIndex(const QString &value);
+// The same flag as it is stored: '1' or '0', never empty.
+QString flagText(const QString &value);
 
 } // namespace RiderRules

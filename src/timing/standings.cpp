@@ -180,8 +180,11 @@ void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate 
                            "L5='',L5v=0,L5p=0"));
 
     const QString standings = isToday ? QStringLiteral("sanka") : QStringLiteral("sankawork");
+    // The report is handed to riders: those hidden from the public lists stay out.
     QSqlQuery reportRiders = execSql(db, QStringLiteral("select tpid from ") + standings +
-                                             QStringLiteral(" where L%1Timev>0 order by rowid").arg(n));
+                                             QStringLiteral(" where L%1Timev>0 and tpid not in (select tpid from puser "
+                                                            "where kdp='1') order by rowid")
+                                                 .arg(n));
     QStringList reported;
     while (reportRiders.next())
         reported << reportRiders.value(0).toString();

@@ -17,7 +17,7 @@
 
 DayDeletionBox::DayDeletionBox(QSqlDatabase db, QString dataDir, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_db(std::move(db)), m_dataDir(std::move(dataDir)), m_clock(clock),
-      m_password(new QLineEdit(this))
+      m_password(new QLineEdit(this)), m_check(new AdminPasswordCheck(m_dataDir, this))
 {
     setObjectName(QStringLiteral("PLdaydelete"));
     auto *label = new QLabel(QStringLiteral("PW"), this);
@@ -34,6 +34,7 @@ DayDeletionBox::DayDeletionBox(QSqlDatabase db, QString dataDir, const Clock &cl
     layout->addWidget(button);
     connect(button, &QPushButton::clicked, this, &DayDeletionBox::deleteSelected);
     connect(m_password, &QLineEdit::returnPressed, this, &DayDeletionBox::deleteSelected);
+    connect(m_check, &AdminPasswordCheck::finished, this, &DayDeletionBox::checked);
 }
 
 void DayDeletionBox::setSelectedDates(const QList<QDate> &days)
@@ -43,12 +44,17 @@ void DayDeletionBox::setSelectedDates(const QList<QDate> &days)
 
 void DayDeletionBox::deleteSelected()
 {
-    const AdminPassword::Check check = AdminPassword(m_dataDir).check(m_password->text());
-    if (!check.accepted) {
-        tellOperator(this, check.problem.isEmpty() ? QStringLiteral("パスワードが違います。")
-                                                   : QStringLiteral("パスワードが違います。\n") + check.problem);
+    // The typed password does not stay for the next person at the desk.
+    m_check->start(m_password->text());
+    m_password->clear();
+}
+
+void DayDeletionBox::checked(bool accepted, const QString &problem)
+{
+    if (!accepted) {
+        tellOperator(this, problem.isEmpty() ? QStringLiteral("パスワードが違います。")
+                                             : QStringLiteral("パスワードが違います。\n") + problem);
         m_password->setFocus();
-        m_password->selectAll();
         return;
     }
     if (m_days.isEmpty() || !m_days.first().isValid()) {
@@ -61,7 +67,6 @@ void DayDeletionBox::deleteSelected()
     try {
         const QString backup = DatabaseBackup::make(m_db, m_dataDir, m_clock.now());
         Maintenance::deleteDay(m_db, day);
-        m_password->clear();
         Q_EMIT dayDeleted(day);
         tellOperator(this,
                      DateKey::dateText(day) + QStringLiteral(" のデータを削除しました。\n削除前のデータ: ") + backup);

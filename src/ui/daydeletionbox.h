@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+class AdminPasswordCheck;
 class Clock;
 class QLineEdit;
 
@@ -21,7 +22,8 @@ public:
     void setSelectedDates(const QList<QDate> &days);
     void setSelectedDate(const QDate &day) { setSelectedDates({day}); }
 
-    // "選択した日のデータ削除".
+    // "選択した日のデータ削除": the password is checked off the window's
+    // thread, then the day is deleted after a confirmation.
     void deleteSelected();
 
 Q_SIGNALS:
@@ -29,9 +31,12 @@ Q_SIGNALS:
     void dayDeleted(const QDate &day);
 
 private:
+    void checked(bool accepted, const QString &problem);
+
     QSqlDatabase m_db;
     QString m_dataDir;
     const Clock &m_clock;
     QList<QDate> m_days;
     QLineEdit *m_password;
+    AdminPasswordCheck *m_check;
 };

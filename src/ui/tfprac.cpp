@@ -404,11 +404,8 @@ void TFprac::showStorageProblem(const QString &message)
 
 void TFprac::closeFromMenu()
 {
-    // Already asking (or saying the password was wrong): the port stays open.
-    if (m_exitPanel && m_exitPanel->isVisible())
-        return;
-    if (day())
-        m_day->link().close();
+    // The port closes only once closing is accepted: while the panel asks,
+    // passings go on being received, stored and shown.
     if (!Protection::exitLocked(m_settings)) {
         closeTiming();
         return;
@@ -416,12 +413,6 @@ void TFprac::closeFromMenu()
     if (!m_exitPanel) {
         m_exitPanel = new ExitPanel(m_dataDir, this);
         connect(m_exitPanel, &ExitPanel::accepted, this, &TFprac::closeTiming);
-        // Timing must not stop because someone tried to close the window.
-        connect(m_exitPanel, &ExitPanel::refused, this, [this] {
-            if (day())
-                m_day->reopenPort();
-            showPortState();
-        });
     }
     m_exitPanel->ask();
 }

@@ -3,10 +3,14 @@
 #include "admin/protection.h"
 #include "settings/settings.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -132,6 +136,83 @@ private Q_SLOTS:
         // Setting a new password mends it.
         QCOMPARE(pw.change(QStringLiteral("new")), QString());
         QVERIFY(pw.check(QStringLiteral("new")).accepted);
+    }
+
+    // A hash asking for more than four times the costs the program writes
+    // would hold a check for minutes (and gigabytes): it is refused at once as
+    // damaged, and only the master password opens.
+    void costlyHash_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::newRow("memory just above 4x") << QByteArray("m=65536,") << QByteArray("m=262145,");
+        QTest::newRow("memory 4 GiB") << QByteArray("m=65536,") << QByteArray("m=4194304,");
+        QTest::newRow("passes just above 4x") << QByteArray(",t=2,") << QByteArray(",t=9,");
+        QTest::newRow("passes 2^32-1") << QByteArray(",t=2,") << QByteArray(",t=4294967295,");
+        QTest::newRow("lanes above 4x") << QByteArray(",p=1$") << QByteArray(",p=5$");
+    }
+
+    void costlyHash()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QTemporaryDir dir;
+        AdminPassword pw(dir.path());
+        QCOMPARE(pw.change(QStringLiteral("Pit-4")), QString());
+        QFile f(pw.path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray hash = f.readAll();
+        f.close();
+        QVERIFY(hash.contains(from));
+        writeRaw(pw.path(), hash.replace(from, to));
+        const AdminPassword::Check c = pw.check(QStringLiteral("Pit-4"));
+        QVERIFY(!c.accepted);
+        QVERIFY2(c.problem.contains(QStringLiteral("正しくありません")), qPrintable(c.problem));
+        QVERIFY(pw.check(AdminPassword::kMaster).accepted);
+    }
+
+    // A pipe or a folder in the file's place: refused at once, never waited on.
+    void notAPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void notAPlainFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        AdminPassword pw(dir.path());
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(pw.path()).constData(), 0600), 0);
+        else
+            QVERIFY(QDir(dir.path()).mkdir(QString::fromLatin1(AdminPassword::kFileName)));
+        const AdminPassword::Check c = pw.check(QString());
+        QVERIFY(!c.accepted);
+        QVERIFY2(c.problem.contains(QStringLiteral("正しくありません")), qPrintable(c.problem));
+        QVERIFY(pw.check(AdminPassword::kMaster).accepted);
+    }
+
+    // The check runs on a thread of its own and answers on the caller's.
+    void checkOffThread()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(AdminPassword(dir.path()).change(QStringLiteral("Pit-4")), QString());
+        AdminPasswordCheck check(dir.path());
+        QSignalSpy done(&check, &AdminPasswordCheck::finished);
+        check.start(QStringLiteral("Pit-4"));
+        QVERIFY(check.isRunning());
+        QCOMPARE(AdminPasswordCheck::underWay(), 1);
+        check.start(QStringLiteral("other")); // one at a time
+        QVERIFY(done.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 30000);
+        QCOMPARE(done.first().at(0).toBool(), true);
+        QCOMPARE(AdminPasswordCheck::underWay(), 0);
+        check.start(QStringLiteral("pit-4"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 30000);
+        QCOMPARE(done.last().at(0).toBool(), false);
+        QVERIFY(done.last().at(1).toString().isEmpty());
     }
 
     void failedWriteKeepsTheOldPassword()

@@ -112,7 +112,8 @@ private Q_SLOTS:
         r = run({"--data-dir", folder, "--import-riders", dir.filePath(QStringLiteral("in.csv"))});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out.trimmed(),
-                 QStringLiteral("ライダーリストを取り込みました: 0 人追加、飛ばした行: 登録済みのTPID 2 行。"));
+                 QStringLiteral("ライダーリストを取り込みました: 0 人追加、2 行を飛ばしました。\n"
+                                "2 行目: TPID 1000001 は登録済みです\n3 行目: TPID 1000002 は登録済みです"));
     }
 
     void riderListRefusals_data()

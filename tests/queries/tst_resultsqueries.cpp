@@ -69,9 +69,9 @@ private Q_SLOTS:
         QTest::newRow("passings of a clicked ranking row")
             << riderPassings(kDay, "1000002", "B_1") << "uc" << QStringList{"8", "7", "6"};
         QTest::newRow("participants, everyone")
-            << participants(false, all) << "tpid" << QStringList{"1000004", "1000003", "1000002", "1000001"};
+            << participants(false, all) << "tpid" << QStringList{"1000004", "1000002", "1000001"}; // C hidden
         QTest::newRow("participants, members, GP")
-            << participants(true, QStringLiteral("GP")) << "tpid" << QStringList{"1000003", "1000001"};
+            << participants(true, QStringLiteral("GP")) << "tpid" << QStringList{"1000001"};
         QTest::newRow("best laps, everyone")
             << bestLaps(false, all) << "tpid" << QStringList{"1000002", "1000001", "1000004"};
         QTest::newRow("best laps, members") << bestLaps(true, all) << "tpid" << QStringList{"1000001", "1000004"};
@@ -88,7 +88,7 @@ private Q_SLOTS:
             << search(QStringLiteral("_"), false) << "tpid" << QStringList{"1000002"};
         QTest::newRow("search % is a plain character") << search(QStringLiteral("%"), false) << "tpid" << QStringList{};
         QTest::newRow("search, members") << search(QStringLiteral("1"), true) << "tpid"
-                                         << QStringList{"1000001", "1000003", "1000004"};
+                                         << QStringList{"1000001", "1000004"};
     }
     void rankings()
     {

@@ -61,7 +61,7 @@ private Q_SLOTS:
                                                    << "ライダーリストを取り込みました: 1 人追加。";
         QTest::newRow("registered transponder skipped, rider unchanged")
             << file({"1000001,9,Other,,N,N,-,,1,1,"}) << QStringList{}
-            << "ライダーリストを取り込みました: 0 人追加、飛ばした行: 登録済みのTPID 1 行。";
+            << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID 1000001 は登録済みです";
         QTest::newRow("numbers") << file({"2000001,40000,a,,Y,Y,-,,0,0,", "2000002,abc,b,,Y,Y,-,,0,0,",
                                           "2000003,,c,,Y,Y,-,,0,0,", "2000004,-3,d,,Y,Y,-,,0,0,"})
                                  << QStringList{"2000001,32767,a,,Y,Y,-,,0,0", "2000002,99,b,,Y,Y,-,,0,0",
@@ -72,23 +72,60 @@ private Q_SLOTS:
                      ",12345678901,01,10,"})
             << QStringList{"2000005,1," + QString(30, u'名') + "," + QString(40, u'ﾖ') + ",Y,N," + QString(20, u'C') +
                            ",1234567890,0,1"}
-            << "ライダーリストを取り込みました: 1 人追加。";
+            << "ライダーリストを取り込みました: 1 人追加。\n2 行目: TPID 200000512 を 2000005 に切りました、"
+               "氏名を 30 文字に切りました、読みを 40 文字に切りました、処理を 1 文字に切りました、"
+               "登録を 1 文字に切りました、クラスを 20 文字に切りました、パスワードを 10 文字に切りました、"
+               "表示を 1 文字に切りました、音声を 1 文字に切りました";
         QTest::newRow("uncut TPID not found, cut one is: skipped and counted")
             << file({"100000199,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
-            << "ライダーリストを取り込みました: 0 人追加、飛ばした行: 7文字に切ると重複するTPID 1 行。";
+            << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID 1000001 は登録済みです";
         QTest::newRow("a TPID twice in the file: the first one counts")
             << file({"2000002,1,first,,Y,Y,-,,0,0,", "2000002,2,second,,Y,Y,-,,0,0,", "2000003,3,third,,Y,Y,-,,0,0,"})
             << QStringList{"2000002,1,first,,Y,Y,-,,0,0", "2000003,3,third,,Y,Y,-,,0,0"}
-            << "ライダーリストを取り込みました: 2 人追加、飛ばした行: 7文字に切ると重複するTPID 1 行。";
-        QTest::newRow("short line: missing fields empty, flags ON")
-            << file({"2000002,4,Short"}) << QStringList{"2000002,4,Short,,,,,,0,0"}
-            << "ライダーリストを取り込みました: 1 人追加。";
+            << "ライダーリストを取り込みました: 2 人追加、1 行を飛ばしました。\n3 行目: TPID 2000002 は 2 行目と重複しています";
+        QTest::newRow("short line: skipped whole, never half-imported")
+            << file({"2000002,4,Short", "2000003,4,x,,Y,Y,-,,0,0,"}) << QStringList{"2000003,4,x,,Y,Y,-,,0,0"}
+            << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が足りません（3 / 10 項目）";
+        QTest::newRow("empty flags are ON, stored '0'")
+            << file({"2000002,1,x,,Y,Y,-,,,,", "2000003,1,y,,Y,Y,-,,1,,", "2000004,1,z,,Y,Y,-,,x,1,"})
+            << QStringList{"2000002,1,x,,Y,Y,-,,0,0", "2000003,1,y,,Y,Y,-,,1,0", "2000004,1,z,,Y,Y,-,,0,1"}
+            << "ライダーリストを取り込みました: 3 人追加。";
+        QTest::newRow("a comma in a name: skipped, not shifted")
+            << file({"2000002,1,佐藤,花子,ｻﾄｳ,Y,Y,-,,0,0,", "2000003,1,x,,Y,Y,-,,0,0,"})
+            << QStringList{"2000003,1,x,,Y,Y,-,,0,0"}
+            << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が多すぎます（11 / 10 "
+               "項目。氏名などにカンマがありませんか）";
         QTest::newRow("quotes stored as typed") << file({"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0,"})
                                                 << QStringList{"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0"}
                                                 << "ライダーリストを取り込みました: 1 人追加。";
         QTest::newRow("lines without a comma, empty lines")
             << file({"garbage", "", "2000002,1,x,,Y,Y,-,,0,0,"}) << QStringList{"2000002,1,x,,Y,Y,-,,0,0"}
-            << "ライダーリストを取り込みました: 1 人追加、飛ばした行: カンマのない行 1 行。";
+            << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が足りません（1 / 10 項目）";
+        // A TPID must be a transponder code as the decoder reads one (7
+        // digits or more, or 9991): anything else could never be timed.
+        QTest::newRow("TPID: empty") << file({",1,x,,Y,Y,-,,0,0,"}) << QStringList{}
+                               << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID がありません";
+        QTest::newRow("TPID: letters") << file({"20000A2,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
+                                 << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
+                                    "TPID「20000A2」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: too short") << file({"12345,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
+                                   << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
+                                      "TPID「12345」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: control character") << file({"2000\t002,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
+                                           << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
+                                              "TPID「2000^I002」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: LF CR line ends")
+            << Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\n\r"
+                                            "2000002,1,x,,Y,Y,-,,0,0,\n\r2000003,1,y,,Y,Y,-,,0,0,\n\r"))
+            << QStringList{}
+            << "ライダーリストを取り込みました: 0 人追加、2 行を飛ばしました。\n"
+               "2 行目: TPID「^M2000002」はトランスポンダー番号ではありません（数字7桁以上）\n"
+               "3 行目: TPID「^M2000003」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: full-width digits") << file({"２０００００２,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
+                                           << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
+                                              "TPID「２０００００２」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: 9991 is a code") << file({"9991,1,x,,Y,Y,-,,0,0,"}) << QStringList{"9991,1,x,,Y,Y,-,,0,0"}
+                                        << "ライダーリストを取り込みました: 1 人追加。";
         QTest::newRow("header only") << kHeader << QStringList{} << "ライダーリストを取り込みました: 0 人追加。";
         QTest::newRow("header with more titles, LF lines")
             << Cp932::encode(QStringLiteral(
@@ -105,6 +142,20 @@ private Q_SLOTS:
         QVERIFY(r.structureOk);
         QCOMPARE(t.rows(), QStringList(before + added));
         QTEST(r.summary(), "summary");
+    }
+
+    // An older import left 表示 / 音声 empty: the upgrade makes them "ON"
+    // once, and a hidden rider stays hidden.
+    void upgradeMendsEmptyFlags()
+    {
+        Table t;
+        t.db.exec(QStringLiteral("insert into puser (tpid,uname,kdp,ksound) values ('2000002','a','',''),"
+                                 "('2000003','b',null,null),('2000004','c','1','1')"));
+        tableupdate(t.db.db());
+        QCOMPARE(t.rows(), (QStringList{"1000001,5,青木,ｱｵｷ,Y,Y,A,,0,0", "2000002,,a,,,,,,0,0", "2000003,,b,,,,,,0,0",
+                                        "2000004,,c,,,,,,1,1"}));
+        QCOMPARE(selectValue(t.db.db(), QStringLiteral("select count(*) from puser where kdp='' or ksound=''")).toInt(),
+                 0);
     }
 
     void wrongStructureImportsNothing_data()

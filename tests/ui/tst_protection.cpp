@@ -14,8 +14,17 @@
 #include "ptypair.h"
 #include "windowtest.h"
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QWheelEvent>
+#include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +67,51 @@ QStringList filesHolding(const QString &dir, const QString &needle)
     }
     return hits;
 }
+
+// What a covered page holds: every control's state and visibility, and the
+// riders and passings of the database.
+QStringList pageState(TFprac &w, QWidget *page, QWidget *panel, const QString &dataDir)
+{
+    QStringList state;
+    for (QWidget *c : page->findChildren<QWidget *>()) {
+        if (c == panel || panel->isAncestorOf(c))
+            continue;
+        QString v = c->objectName() + u'/' + QString::fromLatin1(c->metaObject()->className()) +
+                    (c->isVisibleTo(page) ? u'+' : u'-');
+        if (auto *b = qobject_cast<QAbstractButton *>(c))
+            v += QString::number(b->isChecked());
+        else if (auto *e = qobject_cast<QLineEdit *>(c))
+            v += e->text();
+        else if (auto *t = qobject_cast<QPlainTextEdit *>(c))
+            v += t->toPlainText();
+        else if (auto *x = qobject_cast<QComboBox *>(c))
+            v += x->currentText();
+        else if (auto *n = qobject_cast<QAbstractSpinBox *>(c))
+            v += n->text();
+        else if (auto *r = qobject_cast<QAbstractSlider *>(c))
+            v += QString::number(r->value());
+        state << v;
+    }
+    // Qt may reorder a scroll area's own children; what they hold counts.
+    state.sort();
+    state << QString::number(int(w.currentPage()));
+    for (const char *sql : {"select tpid, uname, kdp, ksound, passw from puser order by tpid",
+                            "select count(*) from practice", "select count(*) from practice2"})
+        state << peekRows(dataDir, QString::fromLatin1(sql));
+    return state;
+}
+
+// The controls a person could aim at: on the page, outside its panel.
+QList<QWidget *> controlsUnder(QWidget *page, QWidget *panel)
+{
+    QList<QWidget *> controls;
+    for (QWidget *c : page->findChildren<QWidget *>())
+        if (c != panel && !panel->isAncestorOf(c) && c->isVisibleTo(page))
+            controls << c;
+    return controls;
+}
+
+enum class Approach { Tab, Backtab, Keys, Mouse, Menus };
 
 } // namespace
 
@@ -113,17 +167,179 @@ private Q_SLOTS:
         enterText(&w, b, QStringLiteral("pit-4"));
         QVERIFY(covered(&w, p));
         QCOMPARE(takeMessages(), QStringList{kWrong});
+        QCOMPARE(w.findChild<QLineEdit *>(box)->text(), QString());
         enterText(&w, b, kStored);
         QVERIFY(!covered(&w, p));
         QCOMPARE(takeMessages(), QStringList());
 
+        // Right or wrong, the typed password never stays for the next person.
+        QCOMPARE(w.findChild<QLineEdit *>(box)->text(), QString());
         w.showPage(TFprac::Results);
         w.findChild<QAction *>(menu)->trigger();
         QVERIFY(covered(&w, p));
-        // The box keeps the last text typed.
-        QCOMPARE(w.findChild<QLineEdit *>(box)->text(), kStored);
+        QCOMPARE(w.findChild<QLineEdit *>(box)->text(), QString());
         enterText(&w, b, QStringLiteral("tarumobex"));
         QVERIFY(!covered(&w, p));
+        w.closeTiming();
+    }
+
+    void coveredPageTakesNoInput_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("probe"); // reached by Tab once open
+        QTest::addColumn<int>("approach");
+        const struct {
+            TFprac::Page page;
+            const char *panel, *box, *probe;
+        } pages[] = {{TFprac::Measurement, "Pl2", "Edit33", "DBGrid1"}, {TFprac::Setup, "Pl3", "Edit31", "CBabest"},
+                     {TFprac::Print, "Pl4", "Edit32", "Edit10"},        {TFprac::PrintRuns, "Pl9", "Edit48", "Edit43"},
+                     {TFprac::Admin1, "Pl5", "Edit4", "CBoxmi"},        {TFprac::Admin2, "Pl7", "Edit30", "CkBexit"}};
+        const struct {
+            Approach approach;
+            const char *name;
+        } approaches[] = {{Approach::Tab, "Tab walk"},
+                          {Approach::Backtab, "Shift+Tab walk"},
+                          {Approach::Keys, "keys on each control"},
+                          {Approach::Mouse, "mouse on each control"},
+                          {Approach::Menus, "menu actions"}};
+        for (const auto &p : pages)
+            for (const auto &a : approaches)
+                QTest::addRow("%s %s", p.panel, a.name)
+                    << int(p.page) << p.panel << p.box << p.probe << int(a.approach);
+    }
+
+    // While a panel covers a page, nothing of the page can be reached: no
+    // control changes, no statement runs, no setting moves. With the right
+    // password the same controls work.
+    void coveredPageTakesNoInput()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, panel);
+        QFETCH(QString, box);
+        QFETCH(QString, probe);
+        QFETCH(int, approach);
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{QStringLiteral("1000001"), QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"), {}}});
+        QCOMPARE(AdminPassword(dir.path()).change(kStored), QString());
+        Settings settings;
+        settings.GDp2 = settings.GDp3 = settings.GDp4 = settings.GDp5 = 1;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        w.show();
+        takeMessages();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.showPage(TFprac::Page(page));
+        QWidget *pageWidget = w.findChild<QWidget *>(panel)->parentWidget();
+        QWidget *cover = w.findChild<QWidget *>(panel);
+        QVERIFY(covered(&w, qPrintable(panel)));
+        // A statement left typed on "管理２" must not run either.
+        if (auto *sql = w.findChild<QPlainTextEdit *>(QStringLiteral("MemoSQL")))
+            sql->setPlainText(QStringLiteral("update puser set uname='HACKED'"));
+        const QStringList before = pageState(w, pageWidget, cover, dir.path());
+        const Qt::Key mnemonicKeys[] = {Qt::Key_A, Qt::Key_C, Qt::Key_E, Qt::Key_O, Qt::Key_S, Qt::Key_X};
+        const auto focusInPanel = [&] {
+            QWidget *f = QApplication::focusWidget();
+            return f == cover || cover->isAncestorOf(f);
+        };
+
+        switch (Approach(approach)) {
+        case Approach::Tab:
+        case Approach::Backtab:
+            for (int i = 0; i < 60; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                                Approach(approach) == Approach::Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+                QVERIFY2(focusInPanel(), qPrintable(QApplication::focusWidget()->objectName()));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            }
+            break;
+        case Approach::Keys:
+            for (QWidget *c : controlsUnder(pageWidget, cover)) {
+                for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown,
+                                  Qt::Key_Home, Qt::Key_1, Qt::Key_Delete})
+                    QTest::keyClick(c, k);
+                for (Qt::Key k : mnemonicKeys)
+                    QTest::keyClick(c, k, Qt::AltModifier);
+                c->setFocus(Qt::OtherFocusReason);
+            }
+            for (Qt::Key k : mnemonicKeys)
+                QTest::keyClick(&w, k, Qt::AltModifier);
+            QTRY_VERIFY(focusInPanel());
+            break;
+        case Approach::Mouse:
+            for (QWidget *c : controlsUnder(pageWidget, cover)) {
+                const QPoint centre = c->rect().center();
+                QTest::mouseClick(c, Qt::LeftButton, {}, centre);
+                QTest::mouseDClick(c, Qt::LeftButton, {}, centre);
+                QWheelEvent wheel(centre, c->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(c, &wheel);
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, centre, c->mapToGlobal(centre));
+                QApplication::sendEvent(c, &menu);
+                // Where a person would click: whatever is on top at the control's place.
+                const QPoint at = c->mapTo(&w, centre);
+                if (QWidget *top = w.childAt(at))
+                    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(&w, at));
+            }
+            break;
+        case Approach::Menus:
+            for (QAction *a : w.findChild<QMenuBar *>()->findChildren<QAction *>()) {
+                // Closing, the decoder's port and the riders' display are the
+                // window's, not the page's.
+                if (a->menu() || QStringList{"MNclose", "MNreopen", "MNbigscreen"}.contains(a->objectName()))
+                    continue;
+                a->trigger();
+                w.showPage(TFprac::Page(page));
+            }
+            break;
+        }
+        takeMessages();
+        QVERIFY(covered(&w, qPrintable(panel)));
+        QCOMPARE(pageState(w, pageWidget, cover, dir.path()), before);
+
+        // Opened, the same page answers: Tab reaches its controls.
+        w.showPage(TFprac::Page(page));
+        enterText(&w, qPrintable(box), kStored);
+        QVERIFY(!covered(&w, qPrintable(panel)));
+        QSet<QString> reached;
+        for (int i = 0; i < 200 && !reached.contains(probe); ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+            if (QWidget *f = QApplication::focusWidget())
+                reached << f->objectName();
+        }
+        QVERIFY2(reached.contains(probe), qPrintable(QStringList(reached.values()).join(u' ')));
+        if (auto *check = qobject_cast<QCheckBox *>(QApplication::focusWidget())) {
+            const bool was = check->isChecked();
+            QTest::keyClick(check, Qt::Key_Space);
+            QCOMPARE(check->isChecked(), !was);
+        }
+        w.closeTiming();
+    }
+
+    // The check of a typed password runs off the window's thread: the panel
+    // says it is checking and the window goes on meanwhile.
+    void checkDoesNotHoldTheWindow()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(AdminPassword(dir.path()).change(kStored), QString());
+        Settings settings;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        w.show();
+        takeMessages();
+        w.showPage(TFprac::Admin2);
+        auto *box = w.findChild<QLineEdit *>(QStringLiteral("Edit30"));
+        box->setText(kStored);
+        QTest::keyClick(box, Qt::Key_Return);
+        // Still covered, saying so, the typed text gone from the box.
+        QVERIFY(covered(&w, "Pl7"));
+        auto *checking = w.findChild<QLabel *>(QStringLiteral("LBchecking"));
+        QVERIFY(checking);
+        QVERIFY(checking->isVisible());
+        QCOMPARE(box->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!covered(&w, "Pl7"), 30000);
+        QVERIFY(!checking->isVisible());
         w.closeTiming();
     }
 
@@ -228,8 +444,11 @@ private Q_SLOTS:
         change->click();
         QVERIFY(!QFile::exists(pw.path()));
 
+        QCOMPARE(first->echoMode(), QLineEdit::Password);
+        QCOMPARE(second->echoMode(), QLineEdit::Password);
         answerNextQuestion(QMessageBox::Yes);
         change->click();
+        QCOMPARE(takeMessages(), QStringList{"管理画面のパスワードを変更しました。"});
         QVERIFY(pw.check(QStringLiteral("Secret-77")).accepted);
         QVERIFY(!pw.check(QString()).accepted);
         QCOMPARE(first->text(), QString());
@@ -288,9 +507,10 @@ private Q_SLOTS:
         QVERIFY(!w.isVisible());
     }
 
-    // With the exit lock, a wrong password leaves the window open and timing:
-    // the port opens again, Timer1 keeps processing during the 3 s message,
-    // and the panel goes by itself. The right password closes and archives.
+    // With the exit lock, timing goes on while the panel asks: passings sent
+    // meanwhile are received, stored, journalled and shown. Esc and キャンセル
+    // dismiss the panel, a wrong password is said for 3 s, and the right one
+    // closes and archives.
     void exitLock()
     {
         QTemporaryDir dir;
@@ -306,36 +526,82 @@ private Q_SLOTS:
         takeMessages();
         w.showPage(TFprac::Measurement);
         QVERIFY(w.decoderLink()->isOpen());
+        decoder.releaseSlave();
+        QByteArray commands;
+        QTRY_VERIFY((commands += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
+        auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
         auto *close = w.findChild<QAction *>(QStringLiteral("MNclose"));
+        const auto journal = [&] {
+            QStringList lines;
+            for (const QString &f : QDir(dir.filePath(QStringLiteral("journal"))).entryList(QDir::Files)) {
+                QFile file(dir.filePath(QStringLiteral("journal/") + f));
+                if (file.open(QIODevice::ReadOnly))
+                    lines << QString::fromLatin1(file.readAll());
+            }
+            return lines.join(QString());
+        };
+        int sent = 0;
+        const auto pass = [&] {
+            ++sent;
+            QVERIFY(decoder.send(decoderLine("1000001", 36000 + 30 * sent, quint32(sent))));
+            QTRY_COMPARE_WITH_TIMEOUT(grid->model()->rowCount(), sent, 10000);
+        };
+        pass();
+
         close->trigger();
         QVERIFY(covered(&w, "Plend"));
-        QVERIFY(!w.decoderLink()->isOpen());
+        QVERIFY(w.decoderLink()->isOpen());
+        auto *box = w.findChild<QLineEdit *>(QStringLiteral("Edit34"));
+        QCOMPARE(box->echoMode(), QLineEdit::Password);
         auto *prompt = w.findChild<QLabel *>(QStringLiteral("LBendprompt"));
         auto *lock = w.findChild<QLabel *>(QStringLiteral("LBendlock"));
         QCOMPARE(prompt->text(), QStringLiteral("パスワード を 入力してください"));
         QCOMPARE(lock->text(), QStringLiteral("終了規制されています。"));
+        pass();
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice")), QStringList{"2"});
+        QTRY_VERIFY_WITH_TIMEOUT(journal().count(QString::fromLatin1(decoderLine("1000001", 36060, 2).trimmed())) == 1,
+                                 10000);
 
+        // Esc: the panel goes, the box is empty, timing never stopped.
+        box->setText(QStringLiteral("half-typed"));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!covered(&w, "Plend"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(box->text(), QString());
+        pass();
+
+        // キャンセル does the same.
+        close->trigger();
+        QVERIFY(covered(&w, "Plend"));
+        w.findChild<QPushButton *>(QStringLiteral("BTendcancel"))->click();
+        QVERIFY(!covered(&w, "Plend"));
+
+        // A wrong password is said for 3 s, while passings go on.
+        close->trigger();
         enterText(&w, "Edit34", QStringLiteral("pit-4"));
         QVERIFY(w.isVisible());
         QCOMPARE(prompt->text(), kWrong);
         QVERIFY(lock->isHidden());
-        QVERIFY(w.decoderLink()->isOpen());
-        w.controller()->receive(decoderLine("1000001", 36000));
-        auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
-        QTRY_COMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(box->text(), QString());
+        pass();
         QVERIFY(covered(&w, "Plend"));
-        close->trigger(); // while the refusal is shown: the port stays open
-        QVERIFY(w.decoderLink()->isOpen());
+        close->trigger(); // while the refusal is shown: nothing more
         QTRY_VERIFY_WITH_TIMEOUT(!covered(&w, "Plend"), 6000);
         QCOMPARE(prompt->text(), QStringLiteral("パスワード を 入力してください"));
         QVERIFY(!lock->isHidden());
         QVERIFY(w.isVisible());
+        QVERIFY(w.decoderLink()->isOpen());
 
         close->trigger();
         QVERIFY(covered(&w, "Plend"));
         enterText(&w, "Edit34", kStored);
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")), QStringList{"1"});
+        QCOMPARE(peekRows(dir.path(), QStringLiteral("select count(*) from practice2")),
+                 QStringList{QString::number(sent)});
+        const QString journalled = journal();
+        for (int i = 1; i <= sent; ++i)
+            QVERIFY2(journalled.contains(QString::fromLatin1(decoderLine("1000001", 36000 + 30 * i, quint32(i)).trimmed())),
+                     qPrintable(QString::number(i)));
     }
 
     void riderPasswordDialog()

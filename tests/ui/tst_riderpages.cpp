@@ -1,7 +1,9 @@
 // The rider pages as the operator uses them: "管理１" with its list, edit
 // fields and rider file, "ﾕｰｻﾞｰ登録", the announce list PG1 on "設定" and
 // "個人設定" on the results page.
+#include "admin/adminpassword.h"
 #include "common/cp932.h"
+#include "db/sql.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "ui/dialogs/personalsettingspanel.h"
@@ -236,7 +238,8 @@ private Q_SLOTS:
         auto *panel = t.w->findChild<RiderAdminPanel *>();
         panel->importFrom(path);
         QCOMPARE(t.find<QLabel>("LBriderfile")->text(),
-                 QStringLiteral("ライダーリストを取り込みました: 1 人追加、飛ばした行: 登録済みのTPID 1 行。"));
+                 QStringLiteral("ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n"
+                                "2 行目: TPID 1000001 は登録済みです"));
         QVERIFY(column(t.find<QTableView>("DBGrid3")->model(), 0).contains(QStringLiteral("2000001")));
 
         // The export gets ".CSV" and holds every rider.
@@ -316,18 +319,54 @@ private Q_SLOTS:
         QCOMPARE(t.text("Edit22"), QStringLiteral("ﾀﾛ"));
     }
 
+    // The statement box behind the hint opens only after the administrator
+    // password, only reads, and never hands out riders' passwords.
     void queryPanelOnlyReads()
     {
         Window t(TFprac::Riders);
+        QVERIFY(AdminPassword(t.dir.path()).change(QStringLiteral("Pit-4")).isEmpty());
+        execSql(t.w->controller()->session().db(), QStringLiteral("update puser set passw='secret7'"));
+        auto *hint = t.find<QLabel>("Label56");
+        auto *panel = t.find<QWidget>("Panel9");
+        auto *statement = t.find<QLineEdit>("Edit41");
+        QTest::mouseDClick(hint, Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        QVERIFY(!statement->isVisible());
+        enterText(t.w.get(), "Edit41", QStringLiteral("select tpid from puser order by tpid"));
+        QCOMPARE(t.find<QTableView>("DBGrid14")->model()->rowCount(), 0);
+        enterText(t.w.get(), "EdQueryPW", QStringLiteral("pit-4"));
+        QCOMPARE(takeMessages(), QStringList{"パスワードが違います。"});
+        QVERIFY(!statement->isVisible());
+        QCOMPARE(t.text("EdQueryPW"), QString());
+        enterText(t.w.get(), "EdQueryPW", QStringLiteral("Pit-4"));
+        QVERIFY(statement->isVisible());
+
         enterText(t.w.get(), "Edit41", QStringLiteral("select tpid from puser order by tpid"));
         QCOMPARE(t.find<QTableView>("DBGrid14")->model()->rowCount(), 3);
+        for (const char *sql : {"select tpid,uname,passw from puser", "select * from puser",
+                                "select group_concat(PassW) from puser", "select tpid from puser where passw like 's%'",
+                                "select (select max(passw) from main.puser) as p"}) {
+            enterText(t.w.get(), "Edit41", QString::fromLatin1(sql));
+            QAbstractItemModel *m = t.find<QTableView>("DBGrid14")->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    QVERIFY2(!m->index(r, c).data().toString().contains(QStringLiteral("secret")), sql);
+        }
         enterText(t.w.get(), "Edit41", QStringLiteral("delete from puser"));
         QCOMPARE(takeMessages(), QStringList{"この欄では読み出し (select) だけを実行できます。"});
         QCOMPARE(t.rows(QStringLiteral("select count(*) from puser")), QStringList{"3"});
-        // The program itself still writes.
+        // The program itself still writes, and still reads the passwords.
         t.find<QLineEdit>("Edit20")->setText(QStringLiteral("2000009"));
         t.find<QPushButton>("CuteButton12")->click();
         QCOMPARE(t.rows(QStringLiteral("select count(*) from puser")), QStringList{"4"});
+        QCOMPARE(t.rows(QStringLiteral("select distinct passw from puser where tpid<'2000009'")),
+                 QStringList{"secret7"});
+
+        // Closed, or the page left: locked again, nothing left on it.
+        QTest::mouseDClick(hint, Qt::LeftButton);
+        QTest::mouseDClick(hint, Qt::LeftButton);
+        QVERIFY(!statement->isVisible());
+        QCOMPARE(statement->text(), QString());
     }
 
     void announceListIsWrittenBackWhenLeft()
@@ -444,10 +483,35 @@ private Q_SLOTS:
         t.find<QPushButton>("CuteButton4")->click();
         QVERIFY(!panel->isVisible());
         QCOMPARE(t.find<QPushButton>("CuteButton4")->text(), QStringLiteral("閉じる"));
+        // Closed: no password stays in any box for the next rider.
+        for (const char *box : {"Edit37", "Edit38", "Edit39"})
+            QVERIFY2(t.find<QLineEdit>(box)->text().isEmpty(), box);
         QTEST((t.rows(QStringLiteral("select passw,kdp,ksound from puser where tpid='1000001'")) +
                t.rows(QStringLiteral("select kdp from sanka where tpid='1000001'")))
                   .join(u'/'),
               "stored");
+    }
+
+    // The next person at the screen cannot open a protected rider's form
+    // with the text the last one typed.
+    void personalPasswordNotLeftTyped()
+    {
+        Window t(TFprac::Results);
+        t.rows(QStringLiteral("update puser set passw='abc' where tpid='1000001'"));
+        auto *panel = t.w->findChild<PersonalSettingsPanel *>();
+        panel->open(QStringLiteral("1000001"));
+        enterText(t.w.get(), "Edit37", QStringLiteral("zzz"));
+        QCOMPARE(takeMessages(), QStringList{"パスワードが違います。"});
+        QCOMPARE(t.find<QLineEdit>("Edit37")->text(), QString());
+        enterText(t.w.get(), "Edit37", QStringLiteral("abc"));
+        QVERIFY(panel->isFull());
+        QCOMPARE(t.find<QLineEdit>("Edit37")->text(), QString());
+        t.find<QPushButton>("CuteButton4")->click();
+        panel->open(QStringLiteral("1000001"));
+        QVERIFY(!panel->isFull());
+        QTest::keyClick(t.find<QLineEdit>("Edit37"), Qt::Key_Return);
+        QVERIFY(!panel->isFull());
+        takeMessages();
     }
 
     void hiddenRiderLeavesTheLiveListsAtOnce()

@@ -2,6 +2,7 @@
 
 // Helpers for the timing window's tests: a silent voice, typing into a field
 // by name and the operator messages on screen.
+#include "admin/adminpassword.h"
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "live/timingoptions.h"
@@ -25,13 +26,15 @@ inline TimingOptions recordedSpeech(const QString &port = {})
     return o;
 }
 
-// Types `text` into the field and presses Enter.
+// Types `text` into the field and presses Enter; a password check that
+// starts runs off the window's thread, and is waited for.
 inline void enterText(QWidget *w, const char *name, const QString &text)
 {
     auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(name));
     QVERIFY2(box, name);
     box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(AdminPasswordCheck::underWay(), 0, 30000);
 }
 
 // Types `text` as the operator would and leaves the field.

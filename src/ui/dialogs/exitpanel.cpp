@@ -1,21 +1,26 @@
 #include "ui/dialogs/exitpanel.h"
 
+#include "admin/adminpassword.h"
+#include "ui/dialogs/coverguard.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/fonts.h"
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString kPrompt = QStringLiteral("パスワード を 入力してください");
+const QString kChecking = QStringLiteral("確認しています…");
 } // namespace
 
 ExitPanel::ExitPanel(const QString &dataDir, QWidget *window)
-    : QWidget(window), m_password(dataDir), m_refusedTimer(new QTimer(this))
+    : QWidget(window), m_check(new AdminPasswordCheck(dataDir, this)), m_refusedTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Plend"));
     setAutoFillBackground(true);
@@ -29,23 +34,39 @@ ExitPanel::ExitPanel(const QString &dataDir, QWidget *window)
     m_prompt->setObjectName(QStringLiteral("LBendprompt"));
     m_box = new QLineEdit(inner);
     m_box->setObjectName(QStringLiteral("Edit34"));
+    m_box->setEchoMode(QLineEdit::Password);
+    m_cancel = new QPushButton(QStringLiteral("キャンセル"), inner);
+    m_cancel->setObjectName(QStringLiteral("BTendcancel"));
+    m_cancel->setAutoDefault(false);
     for (QLabel *l : {m_locked, m_prompt})
         l->setFont(Fonts::pGothic(10));
     auto *layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
     layout->addWidget(m_locked);
     layout->addWidget(m_prompt);
     layout->addWidget(m_box);
+    layout->addWidget(m_cancel, 0, Qt::AlignRight);
     connect(m_box, &QLineEdit::returnPressed, this, &ExitPanel::enter);
+    connect(m_cancel, &QPushButton::clicked, this, &ExitPanel::dismiss);
+    connect(m_check, &AdminPasswordCheck::finished, this, &ExitPanel::checked);
     m_refusedTimer->setSingleShot(true);
     m_refusedTimer->setInterval(kRefusedMs);
-    connect(m_refusedTimer, &QTimer::timeout, this, &ExitPanel::restore);
+    connect(m_refusedTimer, &QTimer::timeout, this, &ExitPanel::dismiss);
     window->installEventFilter(this);
     hide();
+    // Nothing of the window under the panel can be reached, its menus included.
+    new CoverGuard(window, this);
+}
+
+bool ExitPanel::isBusy() const
+{
+    return !isHidden() || m_check->isRunning();
 }
 
 void ExitPanel::ask()
 {
-    if (m_refusedTimer->isActive())
+    if (isBusy())
         return;
     setGeometry(parentWidget()->rect());
     show();
@@ -60,26 +81,48 @@ bool ExitPanel::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void ExitPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (!m_check->isRunning())
+            dismiss();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ExitPanel::enter()
 {
-    if (m_refusedTimer->isActive())
+    if (m_refusedTimer->isActive() || m_check->isRunning())
         return;
-    const AdminPassword::Check c = m_password.check(m_box->text());
-    if (c.accepted) {
-        hide();
+    m_check->start(m_box->text());
+    m_box->clear();
+    m_box->setReadOnly(true);
+    m_cancel->setEnabled(false);
+    m_prompt->setText(kChecking);
+}
+
+void ExitPanel::checked(bool right, const QString &problem)
+{
+    m_box->setReadOnly(false);
+    m_cancel->setEnabled(true);
+    if (right) {
+        dismiss();
         Q_EMIT accepted();
         return;
     }
     m_prompt->setText(QStringLiteral("パスワードが違います。"));
     m_locked->hide();
-    if (!c.problem.isEmpty())
-        tellOperator(this, c.problem);
+    if (!problem.isEmpty())
+        tellOperator(this, problem);
     m_refusedTimer->start();
-    Q_EMIT refused();
 }
 
-void ExitPanel::restore()
+void ExitPanel::dismiss()
 {
+    m_refusedTimer->stop();
+    m_box->clear();
     hide();
     m_prompt->setText(kPrompt);
     m_locked->show();

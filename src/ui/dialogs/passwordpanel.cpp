@@ -1,5 +1,6 @@
 #include "ui/dialogs/passwordpanel.h"
 
+#include "admin/adminpassword.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/fonts.h"
 #include "ui/pages/timingpage.h"
@@ -32,6 +33,7 @@ const PanelNames *namesFor(PageId id)
 }
 
 const QString kWrongPassword = QStringLiteral("パスワードが違います。");
+const QString kChecking = QStringLiteral("確認しています…");
 
 } // namespace
 
@@ -45,7 +47,7 @@ void PasswordPanel::gate(TimingPage *page, bool cover, const QString &dataDir)
     if (cover)
         panel->cover();
     else
-        panel->hide();
+        panel->uncover();
 }
 
 PasswordPanel *PasswordPanel::of(TimingPage *page)
@@ -54,7 +56,8 @@ PasswordPanel *PasswordPanel::of(TimingPage *page)
 }
 
 PasswordPanel::PasswordPanel(TimingPage *page, const QString &dataDir)
-    : QWidget(page), m_password(dataDir), m_box(new QLineEdit(this))
+    : QWidget(page), m_check(new AdminPasswordCheck(dataDir, this)), m_box(new QLineEdit(this)),
+      m_checking(new QLabel(kChecking, this))
 {
     const PanelNames *names = namesFor(page->id());
     setObjectName(QString::fromLatin1(names->panel));
@@ -66,13 +69,19 @@ PasswordPanel::PasswordPanel(TimingPage *page, const QString &dataDir)
     m_box->setObjectName(QString::fromLatin1(names->box));
     m_box->setEchoMode(QLineEdit::Password);
     m_box->setGeometry(16, 40, 160, 24);
+    m_checking->setObjectName(QStringLiteral("LBchecking"));
+    m_checking->setGeometry(184, 40, 200, 24);
+    m_checking->hide();
     connect(m_box, &QLineEdit::returnPressed, this, &PasswordPanel::enter);
+    connect(m_check, &AdminPasswordCheck::finished, this, &PasswordPanel::checked);
     page->installEventFilter(this);
     hide();
+    page->coverWith(this);
 }
 
 void PasswordPanel::cover()
 {
+    ++m_round;
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -90,14 +99,34 @@ bool PasswordPanel::eventFilter(QObject *watched, QEvent *event)
 
 void PasswordPanel::enter()
 {
-    const AdminPassword::Check c = m_password.check(m_box->text());
-    if (!c.accepted) {
-        tellOperator(this, c.problem.isEmpty() ? kWrongPassword : kWrongPassword + u'\n' + c.problem);
+    if (m_check->isRunning())
+        return;
+    m_checkRound = m_round;
+    m_check->start(m_box->text());
+    m_box->clear();
+    m_box->setReadOnly(true);
+    m_checking->show();
+}
+
+void PasswordPanel::checked(bool accepted, const QString &problem)
+{
+    m_box->setReadOnly(false);
+    m_checking->hide();
+    if (isHidden() || m_checkRound != m_round)
+        return;
+    if (!accepted) {
+        tellOperator(this, problem.isEmpty() ? kWrongPassword : kWrongPassword + u'\n' + problem);
         return;
     }
     // The focus stays on the page: a page that covers itself when the focus
     // leaves must not see the panel's going as leaving.
     auto *next = m_focusAfter.isEmpty() ? nullptr : parentWidget()->findChild<QWidget *>(m_focusAfter);
     (next ? next : parentWidget())->setFocus();
+    uncover();
+}
+
+void PasswordPanel::uncover()
+{
+    m_box->clear();
     hide();
 }

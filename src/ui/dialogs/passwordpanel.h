@@ -1,14 +1,16 @@
 #pragma once
 
-#include "admin/adminpassword.h"
-
 #include <QWidget>
 
+class AdminPasswordCheck;
+class QLabel;
 class QLineEdit;
 class TimingPage;
 
 // The panel that covers a whole page until the administrator password is
-// typed (Pl2 … Pl9). The password box keeps its text between visits.
+// typed (Pl2 … Pl9). While it covers, nothing of the page can be reached.
+// The typed text never stays in the box: it is taken away as the check
+// starts, which runs off the window's thread.
 class PasswordPanel : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +28,14 @@ private:
     PasswordPanel(TimingPage *page, const QString &dataDir);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void enter();
+    void checked(bool accepted, const QString &problem);
+    void uncover();
 
-    AdminPassword m_password;
+    AdminPasswordCheck *m_check;
     QLineEdit *m_box;
+    QLabel *m_checking;
     QString m_focusAfter;
+    // A check started before the page was covered again opens nothing.
+    int m_round = 0;
+    int m_checkRound = 0;
 };

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -111,6 +112,17 @@ void PersonalSettingsPanel::open(const QString &tpid)
     showChoices(p->kdp, p->ksound);
 }
 
+bool PersonalSettingsPanel::event(QEvent *event)
+{
+    // Closed: no password stays behind in any box.
+    if (event->type() == QEvent::HideToParent) {
+        m_password->clear();
+        m_new1->clear();
+        m_new2->clear();
+    }
+    return QFrame::event(event);
+}
+
 void PersonalSettingsPanel::showFull()
 {
     m_full = true;
@@ -137,7 +149,10 @@ void PersonalSettingsPanel::passwordEntered()
     }
     if (!p)
         return;
-    if (m_password->text() != p->passw) {
+    const QString typed = m_password->text();
+    // Typed once: never left for the next rider at the screen.
+    m_password->clear();
+    if (typed != p->passw) {
         tellOperator(this, QStringLiteral("パスワードが違います。"));
         return;
     }

@@ -25,6 +25,9 @@ Q_SIGNALS:
     // The choices were stored: the live lists show them.
     void saved();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void passwordEntered();
     void buttonPressed();

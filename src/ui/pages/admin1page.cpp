@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "ui/caption.h"
 #include "ui/dialogs/operatormessage.h"
+#include "ui/dialogs/passwordfield.h"
 #include "ui/dialogs/passwordpanel.h"
 #include "ui/dialogs/tfimg.h"
 #include "ui/namedcontrols.h"
@@ -330,6 +331,8 @@ QWidget *Admin1Page::passwordGroup()
     m_newPassword->setObjectName(QStringLiteral("Edit13"));
     m_repeatPassword = new QLineEdit(box);
     m_repeatPassword->setObjectName(QStringLiteral("Edit14"));
+    makePasswordField(m_newPassword, true);
+    makePasswordField(m_repeatPassword, true);
     g->addWidget(new QLabel(QStringLiteral("PW"), box), 0, 0);
     g->addWidget(m_newPassword, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("PW"), box), 1, 0);
@@ -358,4 +361,5 @@ void Admin1Page::changePassword()
     }
     m_newPassword->clear();
     m_repeatPassword->clear();
+    tellOperator(this, QStringLiteral("管理画面のパスワードを変更しました。"));
 }

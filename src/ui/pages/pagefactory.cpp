@@ -45,7 +45,7 @@ TimingPage *makePage(PageId id, RunningDay *day)
     case PageId::Admin2:
         return new Admin2Page(*day);
     case PageId::Riders:
-        return new RegistrationPage(day->controller().session().db());
+        return new RegistrationPage(day->controller().session().db(), day->dataDir());
     case PageId::Print:
         return new PrintPage(*day);
     case PageId::PrintRuns:

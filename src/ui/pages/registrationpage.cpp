@@ -2,6 +2,7 @@
 
 #include "db/sql.h"
 #include "riders/namereading.h"
+#include "admin/adminpassword.h"
 #include "riders/readonlyquery.h"
 #include "riders/riderregistry.h"
 #include "riders/riderrules.h"
@@ -26,7 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-RegistrationPage::RegistrationPage(QSqlDatabase db, QWidget *parent)
+RegistrationPage::RegistrationPage(QSqlDatabase db, const QString &dataDir, QWidget *parent)
     : TimingPage(PageId::Riders, parent), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("TabSheet8"));
@@ -83,19 +84,40 @@ RegistrationPage::RegistrationPage(QSqlDatabase db, QWidget *parent)
 
     m_queryPanel = new QFrame(this);
     m_queryPanel->setObjectName(QStringLiteral("Panel9"));
-    auto *q = new QVBoxLayout(m_queryPanel);
-    m_query = new QLineEdit(m_queryPanel);
+    auto *outer = new QVBoxLayout(m_queryPanel);
+    // The page is open to everyone at the track; the statement box is staff's.
+    m_queryLock = new QWidget(m_queryPanel);
+    auto *lock = new QHBoxLayout(m_queryLock);
+    lock->setContentsMargins(0, 0, 0, 0);
+    lock->addWidget(new QLabel(QStringLiteral("管理者パスワード"), m_queryLock));
+    m_queryPassword = new QLineEdit(m_queryLock);
+    m_queryPassword->setObjectName(QStringLiteral("EdQueryPW"));
+    m_queryPassword->setEchoMode(QLineEdit::Password);
+    lock->addWidget(m_queryPassword, 1);
+    outer->addWidget(m_queryLock);
+    m_queryCheck = new AdminPasswordCheck(dataDir, this);
+    connect(m_queryPassword, &QLineEdit::returnPressed, this, [this] {
+        m_queryCheck->start(m_queryPassword->text());
+        m_queryPassword->clear();
+    });
+    connect(m_queryCheck, &AdminPasswordCheck::finished, this, &RegistrationPage::unlockQuery);
+    m_queryBody = new QWidget(m_queryPanel);
+    auto *q = new QVBoxLayout(m_queryBody);
+    q->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_queryBody, 1);
+    m_query = new QLineEdit(m_queryBody);
     m_query->setObjectName(QStringLiteral("Edit41"));
     m_query->setPlaceholderText(QStringLiteral("select ..."));
     connect(m_query, &QLineEdit::returnPressed, this, &RegistrationPage::runQuery);
     q->addWidget(m_query);
     m_queryModel = new QSqlQueryModel(this);
-    auto *grid = new QTableView(m_queryPanel);
+    auto *grid = new QTableView(m_queryBody);
     grid->setObjectName(QStringLiteral("DBGrid14"));
     grid->setModel(m_queryModel);
     grid->setFont(gridFont());
     q->addWidget(grid, 1);
     m_queryPanel->hide();
+    lockQuery();
 
     // The list the hint label speaks of, left of the fields.
     m_list = new RiderAnnounceList(m_db, RiderAnnounceList::Kind::Pick, this);
@@ -129,8 +151,45 @@ void RegistrationPage::rebuildList()
 bool RegistrationPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_hint && event->type() == QEvent::MouseButtonDblClick)
-        m_queryPanel->setVisible(m_queryPanel->isHidden());
+        toggleQueryPanel();
     return TimingPage::eventFilter(watched, event);
+}
+
+void RegistrationPage::leave()
+{
+    m_queryPanel->hide();
+    lockQuery();
+}
+
+void RegistrationPage::toggleQueryPanel()
+{
+    lockQuery();
+    m_queryPanel->setVisible(m_queryPanel->isHidden());
+    if (m_queryPanel->isVisible())
+        m_queryPassword->setFocus();
+}
+
+void RegistrationPage::unlockQuery(bool accepted, const QString &problem)
+{
+    if (m_queryPanel->isHidden())
+        return;
+    if (!accepted) {
+        tellOperator(this, problem.isEmpty() ? QStringLiteral("パスワードが違います。")
+                                             : QStringLiteral("パスワードが違います。\n") + problem);
+        return;
+    }
+    m_queryLock->hide();
+    m_queryBody->show();
+    m_query->setFocus();
+}
+
+void RegistrationPage::lockQuery()
+{
+    m_queryPassword->clear();
+    m_query->clear();
+    m_queryModel->clear();
+    m_queryBody->hide();
+    m_queryLock->show();
 }
 
 void RegistrationPage::pick(const QString &tpid, bool withRider)
@@ -187,6 +246,8 @@ void RegistrationPage::registerRider()
 
 void RegistrationPage::runQuery()
 {
+    if (m_queryBody->isHidden())
+        return;
     const QString why = ReadOnlyQuery::run(m_db, m_query->text(), *m_queryModel);
     if (!why.isEmpty())
         tellOperator(this, why);

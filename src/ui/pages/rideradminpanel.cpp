@@ -8,6 +8,7 @@
 #include "riders/riderregistry.h"
 #include "riders/riderrules.h"
 #include "ui/dialogs/operatormessage.h"
+#include "ui/dialogs/passwordfield.h"
 #include "ui/gridmodel.h"
 #include "ui/gridview.h"
 #include "ui/namedcontrols.h"
@@ -143,6 +144,7 @@ QWidget *RiderAdminPanel::editPart()
     m_name = field(box, "Edit6", 30);
     m_reading = field(box, "Edit7", 40);
     m_password = field(box, "Edit40", 10);
+    makePasswordField(m_password, true);
     m_number = field(box, "Edit8");
     // Numbers only: no input method.
     m_number->setAttribute(Qt::WA_InputMethodEnabled, false);

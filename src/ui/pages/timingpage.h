@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/dialogs/coverguard.h"
+
 #include <QWidget>
 
 // The pages of the timing window, numbered as its menu knows them.
@@ -24,10 +26,16 @@ public:
     // The window's "音声ストップ" box appears once a page that offers it is shown.
     virtual bool offersSpeechStop() const { return false; }
 
+    // While `panel` is shown over the page, no control of the page can be
+    // reached, by keyboard, mouse or otherwise; the panel's own can.
+    void coverWith(QWidget *panel) { m_guard = new CoverGuard(this, panel); }
+    bool isCovered() const { return m_guard && m_guard->isActive(); }
+
 Q_SIGNALS:
     // The page wants to be shown (a rider picked on another page for it).
     void frontRequested();
 
 private:
     PageId m_id;
+    QPointer<CoverGuard> m_guard;
 };
