@@ -51,28 +51,42 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("shows"); // in the PDF, without spaces
+        QTest::addColumn<QString>("warns"); // on stderr; empty: nothing of ours said
         QTest::newRow("laps, one day") << QStringList{"--report", "laps", "--tpid", kA, "--from", "2011-12-24"}
-                                       << "過去最高:11.1112011/12/24";
+                                       << "過去最高:11.1112011/12/24"
+                                       << "";
         QTest::newRow("laps, two days") << QStringList{"--report", "laps",       "--tpid", kA,
                                                        "--from",   "2011-12-24", "--to",   "2011-12-25"}
-                                        << "↓計測日2011/12/25↓";
+                                        << "↓計測日2011/12/25↓"
+                                        << "";
         QTest::newRow("clap, one rider") << QStringList{"--report", "clap",       "--laps", "3",
                                                         "--date",   "2011-12-25", "--tpid", kA}
-                                         << "計測日付：12/25/2011";
+                                         << "計測日付：12/25/2011"
+                                         << "";
         QTest::newRow("clap, all riders")
             << QStringList{"--report", "clap", "--laps", "2", "--date", "2011-12-24", "--class", "A"}
-            << "1000001山田太郎1-223.456";
+            << "1000001山田太郎1-223.456"
+            << "";
         QTest::newRow("a day without data")
-            << QStringList{"--report", "laps", "--tpid", kA, "--from", "2012-01-01"} << "PracticelapTiming";
+            << QStringList{"--report", "laps", "--tpid", kA, "--from", "2012-01-01"} << "PracticelapTiming"
+            << "2012-01-01 にトランスポンダーID「1000001」の通過はありません";
+        QTest::newRow("clap, a day without data")
+            << QStringList{"--report", "clap", "--laps", "3", "--date", "2012-01-01"} << "PracticelapTiming"
+            << "2012-01-01 に 3 周の連続ラップがありません";
     }
     void reports()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, shows);
+        QFETCH(QString, warns);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("r.pdf"));
         const Run r = kyte(QStringList{"--data-dir", m_archive.db.dir()} + args + QStringList{"--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
+        if (warns.isEmpty())
+            QVERIFY2(!r.err.contains(QStringLiteral("kyte-practice:")), qPrintable(r.err));
+        else
+            QVERIFY2(r.err.contains(warns), qPrintable(r.err));
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(shows, Qt::CaseInsensitive), qPrintable(text));
         QCOMPARE(m_archive.db.count(QStringLiteral("select count(*) from pracwork where uc=9999")), 1);

@@ -57,7 +57,8 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
     layout->addWidget(soundPanel(), 1, 0, 1, 3);
     TimingController &c = m_day.controller();
     m_riders = new RiderAdminPanel(
-        c.session().db(), c.qpuser(), [&c] { return c.today(); }, new ReadingSuggester(voiceReadingTool(), this), this);
+        c.session().db(), c.qpuser(), [&c] { return QList<QDate>{c.today()}; },
+        new ReadingSuggester(voiceReadingTool(), this), this);
     layout->addWidget(m_riders, 2, 0, 1, 4);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(3, 1);
@@ -71,7 +72,12 @@ bool Admin1Page::isProtected() const
 
 void Admin1Page::setPassingDay(std::function<QDate()> passingDay)
 {
-    m_riders->setPassingDay(std::move(passingDay));
+    // The running day always, so that today's sheets and screens show the
+    // new name whatever day the print calendar shows.
+    TimingController &c = m_day.controller();
+    m_riders->setPassingDays([&c, passingDay = std::move(passingDay)] {
+        return QList<QDate>{c.today(), passingDay()};
+    });
 }
 
 void Admin1Page::enter()
