@@ -1,3 +1,4 @@
+#include "admin/databasebackup.h"
 #include "announce/speakcommand.h"
 #include "app/headlesstiming.h"
 #include "app/reportcommand.h"
@@ -217,7 +218,7 @@ int runSnapshotCommand(int argc, char *argv[])
     if (dataDir.isEmpty())
         return 1;
     QTextStream err(stderr);
-    return runSnapshot(dataDir, parser.value(o.snapshot), parser.value(o.png), err);
+    return runSnapshot(dataDir, parser.value(o.snapshot), parser.value(o.png), err, parser.value(o.size));
 }
 
 bool wantsHeadlessTiming(int argc, char *argv[])

@@ -216,6 +216,44 @@ private Q_SLOTS:
         QCOMPARE(kept.last(), QStringLiteral("Lapdesk-20261211-100011.db"));
     }
 
+    // A backup cut off by a kill leaves a database-sized partial copy (and
+    // its journal): gone at the next start, and never more than the ten kept.
+    void backupLeftoversAreRemoved()
+    {
+        Fixture f;
+        f.archive(1, "1001", 30000);
+        for (int i = 1; i <= 10; ++i)
+            DatabaseBackup::make(f.t.db(), f.t.dir(), kNow.addSecs(i));
+        QDir dir(DatabaseBackup::folder(f.t.dir()));
+        const QStringList leftovers{"Lapdesk-20261211-090000.db.part", "Lapdesk-20261211-090000.db.part-journal",
+                                    "Lapdesk-20261211-235959.db.part"};
+        for (const QString &name : leftovers) {
+            QFile part(dir.filePath(name));
+            QVERIFY(part.open(QIODevice::WriteOnly));
+            part.write(QByteArray(64 * 1024, 'x'));
+        }
+        QFile mine(dir.filePath("notes.txt")); // not the program's: stays
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+
+        DatabaseBackup::make(f.t.db(), f.t.dir(), kNow.addSecs(11));
+        QStringList left = dir.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(left.size(), DatabaseBackup::kKept + 1);
+        QCOMPARE(left.last(), QStringLiteral("notes.txt"));
+        QCOMPARE(left.first(), QStringLiteral("Lapdesk-20261211-100002.db"));
+
+        for (const QString &name : leftovers) {
+            QFile part(dir.filePath(name));
+            QVERIFY(part.open(QIODevice::WriteOnly));
+        }
+        DatabaseBackup::removeLeftovers(f.t.dir());
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), left);
+        // A folder without backups is left alone.
+        TestDb other;
+        DatabaseBackup::removeLeftovers(other.dir());
+        QVERIFY(!QDir(DatabaseBackup::folder(other.dir())).exists());
+    }
+
     void deleteDayFromAllThree()
     {
         Fixture f;
