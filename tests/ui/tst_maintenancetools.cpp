@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -163,8 +164,8 @@ private Q_SLOTS:
         QCOMPARE(backups(a.dir.path()), answer == QMessageBox::Yes ? 1 : 0);
     }
 
-    // The conversion runs off the window's thread; the label counts, the
-    // backup comes first and the window says where it is.
+    // The conversion runs off the window's thread; the label counts and ends
+    // on the result, the backup comes first and the window says where it is.
     void conversion()
     {
         Admin2 a;
@@ -185,8 +186,9 @@ private Q_SLOTS:
         QVERIFY2(note->text().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(note->text()));
         QCOMPARE(backups(a.dir.path()), 1);
         QCOMPARE(selectValue(a.db(), "select l3timev from practice2 where uc=4").toInt(), 90000);
-        QVERIFY2(label->text().endsWith(" 件を書き込み中") || label->text() == "4/4 レコードを処理中",
-                 qPrintable(label->text()));
+        // The label and the bar end on the result, not on the last step.
+        QCOMPARE(label->text(), QStringLiteral("変換済み 4 件"));
+        QCOMPARE(a.w.findChild<QProgressBar *>("PBconvert")->format(), QStringLiteral("変換済み 4 件"));
     }
 
     void dayDeletion_data()
