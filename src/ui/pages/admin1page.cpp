@@ -237,7 +237,8 @@ QWidget *Admin1Page::portGroup()
     auto *box = new QGroupBox(QStringLiteral("デコーダー"), this);
     auto *v = new QVBoxLayout(box);
     // The numbers 1 ... 9, then every adapter present by its stable by-id
-    // name (a number moves when adapters are plugged in another order).
+    // name (a number moves when adapters are plugged in another order), then
+    // the machine's own serial ports that answer.
     QStringList ports;
     for (int n = 1; n <= 9; ++n) {
         const QString stable =
@@ -245,7 +246,7 @@ QWidget *Admin1Page::portGroup()
         ports << (stable.isEmpty() ? QString::number(n)
                                    : QStringLiteral("%1  %2").arg(n).arg(stable.section(u'/', -1)));
     }
-    const QStringList adapters = PortDevice::present();
+    const QStringList adapters = PortDevice::present() + PortDevice::builtIn();
     for (const QString &a : adapters)
         ports << a.section(u'/', -1);
     auto *port = new RadioGroup(QStringLiteral("RGport"), QStringLiteral("Commport No."), ports, box, 3);
