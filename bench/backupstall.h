@@ -50,8 +50,8 @@ inline void backupStall(double megabytes)
     {
         DatabaseConnection connection(dir.path(), QStringLiteral("seed"));
         tableupdate(connection.db());
-        // About 170 bytes a passing with its indexes.
-        const int rows = int(megabytes * 1e6 / 170);
+        // About 250 bytes a passing with its indexes.
+        const int rows = int(megabytes * 1e6 / 250);
         seedYear(connection.db(), today, 200, rows, 2000);
         Database::ensureIndexes(connection.db());
     }
