@@ -13,6 +13,8 @@
 #include "testdb.h"
 
 #include <QDir>
+#include <QThread>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -214,6 +216,54 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), DatabaseBackup::kKept);
         QCOMPARE(kept.first(), QStringLiteral("Lapdesk-20261211-100002.db"));
         QCOMPARE(kept.last(), QStringLiteral("Lapdesk-20261211-100011.db"));
+    }
+
+    // Made aside, the backup lets the calling thread go on: passings stored
+    // meanwhile on the program's connection neither wait for it nor start it
+    // over, the copy holds the rows of one moment, and the progress comes to
+    // the calling thread up to 100.
+    void backupAsideWhileTimingWrites()
+    {
+        Fixture f;
+        // A few MB, so that the copy takes many steps.
+        f.t.exec("insert into practice2 (uc,tpid,pdate,uname) with recursive n(i) as (select 1 union all "
+                 "select i+1 from n where i<60000) select i,'1001','2026-12-10',printf('%0200d',i) from n");
+        QList<int> heard;
+        int stored = 0;
+        QTimer timing;
+        QObject::connect(&timing, &QTimer::timeout, [&] {
+            f.archive(1000000 + ++stored, "1002", 30000, false, kToday, QStringLiteral("practice"));
+        });
+        timing.start(2);
+        const QThread *caller = QThread::currentThread();
+        bool onCaller = true;
+        const QString path = DatabaseBackup::makeAside(f.t.dir(), kNow, [&](int percent) {
+            heard << percent;
+            onCaller = onCaller && QThread::currentThread() == caller;
+        });
+        timing.stop();
+        QVERIFY(onCaller);
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.last(), 100);
+        QVERIFY(std::is_sorted(heard.cbegin(), heard.cend()));
+        QVERIFY2(stored > 0, "no passing was stored while the copy was made");
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "aside");
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QCOMPARE(selectValue(raw, "select count(*) from practice2").toInt(), 60000);
+        QVERIFY(selectValue(raw, "select count(*) from practice").toInt() <= stored);
+        QCOMPARE(selectValue(raw, "pragma integrity_check").toString(), QStringLiteral("ok"));
+        raw.close();
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase("aside");
+
+        // A folder it cannot write to stops the tool with the reason.
+        QFile blocker(DatabaseBackup::folder(f.t.dir()) + QStringLiteral("-x"));
+        QVERIFY(QDir(DatabaseBackup::folder(f.t.dir())).removeRecursively());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(QFile::rename(blocker.fileName(), DatabaseBackup::folder(f.t.dir())));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseBackup::makeAside(f.t.dir(), kNow));
     }
 
     // A backup cut off by a kill leaves a database-sized partial copy (and

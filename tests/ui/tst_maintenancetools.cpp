@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -135,6 +136,20 @@ private Q_SLOTS:
         QCOMPARE(backups(a.dir.path()), 1);
         QVERIFY2(a.status().contains("1 行") && a.status().contains(DatabaseBackup::folder(a.dir.path())),
                  qPrintable(a.status()));
+    }
+
+    // After 実行 the timing window's lists show what the statement changed at
+    // once, not at the next passing; the panel takes input again.
+    void executeRereadsTheLiveLists()
+    {
+        Admin2 a;
+        TimingController *c = a.w.controller();
+        QSqlQueryModel *riders = c->qpuser().model();
+        const int before = riders->rowCount();
+        a.typeSql("insert into puser (tpid,uname,payd,syori,kdp) values ('1009','新人','Y','Y','0')");
+        a.click("BTexec");
+        QCOMPARE(riders->rowCount(), before + 1);
+        QVERIFY(a.w.findChild<QWidget *>("Plmainte")->isEnabled());
     }
 
     void restoreDate_data()
