@@ -1,36 +1,14 @@
 #include "../reports/archive.h"
 #include "common/cp932.h"
+#include "reportrun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QString kA = QStringLiteral("1000001");
-
-struct Run {
-    int code = -1;
-    QString err;
-};
-
-Run kyte(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KYTE_BIN), args);
-    if (!p.waitForFinished(60000))
-        qFatal("kyte-practice did not finish");
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
-}
 
 } // namespace
 
@@ -81,13 +59,13 @@ private Q_SLOTS:
         QFETCH(QString, warns);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("r.pdf"));
-        const Run r = kyte(QStringList{"--data-dir", m_archive.db.dir()} + args + QStringList{"--pdf", pdf});
+        const ReportRun r = runReport(QStringList{"--data-dir", m_archive.db.dir()} + args + QStringList{"--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         if (warns.isEmpty())
             QVERIFY2(!r.err.contains(QStringLiteral("kyte-practice:")), qPrintable(r.err));
         else
             QVERIFY2(r.err.contains(warns), qPrintable(r.err));
-        const QString text = pdfText(pdf);
+        const QString text = pdfText(pdf).remove(u' ');
         QVERIFY2(text.contains(shows, Qt::CaseInsensitive), qPrintable(text));
         QCOMPARE(m_archive.db.count(QStringLiteral("select count(*) from pracwork where uc=9999")), 1);
     }
@@ -96,8 +74,8 @@ private Q_SLOTS:
     {
         QTemporaryDir out;
         const QString csv = out.filePath(QStringLiteral("results.txt"));
-        const Run r = kyte({"--data-dir", m_archive.db.dir(), "--export-results", "--tpid", kA, "--from", "2011-12-24",
-                            "--to", "2011-12-25", "--csv", csv});
+        const ReportRun r = runReport({"--data-dir", m_archive.db.dir(), "--export-results", "--tpid", kA, "--from",
+                                       "2011-12-24", "--to", "2011-12-25", "--csv", csv});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QFile f(csv); // exactly the name given, no suffix added
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -136,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, says);
         QTemporaryDir out;
         args.replaceInStrings(QStringLiteral("OUT"), out.filePath(QStringLiteral("r.pdf")));
-        const Run r = kyte(QStringList{"--data-dir", m_archive.db.dir()} + args);
+        const ReportRun r = runReport(QStringList{"--data-dir", m_archive.db.dir()} + args);
         QVERIFY(r.code != 0);
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("r.pdf"))));

@@ -4,6 +4,7 @@
 #include "common/cp932.h"
 #include "datafolder.h"
 #include "headlessprogram.h"
+#include "reportrun.h"
 
 #include <QDate>
 #include <QFile>
@@ -13,28 +14,6 @@
 namespace {
 
 const QString kA = QStringLiteral("1000001");
-
-struct Run {
-    int code = -1;
-    QString err;
-};
-
-Run kyte(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KYTE_BIN), args);
-    if (!p.waitForFinished(60000))
-        qFatal("kyte-practice did not finish");
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 int count(const QString &dir, const QString &sql)
 {
@@ -84,14 +63,15 @@ private Q_SLOTS:
 
         QTemporaryDir out;
         const QString laps = out.filePath(QStringLiteral("laps.pdf"));
-        Run r = kyte({"--data-dir", dir.path(), "--report", "laps", "--tpid", kA, "--from", today, "--pdf", laps});
+        ReportRun r =
+            runReport({"--data-dir", dir.path(), "--report", "laps", "--tpid", kA, "--from", today, "--pdf", laps});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QString lapText = pdfText(laps);
         for (const QString &t : times)
             QVERIFY2(lapText.count(t) == 1, qPrintable(t + QStringLiteral(" in the lap report:\n") + lapText));
 
         const QString csv = out.filePath(QStringLiteral("results.csv"));
-        r = kyte({"--data-dir", dir.path(), "--export-results", "--tpid", kA, "--from", today, "--csv", csv});
+        r = runReport({"--data-dir", dir.path(), "--export-results", "--tpid", kA, "--from", today, "--csv", csv});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QFile f(csv);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -100,8 +80,8 @@ private Q_SLOTS:
             QVERIFY2(csvText.count(t) == 1, qPrintable(t + QStringLiteral(" in the results file:\n") + csvText));
 
         const QString clap = out.filePath(QStringLiteral("clap.pdf"));
-        r = kyte({"--data-dir", dir.path(), "--report", "clap", "--laps", "2", "--date", today, "--tpid", kA, "--pdf",
-                  clap});
+        r = runReport({"--data-dir", dir.path(), "--report", "clap", "--laps", "2", "--date", today, "--tpid", kA,
+                       "--pdf", clap});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         const QString clapText = pdfText(clap);
         for (const QString &t : runEnds)

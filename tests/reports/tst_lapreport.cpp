@@ -215,18 +215,15 @@ private Q_SLOTS:
         QCOMPARE(r.uname, liveHolds ? QStringLiteral("山田 次郎") : QStringLiteral("旧名"));
 
         // The lists show the rider once, under today's name.
-        const QueryText list = LapReportData::workRiders(kDay1, kDay2);
-        QSqlQuery q = execSql(a.db.db(), list.sql, list.binds);
-        QStringList names;
-        while (q.next())
-            names << q.value(1).toString();
-        QCOMPARE(names, QStringList{r.uname});
-        const QueryText found = LapReportData::searchRiders(kDay1, kDay2);
-        QSqlQuery f = execSql(a.db.db(), found.sql, found.binds);
-        QStringList foundNames;
-        while (f.next())
-            foundNames << f.value(1).toString();
-        QCOMPARE(foundNames, QStringList{r.uname});
+        const auto names = [&a](const QueryText &list) {
+            QSqlQuery q = execSql(a.db.db(), list.sql, list.binds);
+            QStringList out;
+            while (q.next())
+                out << q.value(1).toString();
+            return out;
+        };
+        QCOMPARE(names(LapReportData::workRiders(kDay1, kDay2)), QStringList{r.uname});
+        QCOMPARE(names(LapReportData::searchRiders(kDay1, kDay2)), QStringList{r.uname});
     }
 
     // Riders without a name or without a lap are not listed; a search finds
