@@ -1,14 +1,17 @@
 // How long a password check and a password change hold the window: both run
-// on the user-interface thread when Enter is pressed on a panel.
+// on the user-interface thread when Enter is pressed on a panel. Then how long
+// a backup of a big database does (argument: its size in MB, 250 by default).
 #include "admin/adminpassword.h"
+#include "backupstall.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     AdminPassword pw(dir.path());
     constexpr int kRounds = 5;
@@ -33,5 +36,7 @@ int main()
     std::printf("password change: %.1f ms\n", changeMs);
     std::printf("password check (stored hash): %.1f ms (%d of %d accepted)\n", checkMs, accepted, kRounds);
     std::printf("master password check: %.3f ms\n", masterMs);
+
+    backupStall(argc > 1 ? QByteArray(argv[1]).toDouble() : 250);
     return 0;
 }

@@ -1,10 +1,18 @@
 #include "admin/databasebackup.h"
 
 #include "admin/sqlitehandle.h"
+#include "db/database.h"
 #include "db/sql.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -17,6 +25,49 @@ QString freeName(const QDir &dir, const QDateTime &now)
     for (int n = 2; dir.exists(name); ++n)
         name = QStringLiteral("%1-%2.db").arg(stem).arg(n);
     return dir.filePath(name);
+}
+
+// A copy is written under this suffix and renamed when whole; SQLite adds
+// its journal's suffix to the name.
+const QString kPartial = QStringLiteral(".part");
+
+void removePartials(const QDir &dir)
+{
+    const QStringList partials =
+        dir.entryList({QStringLiteral("Lapdesk-*.db") + kPartial + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : partials)
+        QFile::remove(dir.filePath(name));
+}
+
+// About 4 MB a step: a few steps a second show on a label.
+constexpr int kPagesPerStep = 1024;
+
+int copyPages(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &progress)
+{
+    sqlite3_backup *b = sqlite3_backup_init(target, "main", source, "main");
+    if (!b)
+        return sqlite3_errcode(target);
+    int rc = SQLITE_OK;
+    if (!progress) {
+        rc = sqlite3_backup_step(b, -1);
+    } else {
+        // One read snapshot over all the steps: otherwise every passing the
+        // timing stores meanwhile would start the copy over.
+        const bool snapshot =
+            sqlite3_exec(source, "begin; select count(*) from sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+        do {
+            rc = sqlite3_backup_step(b, kPagesPerStep);
+            const int total = sqlite3_backup_pagecount(b);
+            if (total > 0)
+                progress(int(100LL * (total - sqlite3_backup_remaining(b)) / total));
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(5);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        if (snapshot)
+            sqlite3_exec(source, "commit", nullptr, nullptr, nullptr);
+    }
+    sqlite3_backup_finish(b);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void keepNewest(const QDir &dir)
@@ -38,8 +89,18 @@ QString folder(const QString &dataDir)
     return QDir(dataDir).filePath(QStringLiteral("backup"));
 }
 
-QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now)
+void removeLeftovers(const QString &dataDir)
 {
+    const QDir dir(folder(dataDir));
+    if (dir.exists())
+        removePartials(dir);
+}
+
+QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress)
+{
+    // A partial copy in the folder is then never one still being written.
+    static QMutex oneAtATime;
+    const QMutexLocker locked(&oneAtATime);
     const QString failed = QStringLiteral("バックアップを作成できませんでした。処理は行っていません。");
     sqlite3 *source = sqliteHandle(db);
     if (!source)
@@ -48,21 +109,14 @@ QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &no
     if (!dir.mkpath(QStringLiteral(".")))
         throw DbError(failed, QStringLiteral("cannot create ") + dir.path());
 
+    removePartials(dir);
     const QString path = freeName(dir, now);
-    const QString partial = path + QStringLiteral(".part");
+    const QString partial = path + kPartial;
     sqlite3 *target = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &target,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_backup *b = sqlite3_backup_init(target, "main", source, "main");
-        if (b) {
-            rc = sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
-            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-        } else {
-            rc = sqlite3_errcode(target);
-        }
-    }
+    if (rc == SQLITE_OK)
+        rc = copyPages(source, target, progress);
     const QString reason = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
     sqlite3_close(target);
     // Renamed only when whole, so a copy in the folder is always a complete one.
@@ -71,6 +125,44 @@ QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &no
         throw DbError(failed, reason + QStringLiteral(" [") + partial + u']');
     }
     keepNewest(dir);
+    return path;
+}
+
+QString makeAside(const QString &dataDir, const QDateTime &now, const Progress &progress)
+{
+    std::atomic<int> percent{-1};
+    QString path;
+    std::optional<DbError> failure;
+    QThread *worker = QThread::create([&] {
+        const QString name = QStringLiteral("backup-%1").arg(quintptr(QThread::currentThread()));
+        try {
+            DatabaseConnection connection(dataDir, name);
+            // The timing's own short writes may hold the lock a moment.
+            execSql(connection.db(), QStringLiteral("pragma busy_timeout=30000"));
+            path = make(connection.db(), dataDir, now, [&percent](int p) { percent = p; });
+        } catch (const DbError &e) {
+            failure = e;
+        }
+    });
+    QEventLoop loop;
+    QTimer tell;
+    int told = -1;
+    const auto update = [&] {
+        if (const int p = percent; progress && p != told && p >= 0)
+            progress(told = p);
+    };
+    QObject::connect(&tell, &QTimer::timeout, &loop, update);
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    tell.start(50);
+    worker->start();
+    // Input is left to the caller: the loop only keeps the window painted and
+    // the timing going.
+    loop.exec();
+    worker->wait();
+    delete worker;
+    update();
+    if (failure)
+        throw *failure;
     return path;
 }
 

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // A copy of the whole database taken before a maintenance tool changes it, so
 // a slip on a busy day can be undone: DATA_DIR/backup/Lapdesk-YYYYMMDD-HHMMSS.db,
 // made with SQLite's online backup (a consistent copy while the program runs).
@@ -15,7 +17,21 @@ inline constexpr int kKept = 10;
 QString folder(const QString &dataDir);
 
 // Copies the database `db` is open on. Returns the copy's path; throws DbError
-// when it cannot be written (then no tool may go on).
-QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now);
+// when it cannot be written (then no tool may go on). One copy is made at a
+// time; whatever a copy cut off earlier left is removed first.
+// `progress` hears the share copied, 0 ... 100, as the copy goes on.
+using Progress = std::function<void(int percent)>;
+QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress = {});
+
+// The same copy of the folder's database, made on a thread of its own with a
+// connection of its own while the calling thread goes on with its events: a
+// window stays responsive and timing goes on. `progress` is called on the
+// calling thread. Returns the copy's path; throws DbError like make().
+QString makeAside(const QString &dataDir, const QDateTime &now, const Progress &progress = {});
+
+// Removes the partial copies of backups that were cut off (the program was
+// killed, the power went): as large as the database, and never complete.
+// For the start of the program, which owns the folder from then on.
+void removeLeftovers(const QString &dataDir);
 
 } // namespace DatabaseBackup

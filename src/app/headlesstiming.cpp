@@ -1,5 +1,6 @@
 #include "app/headlesstiming.h"
 
+#include "admin/databasebackup.h"
 #include "app/signalwatcher.h"
 #include "common/clock.h"
 #include "db/sql.h"
@@ -23,8 +24,9 @@ QString portState(DecoderLink &link)
 {
     if (link.isOpen())
         return QStringLiteral("デコーダー: 接続中 %1").arg(link.deviceName());
-    const QString reason = link.lastReason().isEmpty() ? link.lastError() : link.lastReason();
-    return QStringLiteral("デコーダー: 未接続 %1 (%2)。接続されると自動的に開きます。").arg(link.deviceName(), reason);
+    const QString reason = (link.lastReason().isEmpty() ? link.lastError() : link.lastReason()).trimmed();
+    return QStringLiteral("デコーダー: 未接続 %1%2。接続されると自動的に開きます。")
+        .arg(link.deviceName(), reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
 }
 
 } // namespace
@@ -37,6 +39,7 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
         say(why);
         return 1;
     }
+    DatabaseBackup::removeLeftovers(dataDir);
     const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
     QStringList problems;
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &problems);

@@ -1,3 +1,4 @@
+#include "admin/databasebackup.h"
 #include "announce/speakcommand.h"
 #include "app/headlesstiming.h"
 #include "app/reportcommand.h"
@@ -81,6 +82,9 @@ struct Options {
                                 QStringLiteral("PAGE")};
     QCommandLineOption png{QStringLiteral("png"), QStringLiteral("--snapshot と共に: 書き出す PNG ファイル。"),
                            QStringLiteral("FILE")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("--snapshot と共に: 計測画面の大きさ (省略時は 1000x724)。"),
+                            QStringLiteral("WxH")};
     QCommandLineOption headlessTiming{
         QStringLiteral("headless"),
         QStringLiteral("画面なしで計測する: デコーダー (--port か --simulate)・データベース・音声・デコーダー記録・"
@@ -125,8 +129,9 @@ void describe(QCommandLineParser &parser, const Options &o)
     QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
     parser.setApplicationDescription(QStringLiteral("Kyte Practice: RC カー練習走行のラップ計測"));
     parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
-                       o.wav, o.snapshot, o.png, o.headlessTiming});
+                       o.wav, o.snapshot, o.png, o.size, o.headlessTiming});
     parser.addOptions(riderListOptions());
+    parser.addOptions(reportOptions());
     parser.addOption(webOption());
 }
 
@@ -146,6 +151,9 @@ QString dataFolder(const QCommandLineParser &parser, const Options &o, bool wind
 
 void installTranslations(QCoreApplication &app)
 {
+    // The program's own locale is Japanese whatever the system's (a fresh
+    // install runs C.UTF-8): calendars, dates and Qt's dialogs.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     // Qt's own buttons and dialogs ("詳細を表示…") in Japanese.
     auto *qt = new QTranslator(&app);
     if (qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -217,7 +225,7 @@ int runSnapshotCommand(int argc, char *argv[])
     if (dataDir.isEmpty())
         return 1;
     QTextStream err(stderr);
-    return runSnapshot(dataDir, parser.value(o.snapshot), parser.value(o.png), err);
+    return runSnapshot(dataDir, parser.value(o.snapshot), parser.value(o.png), err, parser.value(o.size));
 }
 
 bool wantsHeadlessTiming(int argc, char *argv[])
@@ -299,6 +307,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QStringLiteral("Kyte Practice"), why);
         return 1;
     }
+    DatabaseBackup::removeLeftovers(dataDir);
 
     QSplashScreen splash(splashPicture());
     splash.show();

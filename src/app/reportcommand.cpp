@@ -81,6 +81,15 @@ void checkRider(const QSqlDatabase &db, const QString &tpid)
     throw Refusal{QStringLiteral("トランスポンダーID「%1」の選手は登録されていません。").arg(tpid), 1};
 }
 
+// A sheet without a single passing is written all the same (the documented
+// exit status stays 0), but whoever asked is told, so that it is not taken
+// for a rider who did not ride.
+QString rangeText(const QDate &start, const QDate &end)
+{
+    const QString f = QStringLiteral("yyyy-MM-dd");
+    return start == end ? start.toString(f) : start.toString(f) + QStringLiteral(" 〜 ") + end.toString(f);
+}
+
 // Written whole or not at all.
 void writePdf(const QString &out, const std::function<void(QPagedPaintDevice &)> &paint)
 {
@@ -142,11 +151,10 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
     // them here is rolled back, so a page open in the program keeps its own.
     Transaction scratch(db);
     if (clap) {
-        const ClapReport report =
-            parser.isSet(o.tpid)
-                ? ClapReportData::riderReport(db, tpid, start, now.date(), n)
-                : ClapReportData::allRidersReport(db, start, now.date(),
-                                                  parser.isSet(o.clas) ? parser.value(o.clas) : kAllClasses, n);
+        const ClapReport report = parser.isSet(o.tpid)
+                                      ? ClapReportData::riderReport(db, tpid, start, n)
+                                      : ClapReportData::allRidersReport(
+                                            db, start, parser.isSet(o.clas) ? parser.value(o.clas) : kAllClasses, n);
         ClapReport shown = report;
         if (shown.uname.isEmpty() && !shown.allRiders)
             if (const std::optional<Rider> r = RiderRegistry(db).find(tpid)) {
@@ -157,6 +165,12 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
         for (const QString &m : pictures.missing)
             err << "kyte-practice: " << m << Qt::endl;
         writePdf(out, [&](QPagedPaintDevice &d) { paintClapReport(d, shown, pictures, now); });
+        if (report.rows.isEmpty())
+            err << "kyte-practice: "
+                << QStringLiteral("%1 に %2 周の連続ラップがありません。見出しだけの帳票を書きました。")
+                       .arg(rangeText(start, end))
+                       .arg(n)
+                << Qt::endl;
         return 0;
     }
     LapReportData::copyDays(db, start, end);
@@ -167,16 +181,27 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
     if (exporting) {
         if (const QString why = ResultsFile::write(out, report); !why.isEmpty())
             throw Refusal{why, 1};
-        return 0;
+    } else {
+        const ReportPictures pictures = ReportPictures::load(settings.Img1, settings.Img2);
+        for (const QString &m : pictures.missing)
+            err << "kyte-practice: " << m << Qt::endl;
+        writePdf(out, [&](QPagedPaintDevice &d) { paintLapReport(d, report, pictures, now); });
     }
-    const ReportPictures pictures = ReportPictures::load(settings.Img1, settings.Img2);
-    for (const QString &m : pictures.missing)
-        err << "kyte-practice: " << m << Qt::endl;
-    writePdf(out, [&](QPagedPaintDevice &d) { paintLapReport(d, report, pictures, now); });
+    if (report.rows.isEmpty())
+        err << "kyte-practice: "
+            << QStringLiteral("%1 にトランスポンダーID「%2」の通過はありません。見出しだけの%3を書きました。")
+                   .arg(rangeText(start, end), tpid, exporting ? QStringLiteral("テキスト") : QStringLiteral("帳票"))
+            << Qt::endl;
     return 0;
 }
 
 } // namespace
+
+QList<QCommandLineOption> reportOptions()
+{
+    const ReportOptions o;
+    return {o.report, o.exportResults, o.tpid, o.from, o.to, o.date, o.laps, o.clas, o.pdf, o.csv};
+}
 
 bool wantsReportCommand(int argc, char *argv[])
 {

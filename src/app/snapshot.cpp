@@ -114,8 +114,19 @@ QString snapshotPageNames()
     return names.join(QStringLiteral(", "));
 }
 
-int runSnapshot(const QString &dataDir, const QString &page, const QString &png, QTextStream &err)
+int runSnapshot(const QString &dataDir, const QString &page, const QString &png, QTextStream &err, const QString &size)
 {
+    QSize windowSize(1000, 724);
+    if (!size.isEmpty()) {
+        const QStringList wh = size.split(u'x');
+        bool okW = false, okH = false;
+        windowSize = wh.size() == 2 ? QSize(wh[0].toInt(&okW), wh[1].toInt(&okH)) : QSize();
+        if (!okW || !okH || windowSize.width() < 320 || windowSize.height() < 240 || windowSize.width() > 8000 ||
+            windowSize.height() > 8000) {
+            err << "kyte-practice: --size は 幅x高さ (例 1366x768) で指定してください: " << size << Qt::endl;
+            return 2;
+        }
+    }
     const PageName *chosen = nullptr;
     for (const PageName &p : kPages)
         if (page == QLatin1String(p.name))
@@ -147,7 +158,7 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
     {
         const NoDialogs noDialogs(err, copy.path(), dataDir);
         TFprac window(settings, copy.path(), clock, options);
-        window.resize(1000, 724);
+        window.resize(windowSize);
         window.show();
         if (!window.day()) {
             err << "kyte-practice: 当日のデータを開けませんでした。" << Qt::endl;

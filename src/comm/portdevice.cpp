@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 PortDevice::PortDevice(QString byIdDir) : m_byIdDir(std::move(byIdDir)) {}
 
 QString PortDevice::forPortNo(int portNo)
@@ -18,6 +23,30 @@ QStringList PortDevice::present(const QString &byIdDir)
     for (const QFileInfo &f : links)
         out << f.absoluteFilePath();
     return out;
+}
+
+QStringList PortDevice::builtIn(const QString &devDir, const Answers &answers)
+{
+    QFileInfoList files = QDir(devDir).entryInfoList({QStringLiteral("ttyS*")}, QDir::System | QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.fileName().mid(4).toInt() < b.fileName().mid(4).toInt();
+    });
+    QStringList out;
+    for (const QFileInfo &f : files)
+        if (answers(f.absoluteFilePath()))
+            out << f.absoluteFilePath();
+    return out;
+}
+
+bool PortDevice::isUart(const QString &device)
+{
+    const int fd = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    serial_struct info{};
+    const bool uart = ::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
+    ::close(fd);
+    return uart;
 }
 
 QString PortDevice::stableName(const QString &device, const QString &byIdDir)

@@ -129,6 +129,18 @@ void TimingController::requestRefresh()
         m_refreshLater.start(int(kRefreshEveryMs - m_lastRefresh.elapsed()));
 }
 
+void TimingController::rereadLists()
+{
+    for (DisplayQuery *q : {&m_qmi, &m_qpuser}) {
+        try {
+            if (!q->text().sql.isEmpty())
+                q->open();
+        } catch (const DbError &) {
+        }
+    }
+    refresh();
+}
+
 void TimingController::refresh()
 {
     m_refreshLater.stop();

@@ -35,6 +35,9 @@ public:
     static constexpr int kRefreshEveryMs = 100;
     // A refresh of the grids is waiting for its interval to end.
     bool refreshPending() const { return m_refreshLater.isActive(); }
+    // The data changed under the lists (a maintenance tool wrote to the
+    // tables): every open list is read again now, the rider lists included.
+    void rereadLists();
 
     // `CommAMBReceive`: bytes the port delivered. Complete records are
     // processed as soon as the receive event has ended — while Timer1 runs,

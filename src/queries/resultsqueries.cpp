@@ -177,7 +177,12 @@ QueryText search(const QString &text, bool membersOnly)
 
 QueryText classes()
 {
-    return {QStringLiteral("select distinct(clas) from practice2 where clas<>'' and clas<>'-' order by clas"), {}};
+    // Today's passings and the registry too: on a track's first day the
+    // archive holds no class yet.
+    return {QStringLiteral("select clas from practice2 where clas<>'' and clas<>'-' union "
+                           "select clas from practice where clas<>'' and clas<>'-' union "
+                           "select clas from puser where clas<>'' and clas<>'-' order by clas"),
+            {}};
 }
 
 void markParticipant(const QSqlDatabase &db, const QString &tpid)

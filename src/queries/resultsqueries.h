@@ -45,7 +45,8 @@ QueryText consecutiveBests(int n, const QString &cls); // `QBClap`
 QueryText riderPassings(const QDate &day, const QString &tpid, const QString &uname);
 // `Qprt` after a search: transponder or name containing text, any class.
 QueryText search(const QString &text, bool membersOnly);
-// The class box: the archived classes, without "" and "-".
+// The class box: the classes of the archive, of today and of the registry,
+// without "" and "-".
 QueryText classes();
 
 // Moves the selection mark `kdisp` of both standings tables to the rider.

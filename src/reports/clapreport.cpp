@@ -1,6 +1,7 @@
 #include "reports/clapreport.h"
 
 #include "db/datekey.h"
+#include "db/daypassings.h"
 #include "db/sql.h"
 #include "db/transaction.h"
 #include "queries/resultsqueries.h"
@@ -74,11 +75,6 @@ QList<ClapRow> readReport(const QSqlDatabase &db)
     return rows;
 }
 
-QString passingsTable(const QDate &date, const QDate &today)
-{
-    return date == today ? QStringLiteral("practice") : QStringLiteral("practice2");
-}
-
 int clampLaps(int n)
 {
     return std::clamp(n, kMinLaps, kMaxLaps);
@@ -86,19 +82,21 @@ int clampLaps(int n)
 
 } // namespace
 
-QueryText riders(const QDate &date, const QDate &today)
+QueryText riders(const QDate &date)
 {
-    return {QStringLiteral("select distinct tpid, uname from ") + passingsTable(date, today) +
-                QStringLiteral(" where pdate=? and ltimev<>0 and uname<>'' order by tpid"),
-            {DateKey::stored(date)}};
+    const DayPassings::Source source = DayPassings::of(date, date);
+    return {QStringLiteral("select tpid, uname, max(uc) as latest from ") + source.sql +
+                QStringLiteral(" where ltimev<>0 and uname<>'' group by tpid order by tpid"),
+            source.binds};
 }
 
-QueryText riderRuns(const QString &tpid, const QDate &date, const QDate &today, int n)
+QueryText riderRuns(const QString &tpid, const QDate &date, int n)
 {
     n = clampLaps(n);
-    return {QStringLiteral("select ptime, lap, l%1time, l%1timev, clas from ").arg(n) + passingsTable(date, today) +
-                QStringLiteral(" where pdate=? and tpid=? and l%1timev>0 order by l%1timev, uc").arg(n),
-            {DateKey::stored(date), tpid}};
+    const DayPassings::Source source = DayPassings::of(date, date);
+    return {QStringLiteral("select ptime, lap, l%1time, l%1timev, clas from ").arg(n) + source.sql +
+                QStringLiteral(" where tpid=? and l%1timev>0 order by l%1timev, uc").arg(n),
+            source.binds + QVariantList{tpid}};
 }
 
 QueryText bestRuns(const QDate &date, const QString &classChoice, int n)
@@ -126,21 +124,21 @@ void ensureRows(const QSqlDatabase &db, int count)
             {have + 1, count});
 }
 
-ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate &date, const QDate &today, int n)
+ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate &date, int n)
 {
     n = clampLaps(n);
     ClapReport report;
     report.n = n;
     report.date = date;
     report.tpid = tpid;
-    const QString passings = passingsTable(date, today);
+    const DayPassings::Source passings = DayPassings::of(date, date);
 
     Transaction tx(db);
     QSqlQuery q =
         execSql(db,
                 QStringLiteral("select tpid,uname,clas,pdate,ptime,ltime,ltimev,lap,l%1time,l%1timev from ").arg(n) +
-                    passings + QStringLiteral(" where tpid=? and pdate=? order by uc"),
-                {tpid, DateKey::stored(date)});
+                    passings.sql + QStringLiteral(" where tpid=? order by uc"),
+                passings.binds + QVariantList{tpid});
     QList<QVariantList> fills;
     QString texts[5], ms[5], laps[5];
     for (int j = 0; j < 5; ++j)
@@ -178,23 +176,21 @@ ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate 
     return report;
 }
 
-ClapReport allRidersReport(const QSqlDatabase &db, const QDate &date, const QDate &today, const QString &classChoice,
-                           int n)
+ClapReport allRidersReport(const QSqlDatabase &db, const QDate &date, const QString &classChoice, int n)
 {
     n = clampLaps(n);
     ClapReport report;
     report.allRiders = true;
     report.n = n;
     report.date = date;
+    report.clas = classChoice;
     Transaction tx(db);
     // One report row per rider of the day, however large the field.
-    const QString passings = date == today ? QStringLiteral("practice") : QStringLiteral("practice2");
-    ensureRows(db, selectValue(db,
-                               QStringLiteral("select count(distinct tpid) from ") + passings +
-                                   QStringLiteral(" where pdate=?"),
-                               {DateKey::stored(date)})
-                       .toInt());
-    setsankawork(db, date, today, classChoice, n);
+    const DayPassings::Source passings = DayPassings::of(date, date);
+    ensureRows(
+        db,
+        selectValue(db, QStringLiteral("select count(distinct tpid) from ") + passings.sql, passings.binds).toInt());
+    setsankawork(db, date, classChoice, n);
     report.rows = readReport(db);
     report.lastStatement = lastFill(db);
     tx.commit();

@@ -27,7 +27,8 @@ struct ClapReport {
     bool allRiders = false;
     int n = 3;
     QDate date;
-    // The header's rider in the one-rider layout.
+    // The header's rider in the one-rider layout; in the all-riders layout
+    // `clas` is the class chosen (or "全表示").
     QString tpid;
     QString uname;
     QString clas;
@@ -42,12 +43,12 @@ namespace ClapReportData {
 inline constexpr int kMinLaps = 2;
 inline constexpr int kMaxLaps = 5;
 
-// The riders of `date` with a name and a lap time: today's passings table
-// for today, the archive for an earlier day.
-QueryText riders(const QDate &date, const QDate &today);
+// The riders of `date` with a name and a lap time, one line each under the
+// name of the latest passing.
+QueryText riders(const QDate &date);
 // A rider's passings of `date` that close a run of n laps, fastest first:
 // ptime, lap, the n-lap time and its milliseconds, clas.
-QueryText riderRuns(const QString &tpid, const QDate &date, const QDate &today, int n);
+QueryText riderRuns(const QString &tpid, const QDate &date, int n);
 // After `setsankawork`: the day's riders (of a class) with their best run of
 // n laps, fastest first: uname, lap range, time, milliseconds, clas.
 QueryText bestRuns(const QDate &date, const QString &classChoice, int n);
@@ -57,14 +58,13 @@ QueryText bestRuns(const QDate &date, const QString &classChoice, int n);
 void ensureRows(const QSqlDatabase &db, int count);
 
 // Every passing of the rider on `date` that closes a run of n laps, fastest
-// first; the day's passings come from `practice` when `date` is today, else
-// from the archive. Rewrites `clapdata`. Throws DbError.
-ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate &date, const QDate &today, int n);
+// first, from the archive and the running day's passings together. Rewrites
+// `clapdata`. Throws DbError.
+ClapReport riderReport(const QSqlDatabase &db, const QString &tpid, const QDate &date, int n);
 
 // The best run of n laps of every rider of `date` (of one class, or all for
 // "全表示"), fastest first, through `setsankawork`. Throws DbError.
-ClapReport allRidersReport(const QSqlDatabase &db, const QDate &date, const QDate &today, const QString &classChoice,
-                           int n);
+ClapReport allRidersReport(const QSqlDatabase &db, const QDate &date, const QString &classChoice, int n);
 
 } // namespace ClapReportData
 

@@ -1,7 +1,7 @@
 #include "reports/lapreport.h"
 
-#include "db/bulkcopy.h"
 #include "db/datekey.h"
+#include "db/daypassings.h"
 #include "db/sql.h"
 #include "db/transaction.h"
 
@@ -109,7 +109,7 @@ LapRow rowFrom(const QSqlQuery &q)
 
 void copyDays(const QSqlDatabase &db, const QDate &start, const QDate &end)
 {
-    BulkCopy::replace(db, QStringLiteral("pracwork"), QStringLiteral("practice2"), kRange, range(start, end));
+    DayPassings::copyInto(db, QStringLiteral("pracwork"), start, end);
 }
 
 QueryText participants(bool membersOnly)
@@ -121,18 +121,20 @@ QueryText participants(bool membersOnly)
 
 QueryText workRiders(const QDate &start, const QDate &end)
 {
-    return {QStringLiteral("select distinct tpid, uname from pracwork where ") + kRange +
-                QStringLiteral(" and ltimev<>0 and uname<>'' order by tpid"),
+    // One line per rider, under the name of his latest passing.
+    return {QStringLiteral("select tpid, uname, max(uc) as latest from pracwork where ") + kRange +
+                QStringLiteral(" and ltimev<>0 and uname<>'' group by tpid order by tpid"),
             range(start, end)};
 }
 
 QueryText searchRiders(const QDate &start, const QDate &end, const QString &text)
 {
     const QString like = likeContaining(text);
-    return {QStringLiteral("select distinct tpid, uname from practice where ") + kRange +
-                QStringLiteral(" and ltimev<>0 and uname<>'' and (tpid like ? escape '\\' or uname like ? escape "
-                               "'\\') order by tpid"),
-            range(start, end) + QVariantList{like, like}};
+    const DayPassings::Source source = DayPassings::of(start, end);
+    return {QStringLiteral("select tpid, uname, max(uc) as latest from ") + source.sql +
+                QStringLiteral(" where ltimev<>0 and uname<>'' and (tpid like ? escape '\\' or uname like ? escape "
+                               "'\\') group by tpid order by tpid"),
+            source.binds + QVariantList{like, like}};
 }
 
 QueryText passings(const QString &tpid, const QDate &start, const QDate &end)
@@ -196,8 +198,9 @@ LapReport makedata(const QSqlDatabase &db, const QString &tpid, const QDate &sta
         report.rows.append(rowFrom(rows));
     rows.finish();
     tx.commit();
+    // The name the rider has now, should it have changed over the range.
     if (!report.rows.isEmpty())
-        report.uname = report.rows.constFirst().uname;
+        report.uname = report.rows.constLast().uname;
     return report;
 }
 

@@ -64,16 +64,17 @@ QString bestLapText(const QString &ltime, const QDate &pdate);
 
 namespace LapReportData {
 
-// `pracwork` becomes the archived passings (`practice2`) of the days
-// start ... end.
+// `pracwork` becomes the passings of the days start ... end: the archive's
+// and the running day's, each once.
 void copyDays(const QSqlDatabase &db, const QDate &start, const QDate &end);
 
 // Today's participants (`sanka`), the paid-up ones only with members only.
 QueryText participants(bool membersOnly);
-// The riders of the work table with a name and a lap time (`Qprt`).
+// The riders of the work table with a name and a lap time (`Qprt`), one line
+// each under the name of the latest passing.
 QueryText workRiders(const QDate &start, const QDate &end);
-// The riders of today's passings table with a name and a lap time whose TPID
-// or name contains `text` (an empty text lists them all).
+// The riders of the range with a name and a lap time whose TPID or name
+// contains `text` (an empty text lists them all), one line each.
 QueryText searchRiders(const QDate &start, const QDate &end, const QString &text = {});
 // A rider's passings of the work table in recording order (`Qtimedt`).
 QueryText passings(const QString &tpid, const QDate &start, const QDate &end);

@@ -376,6 +376,19 @@ int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const R
             s.font(8);
             s.text(166.7, 22.2, QStringLiteral("Print date"));
             s.text(171.2, 25.1, printTime, 188.7 - 171.2 - 0.4);
+        } else {
+            // What the list is: the day, the run length and the class.
+            s.frame(1.1, 22.0, 187.6, 6.6);
+            for (double x : {60.0, 105.0, 164.6})
+                s.vline(x, 22.0, 6.6);
+            s.font(10);
+            s.text(1.9, 23.8, QStringLiteral("計測日付："));
+            s.text(19.1, 23.8, DateKey::key(report.date), 60.0 - 19.1 - 0.6);
+            s.text(61.6, 23.8, QStringLiteral("連続周回数：%1 周").arg(n), 105.0 - 61.6 - 0.6);
+            s.text(106.6, 23.8, QStringLiteral("クラス：") + report.clas, 164.6 - 106.6 - 0.6);
+            s.font(8);
+            s.text(166.7, 22.2, QStringLiteral("Print date"));
+            s.text(171.2, 25.1, printTime, 188.7 - 171.2 - 0.4);
         }
         footer(s, pictures, liveUrl);
     };
@@ -393,7 +406,7 @@ int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const R
         for (int j = 0; j < n; ++j)
             s.text(lapLeft[j], 2.1, QString::fromUtf8(kLapTitles[j]));
     };
-    Flow flow(device, s, 1, kPageWidth, all ? 22.0 : 30.4, pageBands, columnHeader);
+    Flow flow(device, s, 1, kPageWidth, 30.4, pageBands, columnHeader);
 
     for (const ClapRow &row : report.rows) {
         const ClapCells c = clapCells(row, n);

@@ -117,7 +117,7 @@ QVariantList RiderRegistry::searchBinds(const QString &text)
     return {pattern, pattern, pattern};
 }
 
-bool RiderRegistry::save(const RiderEdit &e, const QDate &passingDay)
+bool RiderRegistry::save(const RiderEdit &e, const QList<QDate> &passingDays)
 {
     if (e.tpid.isEmpty())
         return false;
@@ -132,8 +132,10 @@ bool RiderRegistry::save(const RiderEdit &e, const QDate &passingDay)
             {e.uname, e.unamek, RiderRules::numberValue(e.tpno), e.clas, e.passw, e.syori ? yes : no, e.payd ? yes : no,
              e.tpid});
     execSql(m_db, QStringLiteral("update sanka set clas=?,uname=? where tpid=?"), {e.clas, e.uname, e.tpid});
-    execSql(m_db, QStringLiteral("update practice set clas=?,uname=? where tpid=? and pdate=?"),
-            {e.clas, e.uname, e.tpid, DateKey::stored(passingDay)});
+    PreparedStatements sql(m_db);
+    for (const QDate &day : passingDays)
+        sql.exec(QStringLiteral("update practice set clas=?,uname=? where tpid=? and pdate=?"),
+                 {e.clas, e.uname, e.tpid, DateKey::stored(day)});
     tx.commit();
     return true;
 }

@@ -77,10 +77,11 @@ public:
     QList<Rider> search(const QString &text, bool onlyUnregistered) const;
 
     // The administration page's "登録": the rider's row, his row among
-    // today's participants and his passings of `passingDay` (the archive
-    // keeps what it was stored with), all or nothing. An empty tpid does
+    // today's participants and his passings of the `passingDays` in the
+    // running day's table (the archive keeps what it was stored with; reports
+    // read the running day's copy), all or nothing. An empty tpid does
     // nothing; returns whether something was saved.
-    bool save(const RiderEdit &edit, const QDate &passingDay);
+    bool save(const RiderEdit &edit, const QList<QDate> &passingDays);
     // "新規登録": takes over a listed transponder or adds it, announced and
     // formally registered either way. Returns whether the row was there.
     bool registerRider(const Registration &r);

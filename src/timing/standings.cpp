@@ -1,6 +1,7 @@
 #include "timing/standings.h"
 
 #include "db/datekey.h"
+#include "db/daypassings.h"
 #include "db/sql.h"
 #include "db/transaction.h"
 #include "riders/riderregistry.h"
@@ -134,11 +135,11 @@ void writeStandings(const QSqlDatabase &db, const DayFold &fold)
     tx.commit();
 }
 
-void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate &today, const QString &classChoice,
-                  int n)
+void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QString &classChoice, int n)
 {
-    const bool isToday = workingDate == today;
-    const QString passings = isToday ? QStringLiteral("practice") : QStringLiteral("practice2");
+    // The archive and the running day's passings together, each once: a day
+    // being timed is in both, and either may hold passings the other lacks.
+    const QString passings = DayPassings::gather(db, workingDate, workingDate);
     const bool oneClass = classChoice != kAllClasses;
     const QString classFilter = oneClass ? QStringLiteral(" and clas=?") : QString();
     const QString day = DateKey::stored(workingDate);
@@ -148,8 +149,9 @@ void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate 
     Transaction tx(db);
     execSql(db, QStringLiteral("delete from sankawork"));
     const QList<Participant> riders = participants(db,
-                                                   QStringLiteral("select distinct tpid, uname, clas from ") +
-                                                       passings + QStringLiteral(" where pdate=?") + classFilter,
+                                                   QStringLiteral("select tpid, uname, clas, max(uc) from ") +
+                                                       passings + QStringLiteral(" where pdate=?") + classFilter +
+                                                       QStringLiteral(" group by tpid order by tpid"),
                                                    dayAndClass);
     for (const Participant &p : riders) {
         guarded(db, QStringLiteral("insert into sankawork (tpid,uname,clas,pdate,ptimev,kdisp) values (?,?,?,?,0,'0')"),
@@ -179,12 +181,10 @@ void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate 
                            "L1='',L1v=0,L1p=0,L2='',L2v=0,L2p=0,L3='',L3v=0,L3p=0,L4='',L4v=0,L4p=0,"
                            "L5='',L5v=0,L5p=0"));
 
-    const QString standings = isToday ? QStringLiteral("sanka") : QStringLiteral("sankawork");
     // The report is handed to riders: those hidden from the public lists stay out.
-    QSqlQuery reportRiders = execSql(db, QStringLiteral("select tpid from ") + standings +
-                                             QStringLiteral(" where L%1Timev>0 and tpid not in (select tpid from puser "
-                                                            "where kdp='1') order by rowid")
-                                                 .arg(n));
+    QSqlQuery reportRiders = execSql(db, QStringLiteral("select tpid from sankawork where L%1Timev>0 and tpid not in "
+                                                        "(select tpid from puser where kdp='1') order by rowid")
+                                             .arg(n));
     QStringList reported;
     while (reportRiders.next())
         reported << reportRiders.value(0).toString();

@@ -26,11 +26,10 @@ QVariantList insertValues(const DayFold::Participant &who, const RiderStanding &
 QVariantList updateValues(const QString &tpid, const RiderStanding &s);
 } // namespace StandingRow
 
-// `sankawork` for the working date (from `practice` when it is today, else
-// from `practice2`), one class or all ("全表示"), with the best run of n laps;
+// `sankawork` for the working date (the archive and the running day's
+// passings together), one class or all ("全表示"), with the best run of n laps;
 // then the report rows of `clapdata`, one per rider with such a run, each
 // holding that best run and its laps newest first.
-void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QDate &today, const QString &classChoice,
-                  int n);
+void setsankawork(const QSqlDatabase &db, const QDate &workingDate, const QString &classChoice, int n);
 
 inline const QString kAllClasses = QStringLiteral("全表示");

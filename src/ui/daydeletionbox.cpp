@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 DayDeletionBox::DayDeletionBox(QSqlDatabase db, QString dataDir, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_db(std::move(db)), m_dataDir(std::move(dataDir)), m_clock(clock),
@@ -65,7 +66,10 @@ void DayDeletionBox::checked(bool accepted, const QString &problem)
     if (!confirm(this, QStringLiteral("よろしいですか？"), Maintenance::deleteQuestion(day)))
         return;
     try {
-        const QString backup = DatabaseBackup::make(m_db, m_dataDir, m_clock.now());
+        // Made aside, the window painted meanwhile; this box waits for it.
+        setEnabled(false);
+        const auto enable = qScopeGuard([this] { setEnabled(true); });
+        const QString backup = DatabaseBackup::makeAside(m_dataDir, m_clock.now());
         Maintenance::deleteDay(m_db, day);
         Q_EMIT dayDeleted(day);
         tellOperator(this,

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 
 PastDayBox::PastDayBox(QString dataDir, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_dataDir(std::move(dataDir)), m_clock(clock), m_date(new QDateEdit(this))
@@ -73,7 +74,9 @@ void PastDayBox::moveToToday()
         }
         if (!confirm(this, QStringLiteral("確認してください。"), Maintenance::moveQuestion(picked)))
             return;
-        const QString backup = DatabaseBackup::make(db, m_dataDir, m_clock.now());
+        setEnabled(false);
+        const auto enable = qScopeGuard([this] { setEnabled(true); });
+        const QString backup = DatabaseBackup::makeAside(m_dataDir, m_clock.now());
         const int moved = Maintenance::moveDayToToday(db, picked, today);
         tellOperator(this, QStringLiteral("%1 のデータ %2 件を当日（%3）のデータに変更しました。\n変更前のデータ: %4")
                                .arg(DateKey::dateText(picked))

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -122,7 +123,14 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     layout->addWidget(m_decoderLost);
     layout->addWidget(m_problem);
     layout->addWidget(m_notices);
-    layout->addWidget(m_pages, 1);
+    // A page taller or wider than the screen (a 1366 x 768 track laptop)
+    // scrolls instead of growing the window past it.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("SBpages"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_pages);
+    layout->addWidget(scroll, 1);
 }
 
 TFprac::~TFprac()
@@ -450,10 +458,15 @@ void TFprac::closeTiming()
 
 void TFprac::closeEvent(QCloseEvent *event)
 {
-    if (m_closing)
+    if (m_closing) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    // The title bar's close button does what "ファイル → 閉じる" does, the
+    // exit lock's question included, once this event is over.
+    if (event->spontaneous())
+        QTimer::singleShot(0, this, &TFprac::closeFromMenu);
 }
 
 void TFprac::keyPressEvent(QKeyEvent *event)

@@ -1,11 +1,13 @@
 #include "ui/tfprmain.h"
 
 #include "settings/datadir.h"
+#include "settings/settingsautosave.h"
 #include "ui/fonts.h"
 #include "ui/pastdaybox.h"
 #include "ui/tfprac.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -40,6 +42,11 @@ TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, Timi
     auto *pastDay = new PastDayBox(m_dataDir, m_clock, this);
     layout->addWidget(pastDay);
     pastDay->revealOnDoubleClick(picture);
+
+    m_autosave = new SettingsAutosave(
+        m_settings, [this] { return saveSettings(); }, this);
+    connect(m_autosave, &SettingsAutosave::failed, this,
+            [](const QString &why) { qWarning("kyte-practice: settings not saved: %s", qPrintable(why)); });
 
     connect(runButton, &QPushButton::clicked, this, &TFprmain::run);
     connect(closeButton, &QPushButton::clicked, this, [this] {
@@ -77,7 +84,18 @@ QString TFprmain::saveSettings()
     // The first save of a run keeps the file it replaces, in case staff want the old settings back.
     const QString error = SettingsFile::save(m_settings, DataDir::settingsPath(m_dataDir), !m_savedOnce);
     m_savedOnce = m_savedOnce || error.isEmpty();
+    if (error.isEmpty() && m_autosave)
+        m_autosave->markSaved();
     return error;
+}
+
+void TFprmain::closeEvent(QCloseEvent *event)
+{
+    // The frame's close button ends the program like "ＣＬＯＳＥ" minus the
+    // question: what was changed is written whatever happens next.
+    if (const QString error = saveSettings(); !error.isEmpty())
+        qWarning("kyte-practice: settings not saved: %s", qPrintable(error));
+    QWidget::closeEvent(event);
 }
 
 bool TFprmain::closeAndSave()

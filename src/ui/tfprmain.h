@@ -8,10 +8,12 @@
 
 class Clock;
 class QPushButton;
+class SettingsAutosave;
 class TFprac;
 
 // The launcher: "実行" opens the timing window, "ＣＬＯＳＥ" saves the settings
-// and ends the program. Closing it with the window frame does not save.
+// and ends the program. Any change of the settings is written within a second
+// besides, and closing with the window frame writes them too.
 class TFprmain : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     // The timing window while it is open.
     TFprac *timingWindow() const;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QString saveSettings();
 
@@ -36,6 +41,7 @@ private:
     const Clock &m_clock;
     TimingOptions m_options;
     QPointer<TFprac> m_timing;
+    SettingsAutosave *m_autosave = nullptr;
     bool m_savedOnce = false;
     bool m_shutDown = false;
 };

@@ -13,6 +13,8 @@
 #include "testdb.h"
 
 #include <QDir>
+#include <QThread>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -214,6 +216,92 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), DatabaseBackup::kKept);
         QCOMPARE(kept.first(), QStringLiteral("Lapdesk-20261211-100002.db"));
         QCOMPARE(kept.last(), QStringLiteral("Lapdesk-20261211-100011.db"));
+    }
+
+    // Made aside, the backup lets the calling thread go on: passings stored
+    // meanwhile on the program's connection neither wait for it nor start it
+    // over, the copy holds the rows of one moment, and the progress comes to
+    // the calling thread up to 100.
+    void backupAsideWhileTimingWrites()
+    {
+        Fixture f;
+        // A few MB, so that the copy takes many steps.
+        f.t.exec("insert into practice2 (uc,tpid,pdate,uname) with recursive n(i) as (select 1 union all "
+                 "select i+1 from n where i<60000) select i,'1001','2026-12-10',printf('%0200d',i) from n");
+        QList<int> heard;
+        int stored = 0;
+        QTimer timing;
+        QObject::connect(&timing, &QTimer::timeout, [&] {
+            f.archive(1000000 + ++stored, "1002", 30000, false, kToday, QStringLiteral("practice"));
+        });
+        timing.start(2);
+        const QThread *caller = QThread::currentThread();
+        bool onCaller = true;
+        const QString path = DatabaseBackup::makeAside(f.t.dir(), kNow, [&](int percent) {
+            heard << percent;
+            onCaller = onCaller && QThread::currentThread() == caller;
+        });
+        timing.stop();
+        QVERIFY(onCaller);
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.last(), 100);
+        QVERIFY(std::is_sorted(heard.cbegin(), heard.cend()));
+        QVERIFY2(stored > 0, "no passing was stored while the copy was made");
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "aside");
+        raw.setDatabaseName(path);
+        QVERIFY(raw.open());
+        QCOMPARE(selectValue(raw, "select count(*) from practice2").toInt(), 60000);
+        QVERIFY(selectValue(raw, "select count(*) from practice").toInt() <= stored);
+        QCOMPARE(selectValue(raw, "pragma integrity_check").toString(), QStringLiteral("ok"));
+        raw.close();
+        raw = QSqlDatabase();
+        QSqlDatabase::removeDatabase("aside");
+
+        // A folder it cannot write to stops the tool with the reason.
+        QFile blocker(DatabaseBackup::folder(f.t.dir()) + QStringLiteral("-x"));
+        QVERIFY(QDir(DatabaseBackup::folder(f.t.dir())).removeRecursively());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(QFile::rename(blocker.fileName(), DatabaseBackup::folder(f.t.dir())));
+        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseBackup::makeAside(f.t.dir(), kNow));
+    }
+
+    // A backup cut off by a kill leaves a database-sized partial copy (and
+    // its journal): gone at the next start, and never more than the ten kept.
+    void backupLeftoversAreRemoved()
+    {
+        Fixture f;
+        f.archive(1, "1001", 30000);
+        for (int i = 1; i <= 10; ++i)
+            DatabaseBackup::make(f.t.db(), f.t.dir(), kNow.addSecs(i));
+        QDir dir(DatabaseBackup::folder(f.t.dir()));
+        const QStringList leftovers{"Lapdesk-20261211-090000.db.part", "Lapdesk-20261211-090000.db.part-journal",
+                                    "Lapdesk-20261211-235959.db.part"};
+        for (const QString &name : leftovers) {
+            QFile part(dir.filePath(name));
+            QVERIFY(part.open(QIODevice::WriteOnly));
+            part.write(QByteArray(64 * 1024, 'x'));
+        }
+        QFile mine(dir.filePath("notes.txt")); // not the program's: stays
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+
+        DatabaseBackup::make(f.t.db(), f.t.dir(), kNow.addSecs(11));
+        QStringList left = dir.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(left.size(), DatabaseBackup::kKept + 1);
+        QCOMPARE(left.last(), QStringLiteral("notes.txt"));
+        QCOMPARE(left.first(), QStringLiteral("Lapdesk-20261211-100002.db"));
+
+        for (const QString &name : leftovers) {
+            QFile part(dir.filePath(name));
+            QVERIFY(part.open(QIODevice::WriteOnly));
+        }
+        DatabaseBackup::removeLeftovers(f.t.dir());
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), left);
+        // A folder without backups is left alone.
+        TestDb other;
+        DatabaseBackup::removeLeftovers(other.dir());
+        QVERIFY(!QDir(DatabaseBackup::folder(other.dir())).exists());
     }
 
     void deleteDayFromAllThree()

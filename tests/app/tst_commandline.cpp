@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +88,27 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(out.contains(says), qPrintable(out));
         QVERIFY2(!out.contains(neverSays), qPrintable(out));
+    }
+
+    // Every option the README's command table names is in --help.
+    void helpListsTheReadmesCommands()
+    {
+        QFile readme(QStringLiteral(KYTE_README));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const QString table = text.section(QStringLiteral("## Command line"), 1).section(QStringLiteral("\n## "), 0, 0);
+        QStringList options;
+        static const QRegularExpression option(QStringLiteral("(--[a-z][a-z-]+)"));
+        for (const QString &line : table.split(u'\n'))
+            if (line.startsWith(QStringLiteral("| `")))
+                for (auto m = option.globalMatch(line.section(u'|', 1, 1)); m.hasNext();)
+                    options << m.next().captured(1);
+        options.removeDuplicates();
+        QVERIFY2(options.size() > 15, qPrintable(options.join(u' ')));
+        const QString help = run({"--help"}).out;
+        for (const QString &o : std::as_const(options))
+            QVERIFY2(help.contains(o + u' ') || help.contains(o + u','),
+                     qPrintable(o + QStringLiteral(" not in\n") + help));
     }
 
     // A new folder gets its tables; the list goes in, then out again byte for

@@ -1,36 +1,14 @@
 #include "../reports/archive.h"
 #include "common/cp932.h"
+#include "reportrun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QString kA = QStringLiteral("1000001");
-
-struct Run {
-    int code = -1;
-    QString err;
-};
-
-Run kyte(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(KYTE_BIN), args);
-    if (!p.waitForFinished(60000))
-        qFatal("kyte-practice did not finish");
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
-}
 
 } // namespace
 
@@ -51,29 +29,43 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("shows"); // in the PDF, without spaces
+        QTest::addColumn<QString>("warns"); // on stderr; empty: nothing of ours said
         QTest::newRow("laps, one day") << QStringList{"--report", "laps", "--tpid", kA, "--from", "2011-12-24"}
-                                       << "過去最高:11.1112011/12/24";
+                                       << "過去最高:11.1112011/12/24"
+                                       << "";
         QTest::newRow("laps, two days") << QStringList{"--report", "laps",       "--tpid", kA,
                                                        "--from",   "2011-12-24", "--to",   "2011-12-25"}
-                                        << "↓計測日2011/12/25↓";
+                                        << "↓計測日2011/12/25↓"
+                                        << "";
         QTest::newRow("clap, one rider") << QStringList{"--report", "clap",       "--laps", "3",
                                                         "--date",   "2011-12-25", "--tpid", kA}
-                                         << "計測日付：12/25/2011";
+                                         << "計測日付：12/25/2011"
+                                         << "";
         QTest::newRow("clap, all riders")
             << QStringList{"--report", "clap", "--laps", "2", "--date", "2011-12-24", "--class", "A"}
-            << "1000001山田太郎1-223.456";
+            << "1000001山田太郎1-223.456"
+            << "";
         QTest::newRow("a day without data")
-            << QStringList{"--report", "laps", "--tpid", kA, "--from", "2012-01-01"} << "PracticelapTiming";
+            << QStringList{"--report", "laps", "--tpid", kA, "--from", "2012-01-01"} << "PracticelapTiming"
+            << "2012-01-01 にトランスポンダーID「1000001」の通過はありません";
+        QTest::newRow("clap, a day without data")
+            << QStringList{"--report", "clap", "--laps", "3", "--date", "2012-01-01"} << "PracticelapTiming"
+            << "2012-01-01 に 3 周の連続ラップがありません";
     }
     void reports()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, shows);
+        QFETCH(QString, warns);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("r.pdf"));
-        const Run r = kyte(QStringList{"--data-dir", m_archive.db.dir()} + args + QStringList{"--pdf", pdf});
+        const ReportRun r = runReport(QStringList{"--data-dir", m_archive.db.dir()} + args + QStringList{"--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const QString text = pdfText(pdf);
+        if (warns.isEmpty())
+            QVERIFY2(!r.err.contains(QStringLiteral("kyte-practice:")), qPrintable(r.err));
+        else
+            QVERIFY2(r.err.contains(warns), qPrintable(r.err));
+        const QString text = pdfText(pdf).remove(u' ');
         QVERIFY2(text.contains(shows, Qt::CaseInsensitive), qPrintable(text));
         QCOMPARE(m_archive.db.count(QStringLiteral("select count(*) from pracwork where uc=9999")), 1);
     }
@@ -82,8 +74,8 @@ private Q_SLOTS:
     {
         QTemporaryDir out;
         const QString csv = out.filePath(QStringLiteral("results.txt"));
-        const Run r = kyte({"--data-dir", m_archive.db.dir(), "--export-results", "--tpid", kA, "--from", "2011-12-24",
-                            "--to", "2011-12-25", "--csv", csv});
+        const ReportRun r = runReport({"--data-dir", m_archive.db.dir(), "--export-results", "--tpid", kA, "--from",
+                                       "2011-12-24", "--to", "2011-12-25", "--csv", csv});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QFile f(csv); // exactly the name given, no suffix added
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -122,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, says);
         QTemporaryDir out;
         args.replaceInStrings(QStringLiteral("OUT"), out.filePath(QStringLiteral("r.pdf")));
-        const Run r = kyte(QStringList{"--data-dir", m_archive.db.dir()} + args);
+        const ReportRun r = runReport(QStringList{"--data-dir", m_archive.db.dir()} + args);
         QVERIFY(r.code != 0);
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("r.pdf"))));

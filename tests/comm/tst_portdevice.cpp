@@ -43,6 +43,23 @@ private Q_SLOTS:
         QCOMPARE(PortDevice::present(path(QStringLiteral("no-such-dir"))), QStringList());
     }
 
+    // The machine's own ports: those that answer, in number order (ttyS10
+    // after ttyS2); a pseudo-terminal or a plain file is no UART.
+    void builtInPortsThatAnswer()
+    {
+        for (const char *dev : {"ttyS0", "ttyS1", "ttyS2", "ttyS10", "ttyUSB0"}) {
+            QFile f(path(QLatin1String(dev)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const auto answers = [](const QString &d) { return !d.endsWith(QLatin1String("S1")); };
+        QCOMPARE(PortDevice::builtIn(m_dir.path(), answers),
+                 (QStringList{path(QStringLiteral("ttyS0")), path(QStringLiteral("ttyS2")),
+                              path(QStringLiteral("ttyS10"))}));
+        QVERIFY(!PortDevice::isUart(path(QStringLiteral("ttyS0"))));
+        QVERIFY(!PortDevice::isUart(QStringLiteral("/dev/ptmx")));
+        QVERIFY(!PortDevice::isUart(path(QStringLiteral("no-such-port"))));
+    }
+
     void portNumberIsTheUsbAdapter_data()
     {
         QTest::addColumn<int>("portNo");

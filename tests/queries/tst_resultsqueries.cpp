@@ -99,7 +99,8 @@ private Q_SLOTS:
         QTEST(values(t.db(), query, field), "expected");
     }
 
-    // Archived classes only, never "" or "-", each once.
+    // The archive's, today's and the registry's classes, never "" or "-",
+    // each once: a track's first day has no archive yet.
     void classList()
     {
         TestDb t;
@@ -107,8 +108,11 @@ private Q_SLOTS:
         t.exec(QStringLiteral("insert into practice2 (uc,tpid,pdate,clas) values (1,'1','2026-12-01','GP'),"
                               "(2,'1','2026-12-01','-'),(3,'1','2026-12-01',''),(4,'2','2026-12-02','TC'),"
                               "(5,'2','2026-12-03','GP')"));
-        t.exec(QStringLiteral("insert into practice (uc,tpid,pdate,clas) values (6,'3','2026-12-11','EX')"));
-        QCOMPARE(values(t.db(), classes(), QStringLiteral("clas")), (QStringList{"GP", "TC"}));
+        t.exec(QStringLiteral("insert into practice (uc,tpid,pdate,clas) values (6,'3','2026-12-11','EX'),"
+                              "(7,'2','2026-12-11','TC')"));
+        t.exec(
+            QStringLiteral("insert into puser (tpid,uname,clas) values ('4','A','F1'),('5','B','-'),('6','C','GP')"));
+        QCOMPARE(values(t.db(), classes(), QStringLiteral("clas")), (QStringList{"EX", "F1", "GP", "TC"}));
     }
 
     // One rider marked in both standings tables; the next click moves it.

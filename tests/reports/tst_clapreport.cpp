@@ -1,4 +1,5 @@
 #include "archive.h"
+#include "db/daypassings.h"
 #include "reports/clapreport.h"
 #include "timing/standings.h"
 
@@ -30,7 +31,7 @@ private Q_SLOTS:
     {
         Archive a;
         a.run(kA, kDay, 1, {12000, 11000, 13000, 10500, 11500, 12500, 10000});
-        const ClapReport r = ClapReportData::riderReport(a.db.db(), kA, kDay, kToday, 3);
+        const ClapReport r = ClapReportData::riderReport(a.db.db(), kA, kDay, 3);
         QCOMPARE(r.rows.size(), 5); // laps 3 to 7
         QCOMPARE(r.uname, QStringLiteral("山田 太郎"));
         const ClapRow &best = r.rows.constFirst(); // laps 5-7: 11500+12500+10000
@@ -45,15 +46,24 @@ private Q_SLOTS:
             QVERIFY(r.rows[i - 1].claptv <= r.rows[i].claptv);
     }
 
-    // Today's passings are still in `practice`, older days in the archive.
-    void todayReadsThePassingsTable()
+    // The running day: `practice` holds every passing so far, the archive
+    // those up to the last close (and under the name they had then). Each
+    // run is reported once, under today's name.
+    void runningDayReadsLiveAndArchive()
     {
         Archive a;
-        a.run(kA, kToday, 1, {12000, 11000}, QStringLiteral("山田 太郎"), QStringLiteral("practice"));
-        a.run(kA, kToday, 1, {30000, 30000}, QStringLiteral("山田 太郎"), QStringLiteral("practice2"));
-        const ClapReport r = ClapReportData::riderReport(a.db.db(), kA, kToday, kToday, 2);
-        QCOMPARE(r.rows.size(), 1);
+        a.run(kA, kToday, 1, {12000, 11000, 13000, 10000}, QStringLiteral("山田 太郎"), QStringLiteral("practice"));
+        a.db.exec(QStringLiteral("insert into practice2 (%1) select %1 from practice where lap<=2")
+                      .arg(DayPassings::columns()));
+        a.db.exec(QStringLiteral("update practice2 set uname='旧名'"));
+        const ClapReport r = ClapReportData::riderReport(a.db.db(), kA, kToday, 2);
+        QCOMPARE(r.rows.size(), 3); // laps 2, 3, 4 close a run of two
         QCOMPARE(r.rows[0].claptv, 23000);
+        QCOMPARE(r.uname, QStringLiteral("山田 太郎"));
+        const ClapReport all = ClapReportData::allRidersReport(a.db.db(), kToday, kAllClasses, 2);
+        QCOMPARE(all.rows.size(), 1);
+        QCOMPARE(all.rows[0].claptv, 23000);
+        QCOMPARE(all.rows[0].uname, QStringLiteral("山田 太郎"));
     }
 
     // Four hours of 14-second laps: no passing is cut off at row 1000.
@@ -63,7 +73,7 @@ private Q_SLOTS:
         QList<qint64> lapTimes(1200, 14000);
         lapTimes[1150] = 13000;
         a.run(kA, kDay, 1, lapTimes);
-        const ClapReport r = ClapReportData::riderReport(a.db.db(), kA, kDay, kToday, 2);
+        const ClapReport r = ClapReportData::riderReport(a.db.db(), kA, kDay, 2);
         QCOMPARE(r.rows.size(), 1199);
         QCOMPARE(r.rows[0].claptv, 27000);
         QCOMPARE(r.rows[0].lapNo[0], QStringLiteral("1151"));
@@ -85,7 +95,7 @@ private Q_SLOTS:
         Archive a;
         a.run(kA, kDay, 1, {12000, 10500, 10000, 12000, 12000, 13000, 14000});
         a.run(kB, kDay, 1, {15000, 15000, 15000, 15000, 15000}, QStringLiteral("佐藤"));
-        const ClapReport r = ClapReportData::allRidersReport(a.db.db(), kDay, kToday, kAllClasses, n);
+        const ClapReport r = ClapReportData::allRidersReport(a.db.db(), kDay, kAllClasses, n);
         QVERIFY(r.allRiders);
         QCOMPARE(r.rows.size(), 2);
         QCOMPARE(r.rows[0].tpid, kA);
@@ -100,7 +110,7 @@ private Q_SLOTS:
         a.run(kA, kDay, 1, {12000, 10500});
         a.run(kB, kDay, 1, {15000, 15000}, QStringLiteral("佐藤"));
         a.db.exec(QStringLiteral("update practice2 set clas='B' where tpid=?"), {kB});
-        const ClapReport r = ClapReportData::allRidersReport(a.db.db(), kDay, kToday, QStringLiteral("B"), 2);
+        const ClapReport r = ClapReportData::allRidersReport(a.db.db(), kDay, QStringLiteral("B"), 2);
         QCOMPARE(r.rows.size(), 1);
         QCOMPARE(r.rows[0].tpid, kB);
     }

@@ -1,4 +1,5 @@
 #include "archive.h"
+#include "db/daypassings.h"
 #include "reports/lapreport.h"
 
 #include <QSqlQuery>
@@ -175,6 +176,54 @@ private Q_SLOTS:
         const LapReport r = LapReportData::makedata(a.db.db(), kA, kDay1, kDay1);
         QVERIFY(r.rows.isEmpty());
         QCOMPARE(r.bestLapText.trimmed(), QString());
+    }
+
+    // A range that takes in the running day reads the archive and the live
+    // table together, each passing once (same rider, day and time); the live
+    // copy wins, as it holds the day's corrections.
+    void runningDayJoinsTheArchive_data()
+    {
+        QTest::addColumn<int>("archivedOfToday"); // of today's 7 passings
+        QTest::addColumn<bool>("liveHolds");      // `practice` holds today's
+        QTest::addColumn<int>("rows");            // kDay1's 3 and today's
+        QTest::newRow("mid-session: archive up to the last close") << 3 << true << 10;
+        QTest::newRow("nothing archived yet") << 0 << true << 10;
+        QTest::newRow("all archived, the window still open") << 7 << true << 10;
+        QTest::newRow("window closed, live table emptied") << 7 << false << 10;
+    }
+    void runningDayJoinsTheArchive()
+    {
+        QFETCH(int, archivedOfToday);
+        QFETCH(bool, liveHolds);
+        QFETCH(int, rows);
+        Archive a;
+        a.run(kA, kDay1, 1, {23456, 25000});
+        a.run(kA, kDay2, 1, {21000, 22000, 23000, 24000, 25000, 20500}, QStringLiteral("山田 次郎"),
+              QStringLiteral("practice"));
+        a.db.exec(QStringLiteral("insert into practice2 (%1) select %1 from practice where lap<?")
+                      .arg(DayPassings::columns()),
+                  {archivedOfToday});
+        a.db.exec(QStringLiteral("update practice2 set uname='旧名' where pdate=?"), {DateKey::stored(kDay2)});
+        if (!liveHolds)
+            a.db.exec(QStringLiteral("delete from practice"));
+
+        LapReportData::copyDays(a.db.db(), kDay1, kDay2);
+        const LapReport r = LapReportData::makedata(a.db.db(), kA, kDay1, kDay2);
+        QCOMPARE(r.rows.size(), rows);
+        QCOMPARE(a.db.count(QStringLiteral("select count(distinct ptimev) from pracwork")), rows);
+        QCOMPARE(r.bestLapText, QStringLiteral("20.500  2011/12/25"));
+        QCOMPARE(r.uname, liveHolds ? QStringLiteral("山田 次郎") : QStringLiteral("旧名"));
+
+        // The lists show the rider once, under today's name.
+        const auto names = [&a](const QueryText &list) {
+            QSqlQuery q = execSql(a.db.db(), list.sql, list.binds);
+            QStringList out;
+            while (q.next())
+                out << q.value(1).toString();
+            return out;
+        };
+        QCOMPARE(names(LapReportData::workRiders(kDay1, kDay2)), QStringList{r.uname});
+        QCOMPARE(names(LapReportData::searchRiders(kDay1, kDay2)), QStringList{r.uname});
     }
 
     // Riders without a name or without a lap are not listed; a search finds

@@ -153,8 +153,8 @@ private Q_SLOTS:
         Archive a;
         a.run(kA, kDay1, 1, {12000, 10500, 10000, 12000, 12000, 13000, 14000});
         a.run(kB, kDay1, 1, {15000, 15000, 15000, 15000, 15000}, QStringLiteral("佐藤"));
-        const ClapReport report = allRiders ? ClapReportData::allRidersReport(a.db.db(), kDay1, kToday, kAllClasses, n)
-                                            : ClapReportData::riderReport(a.db.db(), kA, kDay1, kToday, n);
+        const ClapReport report = allRiders ? ClapReportData::allRidersReport(a.db.db(), kDay1, kAllClasses, n)
+                                            : ClapReportData::riderReport(a.db.db(), kA, kDay1, n);
         const RenderedPdf pdf([&](QPagedPaintDevice &d) { return paintClapReport(d, report, {}, kPrinted); });
         const QString t = pdf.text();
         QVERIFY2(flat(t).contains(flat(row)), qPrintable(t));
@@ -162,9 +162,10 @@ private Q_SLOTS:
         for (int j = 0; j < 5; ++j)
             QCOMPARE(t.contains(QString::fromUtf8(titles[j])), j < n);
         QCOMPARE(t.contains(QStringLiteral("選手名")), allRiders);
-        QCOMPARE(t.contains(QStringLiteral("計測日付：")), !allRiders);
-        if (!allRiders)
-            QVERIFY(t.contains(QStringLiteral("12/24/2011")));
+        // Both say the day; the list of all riders also its run length and class.
+        QVERIFY2(flat(t).contains(flat(QStringLiteral("計測日付： 12/24/2011"))), qPrintable(t));
+        QCOMPARE(flat(t).contains(flat(QStringLiteral("連続周回数：%1 周").arg(n))), allRiders);
+        QCOMPARE(flat(t).contains(flat(QStringLiteral("クラス：全表示"))), allRiders);
         if (allRiders)
             QVERIFY(t.contains(QStringLiteral("佐藤")));
         else

@@ -116,10 +116,10 @@ private Q_SLOTS:
                                                               << "" << kToday << "New|ﾆｭｰ|99|-|pw|N|Y"
                                                               << "New|-"
                                                               << "Old|A";
-        QTest::newRow("another calendar day renames that day") << "8"
-                                                               << "C" << kYesterday << "New|ﾆｭｰ|8|C|pw|N|Y"
-                                                               << "Old|A"
-                                                               << "New|C";
+        QTest::newRow("another calendar day renames that day too") << "8"
+                                                                   << "C" << kYesterday << "New|ﾆｭｰ|8|C|pw|N|Y"
+                                                                   << "New|C"
+                                                                   << "New|C";
     }
     void save()
     {
@@ -135,7 +135,8 @@ private Q_SLOTS:
                     QStringLiteral("pw"),
                     false,
                     true};
-        QVERIFY(t.riders.save(e, day));
+        // The running day's passings, and those of the print calendar's day.
+        QVERIFY(t.riders.save(e, {kToday, day}));
         QTEST(t.row(QStringLiteral("select uname,unamek,tpno,clas,passw,syori,payd from puser")), "stored");
         QCOMPARE(t.row(QStringLiteral("select uname,clas from sanka")), QStringLiteral("New|") + e.clas);
         QTEST(t.passingsOf(kToday), "today");
@@ -149,7 +150,7 @@ private Q_SLOTS:
         Track t;
         RiderEdit e;
         e.uname = QStringLiteral("X");
-        QVERIFY(!t.riders.save(e, kToday));
+        QVERIFY(!t.riders.save(e, {kToday}));
         QCOMPARE(t.row(QStringLiteral("select uname from puser")), QStringLiteral("Old"));
     }
 
@@ -161,7 +162,7 @@ private Q_SLOTS:
         e.uname = QStringLiteral("O'Brien");
         e.tpno = QStringLiteral("99");
         e.clas = QStringLiteral("-");
-        QVERIFY(t.riders.save(e, kToday));
+        QVERIFY(t.riders.save(e, {kToday}));
         QCOMPARE(t.passingsOf(kToday), QStringLiteral("O'Brien|-"));
     }
 

@@ -310,7 +310,7 @@ private Q_SLOTS:
             t.db.exec(QStringLiteral("insert into practice2 select * from practice"));
             t.db.exec(QStringLiteral("delete from practice"));
         }
-        setsankawork(t.db.db(), day, archivedDay ? day.addDays(3) : day, kAllClasses, 3);
+        setsankawork(t.db.db(), day, kAllClasses, 3);
 
         QCOMPARE(t.count(QStringLiteral("select count(*) from sankawork")), 2);
         QSqlQuery q =
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(r.value(10).toString(), QStringLiteral("2026-12-11"));
 
         // Only class B: the rider of class A is left out.
-        setsankawork(t.db.db(), day, archivedDay ? day.addDays(3) : day, QStringLiteral("B"), 3);
+        setsankawork(t.db.db(), day, QStringLiteral("B"), 3);
         QCOMPARE(t.count(QStringLiteral("select count(*) from sankawork")), 1);
         QCOMPARE(t.count(QStringLiteral("select count(*) from clapdata where claptv>0")), 0);
         QCOMPARE(t.count(QStringLiteral("select count(*) from clapdata")), 1000);

@@ -26,7 +26,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSignalSpy>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -136,6 +138,20 @@ private Q_SLOTS:
                  qPrintable(a.status()));
     }
 
+    // After 実行 the timing window's lists show what the statement changed at
+    // once, not at the next passing; the panel takes input again.
+    void executeRereadsTheLiveLists()
+    {
+        Admin2 a;
+        TimingController *c = a.w.controller();
+        QSqlQueryModel *riders = c->qpuser().model();
+        const int before = riders->rowCount();
+        a.typeSql("insert into puser (tpid,uname,payd,syori,kdp) values ('1009','新人','Y','Y','0')");
+        a.click("BTexec");
+        QCOMPARE(riders->rowCount(), before + 1);
+        QVERIFY(a.w.findChild<QWidget *>("Plmainte")->isEnabled());
+    }
+
     void restoreDate_data()
     {
         QTest::addColumn<int>("answer");
@@ -163,8 +179,8 @@ private Q_SLOTS:
         QCOMPARE(backups(a.dir.path()), answer == QMessageBox::Yes ? 1 : 0);
     }
 
-    // The conversion runs off the window's thread; the label counts, the
-    // backup comes first and the window says where it is.
+    // The conversion runs off the window's thread; the label counts and ends
+    // on the result, the backup comes first and the window says where it is.
     void conversion()
     {
         Admin2 a;
@@ -185,8 +201,9 @@ private Q_SLOTS:
         QVERIFY2(note->text().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(note->text()));
         QCOMPARE(backups(a.dir.path()), 1);
         QCOMPARE(selectValue(a.db(), "select l3timev from practice2 where uc=4").toInt(), 90000);
-        QVERIFY2(label->text().endsWith(" 件を書き込み中") || label->text() == "4/4 レコードを処理中",
-                 qPrintable(label->text()));
+        // The label and the bar end on the result, not on the last step.
+        QCOMPARE(label->text(), QStringLiteral("変換済み 4 件"));
+        QCOMPARE(a.w.findChild<QProgressBar *>("PBconvert")->format(), QStringLiteral("変換済み 4 件"));
     }
 
     void dayDeletion_data()

@@ -155,13 +155,14 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->index(grid->currentIndex().row(), 1).data().toString(), QStringLiteral("新しい名前"));
     }
 
-    // The save renames the passings of the print page's day, today by default.
+    // The save renames the passings of the running day, and of the print
+    // page's day when it shows another.
     void adminSaveRenamesThePassingsOfTheChosenDay_data()
     {
         QTest::addColumn<bool>("printPageDay");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("today") << false << QStringList{"Old", "New"};
-        QTest::newRow("the print page's day") << true << QStringList{"New", "Old"};
+        QTest::newRow("the print page's day") << true << QStringList{"New", "New"};
     }
     void adminSaveRenamesThePassingsOfTheChosenDay()
     {

@@ -13,7 +13,17 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("画像 (*.bmp *.ico *.wmf *.emf *.jpeg *.jpg *.png)");
+// The picture formats of the report pictures that can be read here; a
+// Windows metafile (wmf, emf) cannot, so it is not offered.
+QString pictureFilter()
+{
+    QStringList patterns;
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const char *suffix : {"bmp", "ico", "jpeg", "jpg", "png"})
+        if (readable.contains(suffix))
+            patterns << QStringLiteral("*.") + QLatin1String(suffix);
+    return QStringLiteral("画像 (%1)").arg(patterns.join(u' '));
+}
 
 } // namespace
 
@@ -43,7 +53,7 @@ TFimg::TFimg(Settings &settings, QWidget *parent) : QDialog(parent), m_settings(
         m_preview[i]->setFrameShadow(QFrame::Sunken);
         layout->addWidget(m_preview[i], 3 * i + 1, 0, 1, 4, Qt::AlignLeft);
         connect(add, &QPushButton::clicked, this, [this, header] {
-            const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("イメージ"), {}, kFilter);
+            const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("イメージ"), {}, pictureFilter());
             if (!file.isEmpty())
                 choose(header, file);
         });

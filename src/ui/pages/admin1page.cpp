@@ -56,7 +56,8 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
     layout->addWidget(soundPanel(), 1, 0, 1, 3);
     TimingController &c = m_day.controller();
     m_riders = new RiderAdminPanel(
-        c.session().db(), c.qpuser(), [&c] { return c.today(); }, new ReadingSuggester(voiceReadingTool(), this), this);
+        c.session().db(), c.qpuser(), [&c] { return QList<QDate>{c.today()}; },
+        new ReadingSuggester(voiceReadingTool(), this), this);
     layout->addWidget(m_riders, 2, 0, 1, 4);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(3, 1);
@@ -70,7 +71,12 @@ bool Admin1Page::isProtected() const
 
 void Admin1Page::setPassingDay(std::function<QDate()> passingDay)
 {
-    m_riders->setPassingDay(std::move(passingDay));
+    // The running day always, so that today's sheets and screens show the
+    // new name whatever day the print calendar shows.
+    TimingController &c = m_day.controller();
+    m_riders->setPassingDays([&c, passingDay = std::move(passingDay)] {
+        return QList<QDate>{c.today(), passingDay()};
+    });
 }
 
 void Admin1Page::enter()
@@ -230,7 +236,8 @@ QWidget *Admin1Page::portGroup()
     auto *box = new QGroupBox(QStringLiteral("デコーダー"), this);
     auto *v = new QVBoxLayout(box);
     // The numbers 1 ... 9, then every adapter present by its stable by-id
-    // name (a number moves when adapters are plugged in another order).
+    // name (a number moves when adapters are plugged in another order), then
+    // the machine's own serial ports that answer.
     QStringList ports;
     for (int n = 1; n <= 9; ++n) {
         const QString stable =
@@ -238,7 +245,7 @@ QWidget *Admin1Page::portGroup()
         ports << (stable.isEmpty() ? QString::number(n)
                                    : QStringLiteral("%1  %2").arg(n).arg(stable.section(u'/', -1)));
     }
-    const QStringList adapters = PortDevice::present();
+    const QStringList adapters = PortDevice::present() + PortDevice::builtIn();
     for (const QString &a : adapters)
         ports << a.section(u'/', -1);
     auto *port = new RadioGroup(QStringLiteral("RGport"), QStringLiteral("Commport No."), ports, box, 3);

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -136,8 +137,7 @@ QWidget *Admin2Page::maintenancePanel()
     sqlRow->addLayout(sqlButtons);
 
     m_viewer = new TableViewer(this);
-    m_viewer->setBeforeFirstEdit(
-        [this] { return DatabaseBackup::make(dbOf(m_day), m_day.dataDir(), m_day.clock().now()); });
+    m_viewer->setBeforeFirstEdit([this] { return backupAside(); });
     m_grid = new QTableView(panel);
     m_grid->setObjectName(QStringLiteral("DBGmainte"));
     m_grid->setModel(m_viewer);
@@ -182,6 +182,8 @@ QWidget *Admin2Page::maintenancePanel()
     connect(m_viewer, &TableViewer::backupMade, this,
             [this](const QString &path) { say(QStringLiteral("書き換える前のデータを保存しました: ") + path); });
     connect(m_viewer, &TableViewer::editFailed, this, [this](const QString &m) { say(m, true); });
+    // An edit in the grid changes what the live screens show.
+    connect(m_viewer, &QAbstractItemModel::dataChanged, this, [this] { m_day.controller().rereadLists(); });
     return panel;
 }
 
@@ -225,6 +227,12 @@ QWidget *Admin2Page::conversionRow()
     });
     connect(m_job, &ConversionJob::finished, this, [this](qint64 rows, qint64 changed) {
         m_convert->setEnabled(true);
+        const QString done = QStringLiteral("変換済み %1 件").arg(rows);
+        m_convertLabel->setText(done);
+        m_convertBar->setRange(0, 1);
+        m_convertBar->setValue(1);
+        m_convertBar->setFormat(done);
+        m_day.controller().rereadLists();
         m_convertNote->setText(QStringLiteral("変換が終わりました（%1 件のうち %2 件を書き換え）。%3")
                                    .arg(rows)
                                    .arg(changed)
@@ -232,6 +240,10 @@ QWidget *Admin2Page::conversionRow()
     });
     connect(m_job, &ConversionJob::failed, this, [this](const QString &message) {
         m_convert->setEnabled(true);
+        m_convertLabel->setText(QStringLiteral("データ数"));
+        m_convertBar->setRange(0, 1);
+        m_convertBar->setValue(0);
+        m_convertBar->setFormat(QStringLiteral("変換できませんでした"));
         m_convertNote->setText(QStringLiteral("<font color=red>旧データの変換ができませんでした。データは変換前のまま"
                                               "です。</font><br>") +
                                message.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
@@ -310,10 +322,25 @@ void Admin2Page::say(const QString &text, bool problem)
     m_status->setText(text);
 }
 
+QString Admin2Page::backupAside()
+{
+    // The copy is made on a thread of its own: the window stays painted and
+    // timing goes on, but the panel takes no input until it is done.
+    m_maintenance->setEnabled(false);
+    m_convert->setEnabled(false);
+    const auto enable = qScopeGuard([this] {
+        m_maintenance->setEnabled(true);
+        m_convert->setEnabled(!m_job->isRunning());
+    });
+    return DatabaseBackup::makeAside(m_day.dataDir(), m_day.clock().now(), [this](int percent) {
+        say(QStringLiteral("変更前のデータを保存しています… %1%").arg(percent));
+    });
+}
+
 bool Admin2Page::backup()
 {
     try {
-        const QString path = DatabaseBackup::make(dbOf(m_day), m_day.dataDir(), m_day.clock().now());
+        const QString path = backupAside();
         say(QStringLiteral("変更前のデータを保存しました: ") + path);
         return true;
     } catch (const DbError &e) {
@@ -360,6 +387,7 @@ void Admin2Page::executeTyped()
     const QString saved = m_status->text();
     try {
         const int n = Maintenance::executeTyped(dbOf(m_day), sql);
+        m_day.controller().rereadLists();
         say((n >= 0 ? QStringLiteral("実行しました（%1 行）。").arg(n) : QStringLiteral("実行しました。")) + saved);
     } catch (const DbError &e) {
         say(e.message() + u'\n' + saved, true);
@@ -380,6 +408,7 @@ void Admin2Page::restoreDate()
         // Today's bests include the laps again at once.
         if (day == m_day.controller().timingDay())
             setsanka(db);
+        m_day.controller().rereadLists();
         say(DateKey::dateText(day) + QStringLiteral(" の無効処理を元に戻しました。") + saved);
     } catch (const DbError &e) {
         say(e.message() + u'\n' + saved, true);

@@ -44,6 +44,9 @@ private:
     void convert();
     // Makes the backup; false (and said) when there is none.
     bool backup();
+    // The backup off the window's thread, its progress on the status line;
+    // the copy's path, or DbError.
+    QString backupAside();
     void say(const QString &text, bool problem = false);
 
     RunningDay &m_day;

@@ -134,7 +134,13 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
 
     m_rowModel = new GridModel(m_rows.model(), riderRunColumns(3), this);
     m_rowGrid = makeGrid(QStringLiteral("DBGrid18"), m_rowModel, this);
-    layout->addWidget(m_rowGrid, 1, 1);
+    m_shown = new QLabel(QStringLiteral("選手をクリックするか、クラスを選んでください。"), this);
+    m_shown->setObjectName(QStringLiteral("LBclapshown"));
+    m_shown->setWordWrap(true);
+    auto *rows = new QVBoxLayout;
+    rows->addWidget(m_shown);
+    rows->addWidget(m_rowGrid, 1);
+    layout->addLayout(rows, 1, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(1, 1);
 
@@ -187,9 +193,10 @@ void ClapPrintPage::fillClasses()
 
 void ClapPrintPage::dayChanged()
 {
-    m_riders.setText(ClapReportData::riders(chosenDay(), m_day.controller().today()));
+    m_riders.setText(ClapReportData::riders(chosenDay()));
     m_riders.open();
     m_rows.close();
+    m_shown->setText(QStringLiteral("選手をクリックするか、クラスを選んでください。"));
 }
 
 void ClapPrintPage::chooseRider(const QModelIndex &index)
@@ -214,28 +221,35 @@ void ClapPrintPage::showRiderRuns()
     m_rowModel->setFormat(
         1, [n](const QVariant &lap) { return QStringLiteral("%1-%2").arg(lap.toInt() - (n - 1)).arg(lap.toInt()); });
     m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
-    m_rows.setText(ClapReportData::riderRuns(m_tpid->text(), chosenDay(), m_day.controller().today(), n));
+    m_rows.setText(ClapReportData::riderRuns(m_tpid->text(), chosenDay(), n));
     m_rows.open();
+    m_shown->setText(QStringLiteral("%1  %2 (%3)  連続 %4 周の全計測、速い順")
+                         .arg(chosenDay().toString(QStringLiteral("yyyy/MM/dd")), m_name->text(), m_tpid->text())
+                         .arg(n));
 }
 
 void ClapPrintPage::showAllRiders()
 {
     m_riderView = false;
     const int n = laps();
-    setsankawork(m_day.controller().session().db(), chosenDay(), m_day.controller().today(), m_class->currentText(), n);
+    setsankawork(m_day.controller().session().db(), chosenDay(), m_class->currentText(), n);
     m_rowModel->setColumns(bestRunColumns(n));
     m_rowModel->setFormat(1, [](const QVariant &range) { return range.toString(); });
     m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
     m_rows.setText(ClapReportData::bestRuns(chosenDay(), m_class->currentText(), n));
     m_rows.open();
+    m_shown->setText(QStringLiteral("%1  全選手の連続 %2 周のベスト、速い順（クラス: %3）")
+                         .arg(chosenDay().toString(QStringLiteral("yyyy/MM/dd")))
+                         .arg(n)
+                         .arg(m_class->currentText()));
 }
 
 void ClapPrintPage::printRider()
 {
     if (m_tpid->text().isEmpty() || m_name->text().isEmpty())
         return;
-    ClapReport report = ClapReportData::riderReport(m_day.controller().session().db(), m_tpid->text(), chosenDay(),
-                                                    m_day.controller().today(), laps());
+    ClapReport report =
+        ClapReportData::riderReport(m_day.controller().session().db(), m_tpid->text(), chosenDay(), laps());
     m_statement->setPlainText(report.lastStatement);
     if (report.uname.isEmpty())
         report.uname = m_name->text();
@@ -250,8 +264,8 @@ void ClapPrintPage::printRider()
 
 void ClapPrintPage::printAll()
 {
-    const ClapReport report = ClapReportData::allRidersReport(m_day.controller().session().db(), chosenDay(),
-                                                              m_day.controller().today(), m_class->currentText(), laps());
+    const ClapReport report =
+        ClapReportData::allRidersReport(m_day.controller().session().db(), chosenDay(), m_class->currentText(), laps());
     m_statement->setPlainText(report.lastStatement);
     showAllRiders();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);

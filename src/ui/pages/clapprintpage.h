@@ -13,6 +13,7 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class QLabel;
 class QTableView;
 class RunningDay;
 
@@ -52,6 +53,8 @@ private:
     QPlainTextEdit *m_statement;
     QComboBox *m_class;
     QTableView *m_rowGrid;
+    // Above the rows: what they are, and what 印刷 prints.
+    QLabel *m_shown;
     GridModel *m_rowModel;
     bool m_riderView = true;
 };

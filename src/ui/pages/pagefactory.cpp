@@ -87,7 +87,8 @@ QList<TimingPage *> makeTimingPages(RunningDay *day)
     auto *registration = qobject_cast<RegistrationPage *>(pages.value(int(PageId::Riders) - 1));
     if (setup && registration)
         QObject::connect(setup->riderList(), &RiderAnnounceList::picked, registration, &RegistrationPage::pick);
-    // A rider saved on "管理１" renames the passings of the day "印刷" selects first.
+    // A rider saved on "管理１" renames the passings of the running day and of
+    // the day "印刷" selects first.
     auto *admin1 = qobject_cast<Admin1Page *>(pages.value(int(PageId::Admin1) - 1));
     auto *print = qobject_cast<PrintPage *>(pages.value(int(PageId::Print) - 1));
     if (admin1 && print)

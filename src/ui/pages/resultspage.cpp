@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -648,10 +649,14 @@ void ResultsPage::showInfoFont()
 void ResultsPage::chooseInfoFont()
 {
     bool ok = false;
-    const QFont picked = QFontDialog::getFont(&ok, m_info->font(), this, QStringLiteral("フォント設定"));
+    const QFont start = m_info->font();
+    const QFont picked = QFontDialog::getFont(&ok, start, this, QStringLiteral("フォント設定"));
     if (!ok)
         return;
-    m_settings.Infofont = picked.family();
+    // The dialog offers the family the stored name resolved to here; unless
+    // the operator picks another, the stored name (a Windows one) stays.
+    if (picked.family() != QFontInfo(start).family())
+        m_settings.Infofont = picked.family();
     m_settings.Infosize = qMax(0, picked.pointSize());
     const InfoStyle style = infoStyleOf(picked.bold(), picked.italic(), picked.underline(), picked.strikeOut());
     m_settings.Infobold = style.bold;

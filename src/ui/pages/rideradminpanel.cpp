@@ -80,9 +80,9 @@ void suggestReading(QLineEdit *name, QLineEdit *reading, ReadingSuggester *readi
                      });
 }
 
-RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QDate()> passingDay,
+RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QList<QDate>()> passingDays,
                                  ReadingSuggester *readings, QWidget *parent)
-    : QWidget(parent), m_db(std::move(db)), m_riders(riders), m_passingDay(std::move(passingDay))
+    : QWidget(parent), m_db(std::move(db)), m_riders(riders), m_passingDays(std::move(passingDays))
 {
     setObjectName(QStringLiteral("PLriders"));
     auto *layout = new QHBoxLayout(this);
@@ -250,7 +250,7 @@ void RiderAdminPanel::save()
                          m_syori->isChecked(),
                          m_payd->isChecked()};
     try {
-        RiderRegistry(m_db).save(edit, m_passingDay());
+        RiderRegistry(m_db).save(edit, m_passingDays());
     } catch (const DbError &e) {
         fail(QStringLiteral("ライダーを登録できませんでした。"), e.message());
         return;

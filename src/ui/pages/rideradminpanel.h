@@ -19,13 +19,13 @@ class ReadingSuggester;
 class RiderAdminPanel : public QWidget {
     Q_OBJECT
 public:
-    // `passingDay`: the day whose passings a save renames (the print page's
-    // first selected day).
-    RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QDate()> passingDay,
+    // `passingDays`: the days whose passings a save renames (the running
+    // day and the print page's first selected day).
+    RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QList<QDate>()> passingDays,
                     ReadingSuggester *readings, QWidget *parent = nullptr);
 
-    // Where the day whose passings a save renames comes from.
-    void setPassingDay(std::function<QDate()> passingDay) { m_passingDay = std::move(passingDay); }
+    // Where the days whose passings a save renames come from.
+    void setPassingDays(std::function<QList<QDate>()> passingDays) { m_passingDays = std::move(passingDays); }
     // Page entry: the list re-opened with its search (transponders the
     // decoder added meanwhile appear) and the class list rebuilt.
     void refresh();
@@ -55,7 +55,7 @@ private:
 
     QSqlDatabase m_db;
     DisplayQuery &m_riders;
-    std::function<QDate()> m_passingDay;
+    std::function<QList<QDate>()> m_passingDays;
     QLineEdit *m_search = nullptr;
     QCheckBox *m_onlyUnregistered = nullptr;
     QTableView *m_grid = nullptr;
