@@ -15,7 +15,7 @@ private Q_SLOTS:
         QTest::newRow("whole") << "7" << true;
         QTest::newRow("decimal") << "3.5" << true;
         QTest::newRow("spaces kept as typed") << " 4 " << true;
-        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("zero, which the file reads as the default") << "0" << false;
         QTest::newRow("negative") << "-1" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("unit typed") << "5秒" << false;
