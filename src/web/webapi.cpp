@@ -3,7 +3,7 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "queries/displayqueries.h"
-#include "queries/resultsqueries.h"
+#include "queries/resultsselection.h"
 #include "riders/riderpassword.h"
 #include "riders/riderregistry.h"
 
@@ -96,15 +96,16 @@ QueryText listAfter(const QueryText &list, qint64 after, int limit, const QStrin
     return t;
 }
 
-// "lap", "period" or "clap2".."clap5" as the results screen's choice 0..5.
-std::optional<int> choiceOf(const QString &kind)
+// "lap", "period" or "clap2".."clap5" as the results screen's choice.
+std::optional<ResultsQueries::Ranking> choiceOf(const QString &kind)
 {
+    using ResultsQueries::Ranking;
     if (kind == u"lap")
-        return 0;
+        return Ranking::LapTime;
     if (kind == u"period")
-        return 1;
+        return Ranking::PeriodTime;
     if (kind.size() == 5 && kind.startsWith(u"clap") && kind.at(4) >= u'2' && kind.at(4) <= u'5')
-        return kind.at(4).digitValue();
+        return ResultsQueries::runOf(kind.at(4).digitValue());
     return std::nullopt;
 }
 
@@ -209,9 +210,9 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
     const QString cls = query.queryItemValue(QStringLiteral("class"), QUrl::FullyDecoded);
     if (cls.size() > kMaxClassLength)
         return error(400, QStringLiteral("class が長すぎます。"));
-    const bool members = m_source.membersOnly();
-    const QDate today = m_source.today();
-    const int n = *choice;
+    const ResultsSelection selection{m_source.membersOnly(), m_source.today(), cls, {}, *choice};
+    const QueryText shown = bests ? shownBests(selection) : shownRanking(selection);
+    const int n = runLength(*choice);
     const QString run = QStringLiteral("L%1").arg(n);
     const Field tpid{QStringLiteral("tpid"), QStringLiteral("tpid")};
     const Field name{QStringLiteral("name"), QStringLiteral("uname")};
@@ -220,8 +221,8 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
 
     if (!bests) {
         // The upper grid of the results screen for the choice.
-        if (n == 0)
-            return json(rows(db, chosenRanking(0, today, cls),
+        if (*choice == Ranking::LapTime)
+            return json(rows(db, shown,
                              {tpid,
                               name,
                               {QStringLiteral("ltime"), QStringLiteral("ltime")},
@@ -230,8 +231,8 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
                               {QStringLiteral("ptime"), QStringLiteral("ptime")},
                               clas,
                               {QStringLiteral("del"), QStringLiteral("del")}}));
-        if (n == 1)
-            return json(rows(db, chosenRanking(1, today, cls),
+        if (*choice == Ranking::PeriodTime)
+            return json(rows(db, shown,
                              {tpid,
                               name,
                               {QStringLiteral("lap"), QStringLiteral("lap"), true},
@@ -240,7 +241,7 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
                               {QStringLiteral("ptime"), QStringLiteral("ptime")},
                               clas,
                               {QStringLiteral("del"), QStringLiteral("delpe")}}));
-        return json(rows(db, consecutiveRanking(n, today, cls),
+        return json(rows(db, shown,
                          {tpid,
                           name,
                           {QStringLiteral("time"), run + QStringLiteral("Time")},
@@ -250,8 +251,8 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
                           {QStringLiteral("ptime"), QStringLiteral("ptime")}}));
     }
     // The lower grid.
-    if (n == 0)
-        return json(rows(db, bestLaps(members, cls),
+    if (*choice == Ranking::LapTime)
+        return json(rows(db, shown,
                          {tpid,
                           name,
                           {QStringLiteral("ltime"), QStringLiteral("blapt")},
@@ -259,8 +260,8 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
                           {QStringLiteral("lap"), QStringLiteral("blap"), true},
                           {QStringLiteral("ptime"), QStringLiteral("blappt")},
                           clas}));
-    if (n == 1)
-        return json(rows(db, periodResults(members, cls),
+    if (*choice == Ranking::PeriodTime)
+        return json(rows(db, shown,
                          {tpid,
                           name,
                           {QStringLiteral("lap"), QStringLiteral("lap"), true},
@@ -269,7 +270,7 @@ WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
                           {QStringLiteral("ptime"), QStringLiteral("periptime")},
                           clas}));
     QJsonArray out;
-    eachRow(db, consecutiveBests(n, cls), [&](const QSqlRecord &rec) {
+    eachRow(db, shown, [&](const QSqlRecord &rec) {
         const qint64 v = rec.value(run + QStringLiteral("Timev")).toLongLong();
         out.append(QJsonObject{{QStringLiteral("tpid"), valueOf(rec, tpid)},
                                {QStringLiteral("name"), valueOf(rec, name)},
