@@ -109,7 +109,7 @@ void RidersDisplay::refresh()
 {
     // The public day: the ranking the box names and everybody's passings,
     // whatever rider the operator narrowed the grids to.
-    const QSqlDatabase db = m_controller.session().db();
+    const QSqlDatabase db = m_controller.db();
     try {
         const ResultsSelection shown = m_page.publicSelection();
         m_lines = ResultsQueries::riderBoard(db, ResultsQueries::shownRanking(shown), shown.day, rankingLineCount());

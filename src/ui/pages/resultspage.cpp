@@ -255,7 +255,7 @@ void ResultsPage::buildGrids()
     strikeMenu(m_lapRanking, false, "Lap");
     strikeMenu(m_periodRanking, true, "Period");
 
-    m_personal = new PersonalSettingsPanel(m_controller.session().db(), this);
+    m_personal = new PersonalSettingsPanel(m_controller.db(), this);
     connect(m_personal, &PersonalSettingsPanel::saved, this, [this] {
         // A rider who just hid himself leaves the lists at once.
         for (DisplayQuery *q : {&m_controller.qtime(), &m_controller.qtop(), &m_controller.qperiod(),
@@ -347,7 +347,7 @@ void ResultsPage::cbset()
     QStringList items{kAllClasses};
     try {
         const QueryText q = classes();
-        QSqlQuery rows = execSql(m_controller.session().db(), q.sql, q.binds);
+        QSqlQuery rows = execSql(m_controller.db(), q.sql, q.binds);
         while (rows.next())
             items << rows.value(0).toString();
     } catch (const DbError &) {
@@ -396,7 +396,7 @@ void ResultsPage::openQuietly(DisplayQuery &q)
 
 ResultsSelection ResultsPage::selection() const
 {
-    return {m_settings.Pay == 0, m_controller.today(), classChoice(), m_rider, m_choice};
+    return {m_settings.membersOnly(), m_controller.today(), classChoice(), m_rider, m_choice};
 }
 
 ResultsSelection ResultsPage::publicSelection() const
@@ -442,7 +442,7 @@ void ResultsPage::rankingChosen(Ranking choice)
     m_choice = choice;
     showChoice();
     // The rebuild clears the participant's mark.
-    setsanka(m_controller.session().db());
+    setsanka(m_controller.db());
     m_rider.reset();
     // The passings and the participants stay as the operator left them.
     showLists(ResultsLists::Rankings);
@@ -460,7 +460,7 @@ void ResultsPage::participantClicked(const QModelIndex &index)
 {
     const QSqlRecord row = rowOf(m_controller.qprt(), index);
     const QString tpid = row.value(QStringLiteral("tpid")).toString();
-    const QSqlDatabase db = m_controller.session().db();
+    const QSqlDatabase db = m_controller.db();
     // Without a reading nobody can be announced, and nobody selected.
     const std::optional<Rider> rider = tpid.isEmpty() ? std::nullopt : RiderRegistry(db).find(tpid);
     if (!rider || rider->unamek.isEmpty())
@@ -517,7 +517,7 @@ void ResultsPage::personalSettings()
 
 void ResultsPage::searchEntered()
 {
-    m_controller.qprt().setText(search(m_search->text(), m_settings.Pay == 0));
+    m_controller.qprt().setText(search(m_search->text(), m_settings.membersOnly()));
     m_controller.qprt().open();
 }
 
@@ -542,7 +542,7 @@ void ResultsPage::strikeOut(bool period, bool restore)
     const QSqlRecord row = rowOf(m_controller.qtop(), grid->currentIndex());
     if (row.isEmpty())
         return;
-    const QSqlDatabase db = m_controller.session().db();
+    const QSqlDatabase db = m_controller.db();
     try {
         if (period) {
             const QString tpid = row.value(QStringLiteral("tpid")).toString();
