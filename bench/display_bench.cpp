@@ -225,12 +225,12 @@ int main(int argc, char **argv)
         for (const auto &[what, q] :
              {std::pair{"Qtime", ResultsQueries::passingList(false, today, all)},
               std::pair{"Qtop", ResultsQueries::lapRanking(false, today, all)},
-              std::pair{"Qtop (period choice)", ResultsQueries::chosenRanking(1, today, all)},
+              std::pair{"Qtop (period choice)", ResultsQueries::chosenRanking(ResultsQueries::Ranking::PeriodTime, today, all)},
               std::pair{"Qprt", ResultsQueries::participants(false, all)},
               std::pair{"Qperiod", ResultsQueries::periodResults(false, all)},
               std::pair{"Qbest", ResultsQueries::bestLaps(false, all)},
-              std::pair{"Qclap", ResultsQueries::consecutiveRanking(2, today, all)},
-              std::pair{"QBClap", ResultsQueries::consecutiveBests(2, all)},
+              std::pair{"Qclap", ResultsQueries::consecutiveRanking(ResultsQueries::Ranking::Run2, today, all)},
+              std::pair{"QBClap", ResultsQueries::consecutiveBests(ResultsQueries::Ranking::Run2, all)},
               std::pair{"Qtime (ranking row clicked)", ResultsQueries::riderPassings(today, "1000001", "Rider 1")},
               std::pair{"Qprt (search)", ResultsQueries::search(QStringLiteral("12"), false)},
               std::pair{"class list", ResultsQueries::classes()}})

@@ -70,15 +70,8 @@ QString required(const QCommandLineParser &parser, const QCommandLineOption &opt
 // A rider is known when registered or when any passing carries the TPID.
 void checkRider(const QSqlDatabase &db, const QString &tpid)
 {
-    if (RiderRegistry(db).find(tpid))
-        return;
-    for (const char *table : {"practice", "practice2"})
-        if (selectValue(
-                db, QStringLiteral("select 1 from ") + QLatin1String(table) + QStringLiteral(" where tpid=? limit 1"),
-                {tpid})
-                .isValid())
-            return;
-    throw Refusal{QStringLiteral("トランスポンダーID「%1」の選手は登録されていません。").arg(tpid), 1};
+    if (!RiderRegistry(db).isKnown(tpid))
+        throw Refusal{QStringLiteral("トランスポンダーID「%1」の選手は登録されていません。").arg(tpid), 1};
 }
 
 // A sheet without a single passing is written all the same (the documented

@@ -34,6 +34,11 @@ RunningDay::~RunningDay()
     teardown();
 }
 
+QSqlDatabase RunningDay::db() const
+{
+    return m_controller->db();
+}
+
 void RunningDay::teardown()
 {
     m_web.reset();
@@ -121,7 +126,7 @@ void RunningDay::tellWeb()
         return;
     WebState s;
     s.today = m_controller->today();
-    s.membersOnly = m_settings.Pay == 0;
+    s.membersOnly = m_settings.membersOnly();
     s.decoderConnected = m_link && m_link->isOpen();
     const qint64 since = m_controller->msSinceLastLine();
     s.lastRecordAtMs = since < 0 ? -1 : QDateTime::currentMSecsSinceEpoch() - since;

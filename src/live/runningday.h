@@ -3,6 +3,7 @@
 #include "live/timingoptions.h"
 
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
@@ -46,6 +47,8 @@ public:
     bool hasAudioOutput() const;
     // Valid once `start` succeeded.
     TimingController &controller() { return *m_controller; }
+    // The connection "DB" the timing and the screens share; once started.
+    QSqlDatabase db() const;
     DecoderLink &link() { return *m_link; }
     // The decoder journal; its `lastError` says why when it cannot write.
     DecoderJournal &journal() { return *m_journal; }

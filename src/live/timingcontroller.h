@@ -75,6 +75,8 @@ public:
 
     RecordReader &reader() { return m_reader; }
     TimingSession &session() { return m_session; }
+    // The connection "DB" of the window's thread.
+    QSqlDatabase db() const { return m_session.db(); }
     AnnouncementQueue &announcements() { return m_session.announcements(); }
     DisplayQuery &qtime() { return m_qtime; }
     DisplayQuery &qtop() { return m_qtop; }

@@ -66,9 +66,19 @@ QString runColumn(int n)
 
 } // namespace
 
-int runLength(int choice)
+bool isRun(Ranking r)
 {
-    return choice >= 2 && choice <= 5 ? choice : 2;
+    return r >= Ranking::Run2 && r <= Ranking::Run5;
+}
+
+int runLength(Ranking r)
+{
+    return isRun(r) ? int(r) - int(Ranking::Run2) + 2 : 2;
+}
+
+Ranking runOf(int n)
+{
+    return n >= 2 && n <= 5 ? Ranking(int(Ranking::Run2) + n - 2) : Ranking::None;
 }
 
 QueryText passingList(bool membersOnly, const QDate &day, const QString &cls, const std::optional<SelectedRider> &rider)
@@ -90,15 +100,16 @@ QueryText lapRanking(bool membersOnly, const QDate &day, const QString &cls, con
     return s.text();
 }
 
-QueryText chosenRanking(int choice, const QDate &day, const QString &cls)
+QueryText chosenRanking(Ranking choice, const QDate &day, const QString &cls)
 {
     Statement s = dayPassings(QStringLiteral("select a.tpid,a.tpno,uc,a.uname,ltime,ltimev,ttime,ttimev,lap,kdp,"
                                              "ptime,a.clas,del,period,delpe,sno"),
                               true, day);
-    s.addIf(choice == 1, QStringLiteral("and period='1'"))
+    const bool period = choice == Ranking::PeriodTime;
+    s.addIf(period, QStringLiteral("and period='1'"))
         .classLine(cls, QStringLiteral("a.clas"))
         .add(QStringLiteral("and ltimev>0"))
-        .add(choice == 1 ? QStringLiteral("order by delpe,lap desc,ttimev") : QStringLiteral("order by del,ltimev"));
+        .add(period ? QStringLiteral("order by delpe,lap desc,ttimev") : QStringLiteral("order by del,ltimev"));
     return s.text();
 }
 
@@ -132,23 +143,24 @@ QueryText bestLaps(bool membersOnly, const QString &cls)
         .text();
 }
 
-QueryText consecutiveRanking(int n, const QDate &day, const QString &cls, const std::optional<SelectedRider> &rider)
+QueryText consecutiveRanking(Ranking run, const QDate &day, const QString &cls,
+                             const std::optional<SelectedRider> &rider)
 {
-    const int label = n >= 2 && n <= 5 ? n : 2;
+    const int label = runLength(run);
     Statement s =
         dayPassings(QStringLiteral("select a.tpid,pdate,uc,a.uname,ltime,ltimev,l2time,l2timev,l3time,l3timev,"
                                    "l4time,l4timev,l5time,l5timev,lap,kdp,ptime,a.clas,del,"
                                    "case when lap>? then (lap-?)||'-'||lap else '' end as CLAP"),
                     true, day, {label - 1, label - 1});
     riderLines(s, rider).classLine(cls, QStringLiteral("a.clas"));
-    if (n >= 2 && n <= 5)
-        s.add(QStringLiteral("and %1>0 order by %1").arg(runColumn(n)));
+    if (isRun(run))
+        s.add(QStringLiteral("and %1>0 order by %1").arg(runColumn(label)));
     return s.text();
 }
 
-QueryText consecutiveBests(int n, const QString &cls)
+QueryText consecutiveBests(Ranking run, const QString &cls)
 {
-    n = runLength(n);
+    const int n = runLength(run);
     return Statement()
         .add(QStringLiteral("select * from sanka where %1>0 and payd='Y' and ").arg(runColumn(n)) +
              RiderRegistry::shownCondition())

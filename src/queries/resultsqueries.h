@@ -20,26 +20,32 @@ struct SelectedRider {
     QString uname;
 };
 
-// Run length of a ranking choice: 2 to 5 for the consecutive choices, 2 for
-// the lap and period choices and for no choice at all.
-int runLength(int choice);
+// The ranking choice of the results screen, in the order its box lists them.
+enum class Ranking { None = -1, LapTime, PeriodTime, Run2, Run3, Run4, Run5 };
+
+bool isRun(Ranking r);
+// 2 to 5 for the runs; 2 for the lap and period choices and for none.
+int runLength(Ranking r);
+// The run of n laps (2 to 5); Ranking::None for any other n.
+Ranking runOf(int n);
 
 QueryText passingList(bool membersOnly, const QDate &day, const QString &cls,
                       const std::optional<SelectedRider> &rider = {}); // `Qtime`
 // `Qtop` as screen entry, class choice and participant click build it.
 QueryText lapRanking(bool membersOnly, const QDate &day, const QString &cls,
                      const std::optional<SelectedRider> &rider = {});
-// `Qtop` as the ranking choice builds it (0 lap time, 1 period): members
+// `Qtop` as the ranking choice builds it (lap or period time): members
 // only, whatever the settings say.
-QueryText chosenRanking(int choice, const QDate &day, const QString &cls);
+QueryText chosenRanking(Ranking choice, const QDate &day, const QString &cls);
 QueryText participants(bool membersOnly, const QString &cls);  // `Qprt`
 QueryText periodResults(bool membersOnly, const QString &cls); // `Qperiod`
 QueryText bestLaps(bool membersOnly, const QString &cls);      // `Qbest`
-// `Qclap` for run length n, members only, with the run label `CLAP`. With a
-// rider and n 0 (the consecutive grid hidden), every passing of the rider.
-QueryText consecutiveRanking(int n, const QDate &day, const QString &cls,
+// `Qclap` for a run, members only, with the run label `CLAP`. With a rider
+// and no run (the consecutive grid hidden), every passing of the rider,
+// labelled as runs of 2.
+QueryText consecutiveRanking(Ranking run, const QDate &day, const QString &cls,
                              const std::optional<SelectedRider> &rider = {});
-QueryText consecutiveBests(int n, const QString &cls); // `QBClap`
+QueryText consecutiveBests(Ranking run, const QString &cls); // `QBClap`, runs of 2 without a run
 // `Qtime` after a ranking row was clicked: the rider's passings of the day,
 // whoever and whatever class they are.
 QueryText riderPassings(const QDate &day, const QString &tpid, const QString &uname);

@@ -54,6 +54,21 @@ std::optional<Rider> RiderRegistry::find(const QString &tpid) const
     return r;
 }
 
+bool RiderRegistry::isKnown(const QString &tpid) const
+{
+    if (find(tpid))
+        return true;
+    for (const char *table : {"practice", "practice2"}) {
+        QSqlQuery &q = m_sql.exec(
+            QStringLiteral("select 1 from ") + QLatin1String(table) + QStringLiteral(" where tpid=? limit 1"), {tpid});
+        const bool found = q.next();
+        q.finish();
+        if (found)
+            return true;
+    }
+    return false;
+}
+
 void RiderRegistry::addUnregistered(const QString &tpid)
 {
     m_sql.exec(QStringLiteral("insert into puser (tpid,kdp,ksound,syori,payd) values (?,'0','0','N','N')"), {tpid});

@@ -60,6 +60,9 @@ public:
     explicit RiderRegistry(QSqlDatabase db);
 
     std::optional<Rider> find(const QString &tpid) const;
+    // Registered, or carried by a passing of today or of the archive: a
+    // rider a report can be asked for.
+    bool isKnown(const QString &tpid) const;
     // A transponder the decoder saw that nobody registered: no name, not
     // announced, not paid.
     void addUnregistered(const QString &tpid);

@@ -24,7 +24,7 @@ struct Settings {
     int SBest = 0;
     int ABest = 0;
     int ALap = 0;
-    int Pay = 0;
+    int Pay = 0; // 0: members (riders who paid) only; see membersOnly()
     QString Keisyo = QStringLiteral("選手");
     QString Wsbest = QStringLiteral("ﾍﾞｽﾄ。");
     QString Wssbest = QStringLiteral("ﾍﾞｽ。");
@@ -111,6 +111,9 @@ struct Settings {
     bool sayTotalAtLap(int lap) const;
 
     bool operator==(const Settings &) const = default;
+
+    // "会員のみ": riders who have not paid are neither listed nor counted.
+    bool membersOnly() const { return Pay == 0; }
 };
 
 // Reading and writing DATA_DIR/Lapdesk.ini.

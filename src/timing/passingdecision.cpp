@@ -69,7 +69,7 @@ DecisionInputs decisionInputs(const Settings &settings, const TimingState &state
     return {.announce = settings,
             .minLapMs = limitMs(settings.Mint, 5),
             .maxLapMs = limitMs(settings.Maxt, 15),
-            .membersOnly = settings.Pay == 0,
+            .membersOnly = settings.membersOnly(),
             .periodSeconds = settings.PeriodTime,
             .runLength = runLength(settings.Clapsu),
             .state = state};

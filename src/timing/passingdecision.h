@@ -47,7 +47,7 @@ struct DecisionInputs {
     const Settings &announce; // what compose() says and plays
     qint64 minLapMs = 5000;   // Mint
     qint64 maxLapMs = 15000;  // Maxt
-    bool membersOnly = false; // Pay == 0
+    bool membersOnly = false; // Settings::membersOnly()
     int periodSeconds = 300;  // PeriodTime, 0 = off
     int runLength = 3;        // Clapsu kept to 2 ... 5
     TimingState state;

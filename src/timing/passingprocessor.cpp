@@ -76,7 +76,7 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
                          rider->syori, rider->ksound};
     const TimingState judged = judgedState();
     // With members only an unpaid rider is not counted, whatever came before.
-    const bool membersOnly = m_settings.Pay == 0;
+    const bool membersOnly = m_settings.membersOnly();
     const std::optional<PreviousPassing> previous =
         membersOnly && rider->payd != u'Y' ? std::nullopt : m_fold.previous(tpid);
     const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, judged), passingMs);

@@ -109,10 +109,11 @@ void RidersDisplay::refresh()
 {
     // The public day: the ranking the box names and everybody's passings,
     // whatever rider the operator narrowed the grids to.
-    const QSqlDatabase db = m_controller.session().db();
+    const QSqlDatabase db = m_controller.db();
     try {
-        m_lines = ResultsQueries::riderBoard(db, m_page.publicRanking(), m_controller.today(), rankingLineCount());
-        const QueryText passings = m_page.publicPassings();
+        const ResultsSelection shown = m_page.publicSelection();
+        m_lines = ResultsQueries::riderBoard(db, ResultsQueries::shownRanking(shown), shown.day, rankingLineCount());
+        const QueryText passings = ResultsQueries::passingList(shown.membersOnly, shown.day, shown.cls);
         QSqlQuery q = execSql(db, passings.sql, passings.binds);
         QStringList latest;
         while (latest.size() < kLatest && q.next()) {

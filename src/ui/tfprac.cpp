@@ -202,7 +202,10 @@ void TFprac::buildMenu(QMenuBar *menu)
 
 TimingPage *TFprac::page(Page id) const
 {
-    return m_pages ? qobject_cast<TimingPage *>(m_pages->widget(static_cast<int>(id) - 1)) : nullptr;
+    for (int i = 0; m_pages && i < m_pages->count(); ++i)
+        if (auto *p = qobject_cast<TimingPage *>(m_pages->widget(i)); p && p->id() == id)
+            return p;
+    return nullptr;
 }
 
 void TFprac::showPage(Page id)
@@ -237,7 +240,8 @@ RidersDisplay *TFprac::openRidersDisplay()
 
 TFprac::Page TFprac::currentPage() const
 {
-    return m_pages->currentIndex() < 0 ? Start : static_cast<Page>(m_pages->currentIndex() + 1);
+    const auto *p = qobject_cast<TimingPage *>(m_pages->currentWidget());
+    return p ? p->id() : Start;
 }
 
 void TFprac::showEvent(QShowEvent *event)
@@ -305,7 +309,7 @@ void TFprac::installPages()
         m_pages->addWidget(p);
         connect(p, &TimingPage::frontRequested, this, [this, p] { showPage(p->id()); });
     }
-    m_pages->setCurrentIndex(static_cast<int>(Start) - 1);
+    m_pages->setCurrentWidget(page(Start));
 }
 
 void TFprac::reportPortFailure()

@@ -3,7 +3,6 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "queries/displayqueries.h"
-#include "queries/resultsqueries.h"
 #include "riders/riderpassword.h"
 #include "riders/riderregistry.h"
 
@@ -15,7 +14,41 @@
 
 #include <limits>
 
+using ResultsQueries::Ranking;
+
 namespace {
+
+// Why a request is refused, thrown from anywhere below `get`, which turns it
+// into the reply.
+struct Refusal {
+    enum Kind {
+        BadRequest,  // a parameter out of its range
+        Forbidden,   // a rider's password missing or wrong
+        NotFound,    // no such address, or a rider not shown
+        TooMany,     // a rider's password locked for the address
+        Unavailable, // the database cannot be read just now
+    };
+    Kind kind;
+    QString message;
+};
+
+// The one place a refusal becomes an HTTP status.
+int statusOf(Refusal::Kind kind)
+{
+    switch (kind) {
+    case Refusal::BadRequest:
+        return 400;
+    case Refusal::Forbidden:
+        return 403;
+    case Refusal::NotFound:
+        return 404;
+    case Refusal::TooMany:
+        return 429;
+    case Refusal::Unavailable:
+        break;
+    }
+    return 503;
+}
 
 WebReply json(const QJsonValue &v, int status = 200)
 {
@@ -26,9 +59,9 @@ WebReply json(const QJsonValue &v, int status = 200)
     return r;
 }
 
-WebReply error(int status, const QString &message)
+[[noreturn]] void refuse(Refusal::Kind kind, const QString &message)
 {
-    return json(QJsonObject{{QStringLiteral("error"), message}}, status);
+    throw Refusal{kind, message};
 }
 
 // A JSON key and the column it comes from; numeric columns become numbers.
@@ -37,6 +70,16 @@ struct Field {
     QString column;
     bool number = false;
 };
+
+Field textField(const char *key, const QString &column)
+{
+    return {QString::fromLatin1(key), column};
+}
+
+Field numberField(const char *key, const QString &column)
+{
+    return {QString::fromLatin1(key), column, true};
+}
 
 QJsonValue valueOf(const QSqlRecord &rec, const Field &f)
 {
@@ -74,13 +117,18 @@ QJsonArray rows(const QSqlDatabase &db, const QueryText &text, const QList<Field
 }
 
 const QList<Field> kPassingFields{
-    {QStringLiteral("uc"), QStringLiteral("uc"), true},   {QStringLiteral("tpid"), QStringLiteral("tpid")},
-    {QStringLiteral("tpno"), QStringLiteral("tpno")},     {QStringLiteral("name"), QStringLiteral("uname")},
-    {QStringLiteral("class"), QStringLiteral("clas")},    {QStringLiteral("lap"), QStringLiteral("lap"), true},
-    {QStringLiteral("ltime"), QStringLiteral("ltime")},   {QStringLiteral("ltimev"), QStringLiteral("ltimev"), true},
-    {QStringLiteral("ttime"), QStringLiteral("ttime")},   {QStringLiteral("ptime"), QStringLiteral("ptime")},
-    {QStringLiteral("period"), QStringLiteral("period")}, {QStringLiteral("del"), QStringLiteral("del")},
+    numberField("uc", QStringLiteral("uc")),       textField("tpid", QStringLiteral("tpid")),
+    textField("tpno", QStringLiteral("tpno")),     textField("name", QStringLiteral("uname")),
+    textField("class", QStringLiteral("clas")),    numberField("lap", QStringLiteral("lap")),
+    textField("ltime", QStringLiteral("ltime")),   numberField("ltimev", QStringLiteral("ltimev")),
+    textField("ttime", QStringLiteral("ttime")),   textField("ptime", QStringLiteral("ptime")),
+    textField("period", QStringLiteral("period")), textField("del", QStringLiteral("del")),
 };
+
+// The keys every ranking row starts with.
+const Field kTpid = textField("tpid", QStringLiteral("tpid"));
+const Field kName = textField("name", QStringLiteral("uname"));
+const Field kClass = textField("class", QStringLiteral("clas"));
 
 // The measurement screen's passing list, oldest first after a passing.
 QueryText listAfter(const QueryText &list, qint64 after, int limit, const QString &tpid = {})
@@ -96,18 +144,6 @@ QueryText listAfter(const QueryText &list, qint64 after, int limit, const QStrin
     return t;
 }
 
-// "lap", "period" or "clap2".."clap5" as the results screen's choice 0..5.
-std::optional<int> choiceOf(const QString &kind)
-{
-    if (kind == u"lap")
-        return 0;
-    if (kind == u"period")
-        return 1;
-    if (kind.size() == 5 && kind.startsWith(u"clap") && kind.at(4) >= u'2' && kind.at(4) <= u'5')
-        return kind.at(4).digitValue();
-    return std::nullopt;
-}
-
 std::optional<qint64> wholeNumber(const QString &text)
 {
     bool ok = false;
@@ -115,6 +151,37 @@ std::optional<qint64> wholeNumber(const QString &text)
     if (!ok || v < 0 || text.startsWith(u'+'))
         return std::nullopt;
     return v;
+}
+
+// The parameter `name` as a whole number of at least `least`; `absent`
+// without it.
+qint64 wholeParameter(const QUrlQuery &query, const QString &name, qint64 absent, qint64 least, const QString &refusal)
+{
+    if (!query.hasQueryItem(name))
+        return absent;
+    const auto v = wholeNumber(query.queryItemValue(name));
+    if (!v || *v < least)
+        refuse(Refusal::BadRequest, refusal);
+    return *v;
+}
+
+// `kind`: "lap", "period" or "clap2".."clap5", the results screen's choice.
+Ranking rankingOf(const QString &kind)
+{
+    if (kind == u"lap")
+        return Ranking::LapTime;
+    if (kind == u"period")
+        return Ranking::PeriodTime;
+    if (kind.size() == 5 && kind.startsWith(u"clap") && kind.at(4) >= u'2' && kind.at(4) <= u'5')
+        return ResultsQueries::runOf(kind.at(4).digitValue());
+    refuse(Refusal::BadRequest,
+           QStringLiteral("kind には lap, period, clap2, clap3, clap4, clap5 のどれかを指定してください。"));
+}
+
+// The columns of a run of n laps: "L3Time", "L3Timev", "L3Lap".
+QString runColumn(int n, const char *suffix)
+{
+    return QStringLiteral("L%1%2").arg(n).arg(QLatin1String(suffix));
 }
 
 constexpr int kMaxClassLength = 64;
@@ -130,28 +197,41 @@ WebApi::WebApi(const QString &dataDir, WebSource source, const QString &connecti
 WebReply WebApi::get(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client)
 {
     try {
-        if (path == u"/api/day")
-            return day();
-        if (path == u"/api/passings")
-            return passings(query);
-        if (path == u"/api/rankings")
-            return rankings(query, false);
-        if (path == u"/api/bests")
-            return rankings(query, true);
-        static const QString riders = QStringLiteral("/api/riders/");
-        static const QString laps = QStringLiteral("/laps");
-        if (path.startsWith(riders) && path.endsWith(laps) && path.size() > riders.size() + laps.size()) {
-            const QString tpid = path.mid(riders.size(), path.size() - riders.size() - laps.size());
-            if (!tpid.contains(u'/'))
-                return riderLaps(tpid, password, client);
-        }
-        return error(404, QStringLiteral("ページが見つかりません。"));
+        return json(answer(path, query, password, client));
+    } catch (const Refusal &r) {
+        return json(QJsonObject{{QStringLiteral("error"), r.message}}, statusOf(r.kind));
     } catch (const DbError &) {
-        return error(503, QStringLiteral("データベースを読めませんでした。少し待ってからもう一度お試しください。"));
+        return json(
+            QJsonObject{{QStringLiteral("error"),
+                         QStringLiteral("データベースを読めませんでした。少し待ってからもう一度お試しください。")}},
+            statusOf(Refusal::Unavailable));
     }
 }
 
-WebReply WebApi::day()
+QJsonValue WebApi::answer(const QString &path, const QUrlQuery &query, const QByteArray &password,
+                          const QString &client)
+{
+    if (path == u"/api/day")
+        return day();
+    if (path == u"/api/passings")
+        return passings(query);
+    if (path == u"/api/rankings")
+        return ranking(selection(query));
+    if (path == u"/api/bests")
+        return bests(selection(query));
+    static const QString riders = QStringLiteral("/api/riders/");
+    static const QString laps = QStringLiteral("/laps");
+    if (path.startsWith(riders) && path.endsWith(laps) && path.size() > riders.size() + laps.size()) {
+        const QString tpid = path.mid(riders.size(), path.size() - riders.size() - laps.size());
+        if (!tpid.contains(u'/'))
+            return riderLaps(tpid, password, client);
+    }
+    refuse(Refusal::NotFound, QStringLiteral("ページが見つかりません。"));
+}
+
+// GET /api/day: {"date": "2026-12-11", "decoder": {"connected", "lastRecordMs"
+// (-1: nothing yet)}, "passings": the count of the day's visible passings}.
+QJsonObject WebApi::day()
 {
     const QDate today = m_source.today();
     const QueryText list = MeasurementQueries::passingList(m_source.membersOnly(), today);
@@ -159,28 +239,22 @@ WebReply WebApi::day()
         selectValue(m_connection.db(), QStringLiteral("select count(*) from (") + list.sql + u')', list.binds);
     QJsonObject decoder{{QStringLiteral("connected"), m_source.decoderConnected()},
                         {QStringLiteral("lastRecordMs"), m_source.msSinceLastRecord()}};
-    return json(QJsonObject{{QStringLiteral("date"), today.toString(Qt::ISODate)},
-                            {QStringLiteral("decoder"), decoder},
-                            {QStringLiteral("passings"), count.toLongLong()}});
+    return {{QStringLiteral("date"), today.toString(Qt::ISODate)},
+            {QStringLiteral("decoder"), decoder},
+            {QStringLiteral("passings"), count.toLongLong()}};
 }
 
-WebReply WebApi::passings(const QUrlQuery &query)
+// GET /api/passings?after=<uc, 0>&limit=<1.., 100, at most 1000>: the day's
+// visible passings after `after`, oldest first, each with "uc", "tpid",
+// "tpno", "name", "class", "lap", "ltime", "ltimev", "ttime", "ptime",
+// "period", "del".
+QJsonArray WebApi::passings(const QUrlQuery &query)
 {
-    qint64 after = 0;
-    if (query.hasQueryItem(QStringLiteral("after"))) {
-        const auto v = wholeNumber(query.queryItemValue(QStringLiteral("after")));
-        if (!v)
-            return error(400, QStringLiteral("after には 0 以上の整数 (通過番号) を指定してください。"));
-        after = *v;
-    }
-    int limit = kDefaultLimit;
-    if (query.hasQueryItem(QStringLiteral("limit"))) {
-        const auto v = wholeNumber(query.queryItemValue(QStringLiteral("limit")));
-        if (!v || *v == 0)
-            return error(400, QStringLiteral("limit には 1 以上の整数を指定してください。"));
-        limit = int(std::min<qint64>(*v, kMaxLimit));
-    }
-    return json(passingsAfter(after, limit));
+    const qint64 after = wholeParameter(query, QStringLiteral("after"), 0, 0,
+                                        QStringLiteral("after には 0 以上の整数 (通過番号) を指定してください。"));
+    const qint64 limit = wholeParameter(query, QStringLiteral("limit"), kDefaultLimit, 1,
+                                        QStringLiteral("limit には 1 以上の整数を指定してください。"));
+    return passingsAfter(after, int(std::min<qint64>(limit, kMaxLimit)));
 }
 
 QJsonArray WebApi::passingsAfter(qint64 uc, int limit)
@@ -199,87 +273,106 @@ qint64 WebApi::newestPassing()
         .toLongLong();
 }
 
-WebReply WebApi::rankings(const QUrlQuery &query, bool bests)
+// ?kind=lap|period|clap2..clap5&class=<text, at most 64; none: every class>
+// of /api/rankings and /api/bests, as the results screen would choose.
+ResultsSelection WebApi::selection(const QUrlQuery &query) const
 {
-    using namespace ResultsQueries;
-    const auto choice = choiceOf(query.queryItemValue(QStringLiteral("kind")));
-    if (!choice)
-        return error(400,
-                     QStringLiteral("kind には lap, period, clap2, clap3, clap4, clap5 のどれかを指定してください。"));
+    const Ranking ranking = rankingOf(query.queryItemValue(QStringLiteral("kind")));
     const QString cls = query.queryItemValue(QStringLiteral("class"), QUrl::FullyDecoded);
     if (cls.size() > kMaxClassLength)
-        return error(400, QStringLiteral("class が長すぎます。"));
-    const bool members = m_source.membersOnly();
-    const QDate today = m_source.today();
-    const int n = *choice;
-    const QString run = QStringLiteral("L%1").arg(n);
-    const Field tpid{QStringLiteral("tpid"), QStringLiteral("tpid")};
-    const Field name{QStringLiteral("name"), QStringLiteral("uname")};
-    const Field clas{QStringLiteral("class"), QStringLiteral("clas")};
-    const QSqlDatabase db = m_connection.db();
+        refuse(Refusal::BadRequest, QStringLiteral("class が長すぎます。"));
+    return {m_source.membersOnly(), m_source.today(), cls, {}, ranking};
+}
 
-    if (!bests) {
-        // The upper grid of the results screen for the choice.
-        if (n == 0)
-            return json(rows(db, chosenRanking(0, today, cls),
-                             {tpid,
-                              name,
-                              {QStringLiteral("ltime"), QStringLiteral("ltime")},
-                              {QStringLiteral("ltimev"), QStringLiteral("ltimev"), true},
-                              {QStringLiteral("lap"), QStringLiteral("lap"), true},
-                              {QStringLiteral("ptime"), QStringLiteral("ptime")},
-                              clas,
-                              {QStringLiteral("del"), QStringLiteral("del")}}));
-        if (n == 1)
-            return json(rows(db, chosenRanking(1, today, cls),
-                             {tpid,
-                              name,
-                              {QStringLiteral("lap"), QStringLiteral("lap"), true},
-                              {QStringLiteral("ttime"), QStringLiteral("ttime")},
-                              {QStringLiteral("ttimev"), QStringLiteral("ttimev"), true},
-                              {QStringLiteral("ptime"), QStringLiteral("ptime")},
-                              clas,
-                              {QStringLiteral("del"), QStringLiteral("delpe")}}));
-        return json(rows(db, consecutiveRanking(n, today, cls),
-                         {tpid,
-                          name,
-                          {QStringLiteral("time"), run + QStringLiteral("Time")},
-                          {QStringLiteral("timev"), run + QStringLiteral("Timev"), true},
-                          {QStringLiteral("laps"), QStringLiteral("CLAP")},
-                          clas,
-                          {QStringLiteral("ptime"), QStringLiteral("ptime")}}));
+// GET /api/rankings: the upper grid of the results screen for the kind.
+QJsonArray WebApi::ranking(const ResultsSelection &s)
+{
+    switch (s.ranking) {
+    case Ranking::LapTime:
+        return lapRanking(s);
+    case Ranking::PeriodTime:
+        return periodRanking(s);
+    default:
+        return runRanking(s);
     }
-    // The lower grid.
-    if (n == 0)
-        return json(rows(db, bestLaps(members, cls),
-                         {tpid,
-                          name,
-                          {QStringLiteral("ltime"), QStringLiteral("blapt")},
-                          {QStringLiteral("ltimev"), QStringLiteral("blapv"), true},
-                          {QStringLiteral("lap"), QStringLiteral("blap"), true},
-                          {QStringLiteral("ptime"), QStringLiteral("blappt")},
-                          clas}));
-    if (n == 1)
-        return json(rows(db, periodResults(members, cls),
-                         {tpid,
-                          name,
-                          {QStringLiteral("lap"), QStringLiteral("lap"), true},
-                          {QStringLiteral("ttime"), QStringLiteral("periodt")},
-                          {QStringLiteral("ttimev"), QStringLiteral("periodtv"), true},
-                          {QStringLiteral("ptime"), QStringLiteral("periptime")},
-                          clas}));
+}
+
+// GET /api/bests: the lower grid of the results screen for the kind.
+QJsonArray WebApi::bests(const ResultsSelection &s)
+{
+    switch (s.ranking) {
+    case Ranking::LapTime:
+        return bestLaps(s);
+    case Ranking::PeriodTime:
+        return periodResults(s);
+    default:
+        return runBests(s);
+    }
+}
+
+// kind=lap: "tpid", "name", "ltime", "ltimev", "lap", "ptime", "class", "del".
+QJsonArray WebApi::lapRanking(const ResultsSelection &s)
+{
+    return rows(m_connection.db(), ResultsQueries::shownRanking(s),
+                {kTpid, kName, textField("ltime", QStringLiteral("ltime")),
+                 numberField("ltimev", QStringLiteral("ltimev")), numberField("lap", QStringLiteral("lap")),
+                 textField("ptime", QStringLiteral("ptime")), kClass, textField("del", QStringLiteral("del"))});
+}
+
+// kind=period: "tpid", "name", "lap", "ttime", "ttimev", "ptime", "class",
+// "del" (the period's mark).
+QJsonArray WebApi::periodRanking(const ResultsSelection &s)
+{
+    return rows(m_connection.db(), ResultsQueries::shownRanking(s),
+                {kTpid, kName, numberField("lap", QStringLiteral("lap")), textField("ttime", QStringLiteral("ttime")),
+                 numberField("ttimev", QStringLiteral("ttimev")), textField("ptime", QStringLiteral("ptime")), kClass,
+                 textField("del", QStringLiteral("delpe"))});
+}
+
+// kind=clapN: "tpid", "name", "time", "timev", "laps" ("3-5"), "class", "ptime".
+QJsonArray WebApi::runRanking(const ResultsSelection &s)
+{
+    const int n = ResultsQueries::runLength(s.ranking);
+    return rows(m_connection.db(), ResultsQueries::shownRanking(s),
+                {kTpid, kName, textField("time", runColumn(n, "Time")), numberField("timev", runColumn(n, "Timev")),
+                 textField("laps", QStringLiteral("CLAP")), kClass, textField("ptime", QStringLiteral("ptime"))});
+}
+
+// Bests, kind=lap: "tpid", "name", "ltime", "ltimev", "lap", "ptime", "class".
+QJsonArray WebApi::bestLaps(const ResultsSelection &s)
+{
+    return rows(m_connection.db(), ResultsQueries::shownBests(s),
+                {kTpid, kName, textField("ltime", QStringLiteral("blapt")),
+                 numberField("ltimev", QStringLiteral("blapv")), numberField("lap", QStringLiteral("blap")),
+                 textField("ptime", QStringLiteral("blappt")), kClass});
+}
+
+// Bests, kind=period: "tpid", "name", "lap", "ttime", "ttimev", "ptime", "class".
+QJsonArray WebApi::periodResults(const ResultsSelection &s)
+{
+    return rows(m_connection.db(), ResultsQueries::shownBests(s),
+                {kTpid, kName, numberField("lap", QStringLiteral("lap")), textField("ttime", QStringLiteral("periodt")),
+                 numberField("ttimev", QStringLiteral("periodtv")), textField("ptime", QStringLiteral("periptime")),
+                 kClass});
+}
+
+// Bests, kind=clapN: "tpid", "name", "time", "timev", "laps", "class",
+// "average" (the run's average lap).
+QJsonArray WebApi::runBests(const ResultsSelection &s)
+{
+    const int n = ResultsQueries::runLength(s.ranking);
     QJsonArray out;
-    eachRow(db, consecutiveBests(n, cls), [&](const QSqlRecord &rec) {
-        const qint64 v = rec.value(run + QStringLiteral("Timev")).toLongLong();
-        out.append(QJsonObject{{QStringLiteral("tpid"), valueOf(rec, tpid)},
-                               {QStringLiteral("name"), valueOf(rec, name)},
-                               {QStringLiteral("time"), rec.value(run + QStringLiteral("Time")).toString()},
+    eachRow(m_connection.db(), ResultsQueries::shownBests(s), [&](const QSqlRecord &rec) {
+        const qint64 v = rec.value(runColumn(n, "Timev")).toLongLong();
+        out.append(QJsonObject{{QStringLiteral("tpid"), valueOf(rec, kTpid)},
+                               {QStringLiteral("name"), valueOf(rec, kName)},
+                               {QStringLiteral("time"), rec.value(runColumn(n, "Time")).toString()},
                                {QStringLiteral("timev"), v},
-                               {QStringLiteral("laps"), rec.value(run + QStringLiteral("Lap")).toString()},
-                               {QStringLiteral("class"), valueOf(rec, clas)},
-                               {QStringLiteral("average"), averageLapText(v, n)}});
+                               {QStringLiteral("laps"), rec.value(runColumn(n, "Lap")).toString()},
+                               {QStringLiteral("class"), valueOf(rec, kClass)},
+                               {QStringLiteral("average"), ResultsQueries::averageLapText(v, n)}});
     });
-    return json(out);
+    return out;
 }
 
 void WebApi::forgetOldTries()
@@ -290,38 +383,47 @@ void WebApi::forgetOldTries()
     });
 }
 
-WebReply WebApi::riderLaps(const QString &tpid, const QByteArray &password, const QString &client)
+// GET /api/riders/<tpid>/laps, header X-Rider-Password when the rider set
+// one: the rider's passings of the day as /api/passings gives them. 404 for
+// a rider not shown, 403 for a missing or wrong password, 429 while locked.
+QJsonArray WebApi::riderLaps(const QString &tpid, const QByteArray &password, const QString &client)
 {
     const bool members = m_source.membersOnly();
     std::optional<Rider> rider;
     if (tpid.size() <= kMaxTpidLength)
         rider = RiderRegistry(m_connection.db()).find(tpid);
     if (!rider || rider->kdp != u"0" || (members && rider->payd != u"Y"))
-        return error(404, QStringLiteral("このライダーは表示できません。"));
-
-    const QString stored = riderPassword(m_connection.db(), tpid);
-    if (!stored.isEmpty()) {
-        // Per address too: someone guessing from his phone must not lock the
-        // rider out of his own page on his.
-        const std::pair key{tpid, client};
-        if (m_tries.size() >= kMaxTriesKept)
-            forgetOldTries();
-        Tries &t = m_tries[key];
-        if (t.lockedSince.isValid()) {
-            if (t.lockedSince.elapsed() < m_waitMs)
-                return error(
-                    429, QStringLiteral("パスワードを3回間違えました。しばらく待ってからもう一度入力してください。"));
-            t = {};
-        }
-        if (password.isNull())
-            return error(403, QStringLiteral("このライダーのラップを見るにはパスワードが必要です。"));
-        if (QString::fromUtf8(password) != stored) {
-            if (++t.wrong >= kTriesBeforeWait)
-                t.lockedSince.start();
-            return error(403, QStringLiteral("パスワードが違います。"));
-        }
-        m_tries.remove(key);
-    }
+        refuse(Refusal::NotFound, QStringLiteral("このライダーは表示できません。"));
+    checkPassword(tpid, password, client);
     const QueryText list = MeasurementQueries::passingList(members, m_source.today());
-    return json(rows(m_connection.db(), listAfter(list, 0, std::numeric_limits<int>::max(), tpid), kPassingFields));
+    return rows(m_connection.db(), listAfter(list, 0, std::numeric_limits<int>::max(), tpid), kPassingFields);
+}
+
+// Refuses a rider's page without his password; three wrong ones in a row
+// from an address lock it there for the wait.
+void WebApi::checkPassword(const QString &tpid, const QByteArray &password, const QString &client)
+{
+    const QString stored = riderPassword(m_connection.db(), tpid);
+    if (stored.isEmpty())
+        return;
+    // Per address too: someone guessing from his phone must not lock the
+    // rider out of his own page on his.
+    const std::pair key{tpid, client};
+    if (m_tries.size() >= kMaxTriesKept)
+        forgetOldTries();
+    Tries &t = m_tries[key];
+    if (t.lockedSince.isValid()) {
+        if (t.lockedSince.elapsed() < m_waitMs)
+            refuse(Refusal::TooMany,
+                   QStringLiteral("パスワードを3回間違えました。しばらく待ってからもう一度入力してください。"));
+        t = {};
+    }
+    if (password.isNull())
+        refuse(Refusal::Forbidden, QStringLiteral("このライダーのラップを見るにはパスワードが必要です。"));
+    if (QString::fromUtf8(password) != stored) {
+        if (++t.wrong >= kTriesBeforeWait)
+            t.lockedSince.start();
+        refuse(Refusal::Forbidden, QStringLiteral("パスワードが違います。"));
+    }
+    m_tries.remove(key);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "db/database.h"
+#include "queries/resultsselection.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QUrlQuery>
 
@@ -56,10 +58,23 @@ public:
     void setWaitMs(int ms) { m_waitMs = ms; }
 
 private:
-    WebReply day();
-    WebReply passings(const QUrlQuery &query);
-    WebReply rankings(const QUrlQuery &query, bool bests);
-    WebReply riderLaps(const QString &tpid, const QByteArray &password, const QString &client);
+    // One method per endpoint and per ranking kind; each names its
+    // parameters and JSON keys. A refusal is thrown and `get` makes it the
+    // reply, with its status, in one place.
+    QJsonValue answer(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client);
+    QJsonObject day();
+    QJsonArray passings(const QUrlQuery &query);
+    ResultsSelection selection(const QUrlQuery &query) const;
+    QJsonArray ranking(const ResultsSelection &s);
+    QJsonArray bests(const ResultsSelection &s);
+    QJsonArray lapRanking(const ResultsSelection &s);
+    QJsonArray periodRanking(const ResultsSelection &s);
+    QJsonArray runRanking(const ResultsSelection &s);
+    QJsonArray bestLaps(const ResultsSelection &s);
+    QJsonArray periodResults(const ResultsSelection &s);
+    QJsonArray runBests(const ResultsSelection &s);
+    QJsonArray riderLaps(const QString &tpid, const QByteArray &password, const QString &client);
+    void checkPassword(const QString &tpid, const QByteArray &password, const QString &client);
 
     // Wrong tries of riders and addresses kept at most before those not
     // locked are forgotten.

@@ -1,6 +1,7 @@
 #include "db/sql.h"
 #include "db/tableupdate.h"
 #include "queries/resultsqueries.h"
+#include "queries/resultsselection.h"
 #include "resultsday.h"
 #include "testdb.h"
 #include "timing/standings.h"
@@ -47,20 +48,20 @@ private Q_SLOTS:
                                          << QStringList{"14", "12", "13"};
         // The ranking choice ranks members only, whatever the settings say.
         QTest::newRow("choice: lap time")
-            << chosenRanking(0, kDay, all) << "uc" << QStringList{"3", "4", "14", "12", "13", "2", "5"};
+            << chosenRanking(Ranking::LapTime, kDay, all) << "uc" << QStringList{"3", "4", "14", "12", "13", "2", "5"};
         QTest::newRow("choice: period, struck-out last")
-            << chosenRanking(1, kDay, all) << "uc" << QStringList{"14", "4"};
+            << chosenRanking(Ranking::PeriodTime, kDay, all) << "uc" << QStringList{"14", "4"};
         QTest::newRow("choice: period, class GP")
-            << chosenRanking(1, kDay, QStringLiteral("GP")) << "uc" << QStringList{"4"};
-        QTest::newRow("2 laps") << consecutiveRanking(2, kDay, all) << "uc" << QStringList{"4", "3", "14", "13", "5"};
-        QTest::newRow("3 laps") << consecutiveRanking(3, kDay, all) << "uc" << QStringList{"4", "14", "5"};
+            << chosenRanking(Ranking::PeriodTime, kDay, QStringLiteral("GP")) << "uc" << QStringList{"4"};
+        QTest::newRow("2 laps") << consecutiveRanking(Ranking::Run2, kDay, all) << "uc" << QStringList{"4", "3", "14", "13", "5"};
+        QTest::newRow("3 laps") << consecutiveRanking(Ranking::Run3, kDay, all) << "uc" << QStringList{"4", "14", "5"};
         QTest::newRow("3 laps, run labels")
-            << consecutiveRanking(3, kDay, all) << "CLAP" << QStringList{"1-3", "1-3", "2-4"};
-        QTest::newRow("4 laps") << consecutiveRanking(4, kDay, all) << "uc" << QStringList{"5"};
-        QTest::newRow("5 laps") << consecutiveRanking(5, kDay, all) << "uc" << QStringList{};
+            << consecutiveRanking(Ranking::Run3, kDay, all) << "CLAP" << QStringList{"1-3", "1-3", "2-4"};
+        QTest::newRow("4 laps") << consecutiveRanking(Ranking::Run4, kDay, all) << "uc" << QStringList{"5"};
+        QTest::newRow("5 laps") << consecutiveRanking(Ranking::Run5, kDay, all) << "uc" << QStringList{};
         QTest::newRow("2 laps, class TC")
-            << consecutiveRanking(2, kDay, QStringLiteral("TC")) << "uc" << QStringList{"14", "13"};
-        QTest::newRow("a rider, no run length") << consecutiveRanking(0, kDay, all, SelectedRider{"1000001", "A"})
+            << consecutiveRanking(Ranking::Run2, kDay, QStringLiteral("TC")) << "uc" << QStringList{"14", "13"};
+        QTest::newRow("a rider, no run length") << consecutiveRanking(Ranking::None, kDay, all, SelectedRider{"1000001", "A"})
                                                 << "uc" << QStringList{"1", "2", "3", "4", "5"};
         QTest::newRow("passings, everyone, TC")
             << passingList(false, kDay, QStringLiteral("TC")) << "uc" << QStringList{"14", "13", "12", "11"};
@@ -80,9 +81,9 @@ private Q_SLOTS:
             << periodResults(false, all) << "tpid" << QStringList{"1000004", "1000002"};
         QTest::newRow("period results, members, GP")
             << periodResults(true, QStringLiteral("GP")) << "tpid" << QStringList{};
-        QTest::newRow("3-lap bests") << consecutiveBests(3, all) << "tpid" << QStringList{"1000001", "1000004"};
+        QTest::newRow("3-lap bests") << consecutiveBests(Ranking::Run3, all) << "tpid" << QStringList{"1000001", "1000004"};
         QTest::newRow("3-lap bests, their times")
-            << consecutiveBests(3, all) << "l3timev" << QStringList{"34500", "35400"};
+            << consecutiveBests(Ranking::Run3, all) << "l3timev" << QStringList{"34500", "35400"};
         QTest::newRow("search 12") << search(QStringLiteral("12"), false) << "tpid" << QStringList{"1000004"};
         QTest::newRow("search _ is a plain character")
             << search(QStringLiteral("_"), false) << "tpid" << QStringList{"1000002"};
@@ -97,6 +98,88 @@ private Q_SLOTS:
         TestDb t;
         seedResultsDay(t);
         QTEST(values(t.db(), query, field), "expected");
+    }
+
+    void runLength_data()
+    {
+        QTest::addColumn<Ranking>("ranking");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("run");
+        // clang-format off
+        QTest::newRow("none")   << Ranking::None       << 2 << false;
+        QTest::newRow("lap")    << Ranking::LapTime    << 2 << false;
+        QTest::newRow("period") << Ranking::PeriodTime << 2 << false;
+        QTest::newRow("2 laps") << Ranking::Run2       << 2 << true;
+        QTest::newRow("5 laps") << Ranking::Run5       << 5 << true;
+        // clang-format on
+    }
+    void runLength()
+    {
+        QFETCH(Ranking, ranking);
+        QTEST(ResultsQueries::runLength(ranking), "length");
+        QTEST(isRun(ranking), "run");
+        if (isRun(ranking))
+            QCOMPARE(int(runOf(ResultsQueries::runLength(ranking))), int(ranking));
+    }
+
+    // Which statement each grid gets for a selection: a clicked rider
+    // narrows the lap ranking and the runs, never a chosen period ranking.
+    void selection_data()
+    {
+        QTest::addColumn<ResultsSelection>("selection");
+        QTest::addColumn<QueryText>("upper");
+        QTest::addColumn<QueryText>("run");
+        QTest::addColumn<QueryText>("shownBests");
+        const QString gp = QStringLiteral("GP");
+        const SelectedRider a{"1000001", "A"};
+        QTest::newRow("no choice") << ResultsSelection{false, kDay, gp, {}, Ranking::None}
+                                   << lapRanking(false, kDay, gp) << consecutiveRanking(Ranking::Run2, kDay, gp)
+                                   << bestLaps(false, gp);
+        QTest::newRow("lap time") << ResultsSelection{false, kDay, gp, {}, Ranking::LapTime}
+                                  << chosenRanking(Ranking::LapTime, kDay, gp)
+                                  << consecutiveRanking(Ranking::Run2, kDay, gp) << bestLaps(false, gp);
+        QTest::newRow("lap time, a rider") << ResultsSelection{true, kDay, gp, a, Ranking::LapTime}
+                                           << lapRanking(true, kDay, gp, a)
+                                           << consecutiveRanking(Ranking::None, kDay, gp, a) << bestLaps(true, gp);
+        QTest::newRow("period, a rider") << ResultsSelection{true, kDay, gp, a, Ranking::PeriodTime}
+                                         << chosenRanking(Ranking::PeriodTime, kDay, gp)
+                                         << consecutiveRanking(Ranking::None, kDay, gp, a) << periodResults(true, gp);
+        QTest::newRow("3 laps, a rider") << ResultsSelection{false, kDay, gp, a, Ranking::Run3}
+                                         << lapRanking(false, kDay, gp, a)
+                                         << consecutiveRanking(Ranking::Run3, kDay, gp, a)
+                                         << consecutiveBests(Ranking::Run3, gp);
+    }
+    void selection()
+    {
+        QFETCH(ResultsSelection, selection);
+        QFETCH(QueryText, run);
+        QTEST(upperRanking(selection), "upper");
+        QCOMPARE(ResultsQueries::runRanking(selection), run);
+        QCOMPARE(shownRanking(selection), isRun(selection.ranking) ? run : upperRanking(selection));
+        QTEST(shownBests(selection), "shownBests");
+    }
+
+    // A refused list does not keep the others from opening; the refusal is
+    // thrown once all were tried.
+    void applyTriesEveryList()
+    {
+        TestDb t;
+        seedResultsDay(t);
+        t.exec(QStringLiteral("drop table sanka"));
+        DisplayQuery passings(t.db()), ranking(t.db()), participantList(t.db()), periods(t.db()), bests(t.db()),
+            runs(t.db()), runBests(t.db());
+        ResultsLists lists(passings, ranking, participantList, periods, bests, runs, runBests);
+        const ResultsSelection everybody{false, kDay, kAllClasses, {}, Ranking::Run2};
+        QVERIFY_THROWS_EXCEPTION(DbError, lists.apply(everybody));
+        QCOMPARE(passings.model()->rowCount(),
+                 int(values(t.db(), passingList(false, kDay, kAllClasses), QStringLiteral("uc")).size()));
+        QVERIFY(passings.model()->rowCount() > 0);
+        QCOMPARE(runs.text(), consecutiveRanking(Ranking::Run2, kDay, kAllClasses));
+        QCOMPARE(runs.model()->rowCount(), 5);
+        // Only the lists named change.
+        ranking.close();
+        lists.apply(everybody, ResultsLists::Passings);
+        QCOMPARE(ranking.model()->rowCount(), 0);
     }
 
     // The archive's, today's and the registry's classes, never "" or "-",
@@ -145,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(lines[0], (BoardLine{"1000002", "B_1", "2", 2, "10500", "10000"}));
         QCOMPARE(lines[1], (BoardLine{"1000001", "A", "1", 4, "13000", "11000"}));
         QCOMPARE(lines[2].tpid, QStringLiteral("1000004"));
-        QCOMPARE(riderBoard(t.db(), consecutiveRanking(3, kDay, kAllClasses), kDay, 1).value(0).tpid,
+        QCOMPARE(riderBoard(t.db(), consecutiveRanking(Ranking::Run3, kDay, kAllClasses), kDay, 1).value(0).tpid,
                  QStringLiteral("1000001"));
     }
 

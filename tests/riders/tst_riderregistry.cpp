@@ -60,6 +60,29 @@ private Q_SLOTS:
             QCOMPARE(fields(*r), QStringLiteral("1000001|Aoki|ｱｵｷ|12|Y|N|B|1|1"));
     }
 
+    // Known by registration or by any passing, today's or archived.
+    void isKnown_data()
+    {
+        QTest::addColumn<QString>("tpid");
+        QTest::addColumn<bool>("known");
+        // clang-format off
+        QTest::newRow("registered")        << "1000001" << true;
+        QTest::newRow("passed today")      << "1000002" << true;
+        QTest::newRow("passed in archive") << "1000003" << true;
+        QTest::newRow("never seen")        << "1000004" << false;
+        QTest::newRow("a quote")           << "1'"      << false;
+        // clang-format on
+    }
+    void isKnown()
+    {
+        QFETCH(QString, tpid);
+        Registry r;
+        r.riders.insertOrUpdate(rider(QStringLiteral("1000001"), QStringLiteral("山田")));
+        r.db.exec(QStringLiteral("insert into practice (uc,tpid,pdate) values (1,'1000002','2026-12-11')"));
+        r.db.exec(QStringLiteral("insert into practice2 (uc,tpid,pdate) values (1,'1000003','2026-12-01')"));
+        QTEST(r.riders.isKnown(tpid), "known");
+    }
+
     void addUnregisteredTwice()
     {
         Registry t;

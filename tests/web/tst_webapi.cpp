@@ -382,12 +382,12 @@ private Q_SLOTS:
         Fixture f;
         const QSqlDatabase db = f.db().db();
         QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=lap"), QStringLiteral("ltime")),
-                 screenColumn(db, chosenRanking(0, kDay, kAllClasses), QStringLiteral("ltime")));
+                 screenColumn(db, chosenRanking(Ranking::LapTime, kDay, kAllClasses), QStringLiteral("ltime")));
         QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=period"), QStringLiteral("name")),
-                 screenColumn(db, chosenRanking(1, kDay, kAllClasses), QStringLiteral("uname")));
+                 screenColumn(db, chosenRanking(Ranking::PeriodTime, kDay, kAllClasses), QStringLiteral("uname")));
         for (int n = 2; n <= 5; ++n)
             QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=clap%1").arg(n), QStringLiteral("time")),
-                     screenColumn(db, consecutiveRanking(n, kDay, kAllClasses), QStringLiteral("l%1time").arg(n)));
+                     screenColumn(db, consecutiveRanking(runOf(n), kDay, kAllClasses), QStringLiteral("l%1time").arg(n)));
         QCOMPARE(f.column(QStringLiteral("/api/bests?kind=lap"), QStringLiteral("name")),
                  screenColumn(db, bestLaps(false, kAllClasses), QStringLiteral("uname")));
         QCOMPARE(f.column(QStringLiteral("/api/bests?kind=clap3"), QStringLiteral("average")),

@@ -42,7 +42,7 @@ const char *const kTables[] = {"practice", "practice2", "pracwork", "puser",  "s
 
 QSqlDatabase dbOf(RunningDay &day)
 {
-    return day.controller().session().db();
+    return day.db();
 }
 
 } // namespace

@@ -69,8 +69,8 @@ QList<GridColumn> bestRunColumns(int n)
 } // namespace
 
 ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
-    : TimingPage(PageId::PrintRuns, parent), m_day(day), m_riders(day.controller().session().db()),
-      m_rows(day.controller().session().db())
+    : TimingPage(PageId::PrintRuns, parent), m_day(day), m_riders(day.db()),
+      m_rows(day.db())
 {
     setObjectName(QStringLiteral("TabSheet9"));
     auto *layout = new QGridLayout(this);
@@ -173,7 +173,7 @@ QDate ClapPrintPage::chosenDay() const
 void ClapPrintPage::enter()
 {
     fillClasses();
-    m_riders.setText(LapReportData::participants(m_day.settings().Pay == 0));
+    m_riders.setText(LapReportData::participants(m_day.settings().membersOnly()));
     m_riders.open();
 }
 
@@ -181,7 +181,7 @@ void ClapPrintPage::fillClasses()
 {
     QStringList items{kAllClasses};
     const QueryText q = ResultsQueries::classes();
-    QSqlQuery classes = execSql(m_day.controller().session().db(), q.sql, q.binds);
+    QSqlQuery classes = execSql(m_day.db(), q.sql, q.binds);
     while (classes.next())
         items << classes.value(0).toString();
     const QString current = m_class->currentText();
@@ -203,7 +203,7 @@ void ClapPrintPage::chooseRider(const QModelIndex &index)
 {
     const QSqlRecord row = m_riders.model()->record(index.row());
     attempt([this, row] {
-        if (!TFpassw::takeRider(this, m_day.controller().session().db(), row, m_tpid, m_name)) {
+        if (!TFpassw::takeRider(this, m_day.db(), row, m_tpid, m_name)) {
             m_rows.close();
             return;
         }
@@ -232,7 +232,7 @@ void ClapPrintPage::showAllRiders()
 {
     m_riderView = false;
     const int n = laps();
-    setsankawork(m_day.controller().session().db(), chosenDay(), m_class->currentText(), n);
+    setsankawork(m_day.db(), chosenDay(), m_class->currentText(), n);
     m_rowModel->setColumns(bestRunColumns(n));
     m_rowModel->setFormat(1, [](const QVariant &range) { return range.toString(); });
     m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
@@ -249,7 +249,7 @@ void ClapPrintPage::printRider()
     if (m_tpid->text().isEmpty() || m_name->text().isEmpty())
         return;
     ClapReport report =
-        ClapReportData::riderReport(m_day.controller().session().db(), m_tpid->text(), chosenDay(), laps());
+        ClapReportData::riderReport(m_day.db(), m_tpid->text(), chosenDay(), laps());
     m_statement->setPlainText(report.lastStatement);
     if (report.uname.isEmpty())
         report.uname = m_name->text();
@@ -265,7 +265,7 @@ void ClapPrintPage::printRider()
 void ClapPrintPage::printAll()
 {
     const ClapReport report =
-        ClapReportData::allRidersReport(m_day.controller().session().db(), chosenDay(), m_class->currentText(), laps());
+        ClapReportData::allRidersReport(m_day.db(), chosenDay(), m_class->currentText(), laps());
     m_statement->setPlainText(report.lastStatement);
     showAllRiders();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);

@@ -101,7 +101,7 @@ MeasurementPage::MeasurementPage(Settings &settings, TimingController &controlle
 
 void MeasurementPage::enter()
 {
-    const bool membersOnly = m_settings.Pay == 0;
+    const bool membersOnly = m_settings.membersOnly();
     const QDate today = m_controller.today();
     DisplayQuery &qtime = m_controller.qtime();
     DisplayQuery &qtop = m_controller.qtop();

@@ -1,6 +1,5 @@
 #include "ui/pages/pagefactory.h"
 
-#include "admin/protection.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "ui/pages/admin1page.h"
@@ -45,29 +44,13 @@ TimingPage *makePage(PageId id, RunningDay *day)
     case PageId::Admin2:
         return new Admin2Page(*day);
     case PageId::Riders:
-        return new RegistrationPage(day->controller().session().db(), day->dataDir());
+        return new RegistrationPage(day->db(), day->dataDir());
     case PageId::Print:
         return new PrintPage(*day);
     case PageId::PrintRuns:
         return new ClapPrintPage(*day);
     default:
         return nullptr;
-    }
-}
-
-// Pages not built yet still ask for the password their flag sets.
-std::function<bool()> placeholderGuard(PageId id, RunningDay *day)
-{
-    if (!day)
-        return {};
-    Settings &s = day->settings();
-    switch (id) {
-    case PageId::Print:
-        return [&s] { return Protection::asksPassword(GuardedPage::Print, s); };
-    case PageId::PrintRuns:
-        return [&s] { return Protection::asksPassword(GuardedPage::PrintRuns, s); };
-    default:
-        return {};
     }
 }
 
@@ -79,18 +62,18 @@ QList<TimingPage *> makeTimingPages(RunningDay *day)
     for (const PageInfo &p : kPages) {
         TimingPage *page = makePage(p.id, day);
         if (!page)
-            page = new PlaceholderPage(p.id, QString::fromUtf8(p.caption), placeholderGuard(p.id, day));
+            page = new PlaceholderPage(p.id, QString::fromUtf8(p.caption));
         pages.append(page);
     }
     // PG1 on "設定" picks a transponder into "ﾕｰｻﾞｰ登録".
-    auto *setup = qobject_cast<SetupPage *>(pages.value(int(PageId::Setup) - 1));
-    auto *registration = qobject_cast<RegistrationPage *>(pages.value(int(PageId::Riders) - 1));
+    auto *setup = findPage<SetupPage>(pages, PageId::Setup);
+    auto *registration = findPage<RegistrationPage>(pages, PageId::Riders);
     if (setup && registration)
         QObject::connect(setup->riderList(), &RiderAnnounceList::picked, registration, &RegistrationPage::pick);
     // A rider saved on "管理１" renames the passings of the running day and of
     // the day "印刷" selects first.
-    auto *admin1 = qobject_cast<Admin1Page *>(pages.value(int(PageId::Admin1) - 1));
-    auto *print = qobject_cast<PrintPage *>(pages.value(int(PageId::Print) - 1));
+    auto *admin1 = findPage<Admin1Page>(pages, PageId::Admin1);
+    auto *print = findPage<PrintPage>(pages, PageId::Print);
     if (admin1 && print)
         admin1->setPassingDay([print] { return print->rangeStart(); });
     return pages;

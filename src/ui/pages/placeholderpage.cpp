@@ -3,8 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderPage::PlaceholderPage(PageId id, const QString &caption, std::function<bool()> guard, QWidget *parent)
-    : TimingPage(id, parent), m_guard(std::move(guard))
+PlaceholderPage::PlaceholderPage(PageId id, const QString &caption, QWidget *parent) : TimingPage(id, parent)
 {
     setObjectName(QStringLiteral("TabSheet%1").arg(static_cast<int>(id)));
     auto *label = new QLabel(caption, this);

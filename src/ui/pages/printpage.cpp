@@ -54,8 +54,8 @@ const QString kChooseFirst = QStringLiteral("表内のデータをクリック�
 } // namespace
 
 PrintPage::PrintPage(RunningDay &day, QWidget *parent)
-    : TimingPage(PageId::Print, parent), m_day(day), m_riders(day.controller().session().db()),
-      m_passings(day.controller().session().db())
+    : TimingPage(PageId::Print, parent), m_day(day), m_riders(day.db()),
+      m_passings(day.db())
 {
     setObjectName(QStringLiteral("TabSheet4"));
     auto *layout = new QGridLayout(this);
@@ -109,7 +109,7 @@ PrintPage::PrintPage(RunningDay &day, QWidget *parent)
     m_dayDeletion = new QWidget(this);
     m_dayDeletion->setObjectName(QStringLiteral("dayDeletionArea"));
     m_dayDeletion->setMinimumSize(220, 160);
-    auto *deletion = new DayDeletionBox(day.controller().session().db(), day.dataDir(), day.clock(), m_dayDeletion);
+    auto *deletion = new DayDeletionBox(day.db(), day.dataDir(), day.clock(), m_dayDeletion);
     (new QVBoxLayout(m_dayDeletion))->addWidget(deletion);
     layout->addWidget(m_dayDeletion, 1, 2, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
@@ -175,9 +175,9 @@ void PrintPage::enter()
 {
     takeRange();
     m_deletion->setSelectedDate(m_start);
-    LapReportData::copyDays(m_day.controller().session().db(), m_day.controller().timingDay(),
+    LapReportData::copyDays(m_day.db(), m_day.controller().timingDay(),
                             m_day.controller().timingDay());
-    openRiders(LapReportData::participants(m_day.settings().Pay == 0));
+    openRiders(LapReportData::participants(m_day.settings().membersOnly()));
 }
 
 void PrintPage::takeRange()
@@ -202,7 +202,7 @@ void PrintPage::calendarClicked(const QDate &date)
 void PrintPage::showRange()
 {
     m_deletion->setSelectedDate(m_start);
-    LapReportData::copyDays(m_day.controller().session().db(), m_start, m_end);
+    LapReportData::copyDays(m_day.db(), m_start, m_end);
     openRiders(LapReportData::workRiders(m_start, m_end));
     m_passings.close();
 }
@@ -231,7 +231,7 @@ void PrintPage::chooseRider(const QModelIndex &index)
 {
     const QSqlRecord row = m_riders.model()->record(index.row());
     attempt([this, row] {
-        if (!TFpassw::takeRider(this, m_day.controller().session().db(), row, m_tpid, m_name)) {
+        if (!TFpassw::takeRider(this, m_day.db(), row, m_tpid, m_name)) {
             m_passings.close();
             return;
         }
@@ -248,7 +248,7 @@ void PrintPage::print()
     }
     takeRange();
     const QString tpid = m_tpid->text();
-    const LapReport report = LapReportData::makedata(m_day.controller().session().db(), tpid, m_start, m_end,
+    const LapReport report = LapReportData::makedata(m_day.db(), tpid, m_start, m_end,
                                                      [this](int step) { showStep(step); });
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
     const QDateTime printed = m_day.clock().now();
@@ -264,7 +264,7 @@ void PrintPage::exportResults()
 {
     takeRange();
     const QString tpid = m_tpid->text();
-    const LapReport report = LapReportData::makedata(m_day.controller().session().db(), tpid, m_start, m_end,
+    const LapReport report = LapReportData::makedata(m_day.db(), tpid, m_start, m_end,
                                                      [this](int step) { showStep(step); });
     QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("テキストへ書き出し"), ResultsFile::defaultName(tpid),

@@ -255,7 +255,7 @@ void ResultsPage::buildGrids()
     strikeMenu(m_lapRanking, false, "Lap");
     strikeMenu(m_periodRanking, true, "Period");
 
-    m_personal = new PersonalSettingsPanel(m_controller.session().db(), this);
+    m_personal = new PersonalSettingsPanel(m_controller.db(), this);
     connect(m_personal, &PersonalSettingsPanel::saved, this, [this] {
         // A rider who just hid himself leaves the lists at once.
         for (DisplayQuery *q : {&m_controller.qtime(), &m_controller.qtop(), &m_controller.qperiod(),
@@ -288,7 +288,7 @@ void ResultsPage::buildControls()
     m_ranking->setCurrentIndex(-1);
     connect(m_ranking, &QComboBox::currentIndexChanged, this, [this](int c) {
         if (c >= 0)
-            attempt([this, c] { rankingChosen(c); });
+            attempt([this, c] { rankingChosen(Ranking(c)); });
     });
 
     m_pause = new QCheckBox(QStringLiteral("表示更新の一時停止"), this);
@@ -347,7 +347,7 @@ void ResultsPage::cbset()
     QStringList items{kAllClasses};
     try {
         const QueryText q = classes();
-        QSqlQuery rows = execSql(m_controller.session().db(), q.sql, q.binds);
+        QSqlQuery rows = execSql(m_controller.db(), q.sql, q.binds);
         while (rows.next())
             items << rows.value(0).toString();
     } catch (const DbError &) {
@@ -394,108 +394,58 @@ void ResultsPage::openQuietly(DisplayQuery &q)
     }
 }
 
-QueryText ResultsPage::lapOrPeriodRanking(const std::optional<ResultsQueries::SelectedRider> &rider) const
+ResultsSelection ResultsPage::selection() const
 {
-    const QDate today = m_controller.today();
-    if (m_choice == 1 || (m_choice == 0 && !rider))
-        return chosenRanking(m_choice, today, classChoice());
-    return lapRanking(m_settings.Pay == 0, today, classChoice(), rider);
+    return {m_settings.membersOnly(), m_controller.today(), classChoice(), m_rider, m_choice};
 }
 
-QueryText ResultsPage::publicRanking() const
+ResultsSelection ResultsPage::publicSelection() const
 {
-    if (m_choice >= 2)
-        return consecutiveRanking(m_choice, m_controller.today(), classChoice());
-    return lapOrPeriodRanking();
+    ResultsSelection s = selection();
+    s.rider.reset();
+    return s;
 }
 
-QueryText ResultsPage::publicPassings() const
+void ResultsPage::showLists(unsigned which)
 {
-    return passingList(m_settings.Pay == 0, m_controller.today(), classChoice());
+    showRunLength(runLength(m_choice));
+    showChoice();
+    ResultsLists(m_controller.qtime(), m_controller.qtop(), m_controller.qprt(), m_controller.qperiod(),
+                 m_controller.qbest(), m_controller.qclap(), m_controller.qbclap())
+        .apply(selection(), which);
 }
 
 void ResultsPage::showChoice()
 {
-    const int front = qMax(0, m_choice >= 2 ? 2 : m_choice);
+    const int front = isRun(m_choice) ? 2 : m_choice == Ranking::PeriodTime ? 1 : 0;
     m_upper->setCurrentIndex(front);
     m_lower->setCurrentIndex(front);
 }
 
 void ResultsPage::enter()
 {
-    const bool members = m_settings.Pay == 0;
-    const QDate today = m_controller.today();
-    const QString cls = classChoice();
+    // Coming back shows the ranking the box names, for everybody.
     m_rider.reset();
-    m_controller.qtime().setText(passingList(members, today, cls));
-    openQuietly(m_controller.qtime());
-    // Coming back shows the ranking the box names.
-    m_controller.qtop().setText(lapOrPeriodRanking());
-    openQuietly(m_controller.qtop());
-    m_controller.qprt().setText(participants(members, cls));
-    m_controller.qprt().open();
-    m_controller.qperiod().setText(periodResults(members, cls));
-    openQuietly(m_controller.qperiod());
-    m_controller.qbest().setText(bestLaps(members, cls));
-    openQuietly(m_controller.qbest());
-    if (m_choice >= 2) {
-        m_controller.qclap().setText(consecutiveRanking(m_choice, today, cls));
-        openQuietly(m_controller.qclap());
-        m_controller.qbclap().setText(consecutiveBests(m_choice, cls));
-        openQuietly(m_controller.qbclap());
-        showRunLength(m_choice);
-    }
-    showChoice();
+    showLists(ResultsLists::All);
     Q_EMIT rankingChanged();
 }
 
 void ResultsPage::classChosen()
 {
-    const bool members = m_settings.Pay == 0;
-    const QDate today = m_controller.today();
-    const QString cls = classChoice();
-    const int n = ResultsQueries::runLength(m_choice);
     m_rider.reset();
-    m_controller.qtime().setText(passingList(members, today, cls));
-    m_controller.qtime().open();
-    m_controller.qtop().setText(lapOrPeriodRanking());
-    m_controller.qtop().open();
-    m_controller.qprt().setText(participants(members, cls));
-    m_controller.qprt().open();
-    m_controller.qperiod().setText(periodResults(members, cls));
-    openQuietly(m_controller.qperiod());
-    m_controller.qbest().setText(bestLaps(members, cls));
-    openQuietly(m_controller.qbest());
-    m_controller.qclap().setText(consecutiveRanking(n, today, cls));
-    m_controller.qclap().open();
-    m_controller.qbclap().setText(consecutiveBests(n, cls));
-    showRunLength(n);
-    if (m_choice >= 2)
-        m_controller.qbclap().open();
+    showLists(ResultsLists::All);
     Q_EMIT rankingChanged();
 }
 
-void ResultsPage::rankingChosen(int choice)
+void ResultsPage::rankingChosen(Ranking choice)
 {
     m_choice = choice;
     showChoice();
     // The rebuild clears the participant's mark.
-    setsanka(m_controller.session().db());
+    setsanka(m_controller.db());
     m_rider.reset();
-    const QDate today = m_controller.today();
-    const QString cls = classChoice();
-    if (choice <= 1) {
-        m_controller.qtop().setText(lapOrPeriodRanking());
-        m_controller.qtop().open();
-    } else {
-        m_controller.qclap().setText(consecutiveRanking(choice, today, cls));
-        m_controller.qclap().open();
-        m_controller.qbclap().setText(consecutiveBests(choice, cls));
-        m_controller.qbclap().open();
-        showRunLength(choice);
-    }
-    openQuietly(m_controller.qperiod());
-    openQuietly(m_controller.qbest());
+    // The passings and the participants stay as the operator left them.
+    showLists(ResultsLists::Rankings);
     Q_EMIT rankingChanged();
 }
 
@@ -510,27 +460,15 @@ void ResultsPage::participantClicked(const QModelIndex &index)
 {
     const QSqlRecord row = rowOf(m_controller.qprt(), index);
     const QString tpid = row.value(QStringLiteral("tpid")).toString();
-    if (tpid.isEmpty())
-        return;
-    const QSqlDatabase db = m_controller.session().db();
+    const QSqlDatabase db = m_controller.db();
     // Without a reading nobody can be announced, and nobody selected.
-    const std::optional<Rider> rider = RiderRegistry(db).find(tpid);
+    const std::optional<Rider> rider = tpid.isEmpty() ? std::nullopt : RiderRegistry(db).find(tpid);
     if (!rider || rider->unamek.isEmpty())
         return;
     markParticipant(db, tpid);
-    openQuietly(m_controller.qbest());
-    openQuietly(m_controller.qperiod());
-    openQuietly(m_controller.qbclap());
-    const bool members = m_settings.Pay == 0;
-    const QDate today = m_controller.today();
-    const QString cls = classChoice();
     m_rider = SelectedRider{tpid, row.value(QStringLiteral("uname")).toString()};
-    m_controller.qtime().setText(passingList(members, today, cls, m_rider));
-    m_controller.qtime().open();
-    m_controller.qtop().setText(lapOrPeriodRanking(m_rider));
-    m_controller.qtop().open();
-    m_controller.qclap().setText(consecutiveRanking(m_choice >= 2 ? m_choice : 0, today, cls, m_rider));
-    m_controller.qclap().open();
+    // The participants stay as listed: the operator clicks on through them.
+    showLists(ResultsLists::All & ~ResultsLists::Participants);
 }
 
 void ResultsPage::rankingRowClicked(QTableView *grid, const QModelIndex &index, bool moveToPassing)
@@ -579,7 +517,7 @@ void ResultsPage::personalSettings()
 
 void ResultsPage::searchEntered()
 {
-    m_controller.qprt().setText(search(m_search->text(), m_settings.Pay == 0));
+    m_controller.qprt().setText(search(m_search->text(), m_settings.membersOnly()));
     m_controller.qprt().open();
 }
 
@@ -604,7 +542,7 @@ void ResultsPage::strikeOut(bool period, bool restore)
     const QSqlRecord row = rowOf(m_controller.qtop(), grid->currentIndex());
     if (row.isEmpty())
         return;
-    const QSqlDatabase db = m_controller.session().db();
+    const QSqlDatabase db = m_controller.db();
     try {
         if (period) {
             const QString tpid = row.value(QStringLiteral("tpid")).toString();

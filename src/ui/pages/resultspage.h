@@ -1,6 +1,6 @@
 #pragma once
 
-#include "queries/resultsqueries.h"
+#include "queries/resultsselection.h"
 #include "ui/pages/timingpage.h"
 
 #include <functional>
@@ -38,16 +38,15 @@ public:
     void cbset();
 
     // The ranking the riders' display follows: `Qtop` or, for a run length,
-    // `Qclap`; -1 when no choice was made (the lap ranking).
-    int rankingChoice() const { return m_choice; }
+    // `Qclap`; Ranking::None (the lap ranking) until a choice is made.
+    ResultsQueries::Ranking rankingChoice() const { return m_choice; }
     QString classChoice() const;
     // The ranking choice's text as the box shows it.
     QString rankingCaption() const;
     // What the riders' display shows: the chosen ranking and the day's
     // passings of the chosen class for everybody, never narrowed to the rider
     // the operator clicked.
-    QueryText publicRanking() const;
-    QueryText publicPassings() const;
+    ResultsSelection publicSelection() const;
 
 Q_SIGNALS:
     // The class or the ranking choice changed.
@@ -57,7 +56,7 @@ private:
     void buildGrids();
     void buildControls();
     void classChosen();
-    void rankingChosen(int choice);
+    void rankingChosen(ResultsQueries::Ranking choice);
     void participantClicked(const QModelIndex &index);
     void rankingRowClicked(QTableView *grid, const QModelIndex &index, bool moveToPassing);
     void searchEntered();
@@ -65,8 +64,10 @@ private:
     void strikeOut(bool period, bool restore);
     void personalSettings();
     void showRunLength(int n);
-    // `Qtop` for the choice in the box, narrowed to a rider where the lap ranking is shown.
-    QueryText lapOrPeriodRanking(const std::optional<ResultsQueries::SelectedRider> &rider = {}) const;
+    ResultsSelection selection() const;
+    // Sets and opens the lists named (ResultsLists::List) for the selection,
+    // with the grids of the ranking choice in front.
+    void showLists(unsigned which);
     // The grids in front for the choice in the box.
     void showChoice();
     // Selects the row of the passing `uc` in a grid over `source`; false when it is not listed.
@@ -83,7 +84,7 @@ private:
 
     Settings &m_settings;
     TimingController &m_controller;
-    int m_choice = -1;
+    ResultsQueries::Ranking m_choice = ResultsQueries::Ranking::None;
     std::optional<ResultsQueries::SelectedRider> m_rider;
 
     QComboBox *m_class = nullptr;

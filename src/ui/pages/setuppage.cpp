@@ -59,7 +59,7 @@ SetupPage::SetupPage(Settings &settings, TimingController &controller, QWidget *
     layout->addWidget(bestGroup());
     layout->addWidget(totalReadingGroup());
 
-    m_riders = new RiderAnnounceList(m_controller.session().db(), RiderAnnounceList::Kind::Announce, this);
+    m_riders = new RiderAnnounceList(m_controller.db(), RiderAnnounceList::Kind::Announce, this);
     layout->addWidget(m_riders, 1);
     load();
 }

@@ -39,3 +39,12 @@ private:
     PageId m_id;
     QPointer<CoverGuard> m_guard;
 };
+
+// The page of `id` among `pages`, as the type asked for; null when absent.
+template <class Page = TimingPage> Page *findPage(const QList<TimingPage *> &pages, PageId id)
+{
+    for (TimingPage *p : pages)
+        if (p->id() == id)
+            return qobject_cast<Page *>(p);
+    return nullptr;
+}
