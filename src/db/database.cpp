@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "common/ownfiles.h"
 #include "db/sql.h"
 
 #include <QDir>
@@ -80,11 +81,15 @@ QStringList damage(const QSqlDatabase &db, int limit)
 
 QSqlDatabase open(const QString &dataDir, const QString &connectionName)
 {
-    if (!QDir().mkpath(dataDir))
+    if (!OwnFiles::makeFolder(dataDir))
         throw DbError(QStringLiteral("データフォルダを作成できません: ") + dataDir);
     if (const QString why = fileProblem(dataDir); !why.isEmpty())
         throw DbError(why);
+    // SQLite gives its -wal and -shm files the mode of the database file.
     const QString path = filePath(dataDir);
+    OwnFiles::makeFile(path);
+    OwnFiles::tighten(path + QStringLiteral("-wal"));
+    OwnFiles::tighten(path + QStringLiteral("-shm"));
 
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)

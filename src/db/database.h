@@ -12,9 +12,10 @@ inline constexpr char kConnectionName[] = "DB";
 inline constexpr char kFileName[] = "Lapdesk.db";
 
 // Opens (creating when missing) the database in dataDir under the connection
-// name: WAL journal, synchronous=FULL, and in a database not yet upgraded the
-// installed tables `practice` and `puser` when they are not there yet. A
-// database file that is no regular file is refused. Throws DbError on failure.
+// name: the folder and the file the user's alone, WAL journal,
+// synchronous=FULL, and in a database not yet upgraded the installed tables
+// `practice` and `puser` when they are not there yet. A database file that is
+// no regular file is refused. Throws DbError on failure.
 QSqlDatabase open(const QString &dataDir, const QString &connectionName = QLatin1String(kConnectionName));
 
 // The database file of dataDir.
