@@ -1,6 +1,7 @@
 #include "admin/databasebackup.h"
 
 #include "admin/sqlitehandle.h"
+#include "common/ownfiles.h"
 #include "db/database.h"
 #include "db/sql.h"
 
@@ -92,8 +93,11 @@ QString folder(const QString &dataDir)
 void removeLeftovers(const QString &dataDir)
 {
     const QDir dir(folder(dataDir));
-    if (dir.exists())
+    if (dir.exists()) {
         removePartials(dir);
+        // Copies an earlier version left readable by others.
+        OwnFiles::tightenFolder(dir.path(), {QStringLiteral("Lapdesk-*.db*")});
+    }
 }
 
 QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress)
@@ -106,12 +110,16 @@ QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &no
     if (!source)
         throw DbError(failed, QStringLiteral("not an open SQLite connection"));
     QDir dir(folder(dataDir));
-    if (!dir.mkpath(QStringLiteral(".")))
+    if (!OwnFiles::makeFolder(dir.path()))
         throw DbError(failed, QStringLiteral("cannot create ") + dir.path());
 
     removePartials(dir);
     const QString path = freeName(dir, now);
     const QString partial = path + kPartial;
+    // Made 0600 before SQLite opens it: it gives its journal the same mode,
+    // and the rename keeps it.
+    if (!OwnFiles::makeFile(partial))
+        throw DbError(failed, QStringLiteral("cannot create ") + partial);
     sqlite3 *target = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &target,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

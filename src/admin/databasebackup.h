@@ -31,7 +31,8 @@ QString makeAside(const QString &dataDir, const QDateTime &now, const Progress &
 
 // Removes the partial copies of backups that were cut off (the program was
 // killed, the power went): as large as the database, and never complete.
-// For the start of the program, which owns the folder from then on.
+// For the start of the program, which owns the folder from then on; copies
+// an earlier version left readable by others are closed to them.
 void removeLeftovers(const QString &dataDir);
 
 } // namespace DatabaseBackup

@@ -17,7 +17,7 @@ int executeTyped(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError::fromSql(q.lastError(), sql);
+        throw DbError::fromSql(q.lastError(), sql, db);
     const int changed = q.isSelect() ? -1 : q.numRowsAffected();
     q.finish();
     // A transaction left open here would take every passing stored after it

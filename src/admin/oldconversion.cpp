@@ -111,7 +111,7 @@ void stage(const QSqlDatabase &db, const std::vector<Change> &changes, const Old
     const QString sql = QStringLiteral("insert into temp.conversion values (?,?,?,?,?,?,?,?,?)");
     QSqlQuery insert(db);
     if (!insert.prepare(sql))
-        throw DbError::fromSql(insert.lastError(), sql);
+        throw DbError::fromSql(insert.lastError(), sql, db);
     qint64 staged = 0;
     const qint64 total = qint64(changes.size());
     for (const Change &c : changes) {
@@ -121,7 +121,7 @@ void stage(const QSqlDatabase &db, const std::vector<Change> &changes, const Old
             insert.bindValue(2 + 2 * i, c.ms[i]);
         }
         if (!insert.exec())
-            throw DbError::fromSql(insert.lastError(), sql);
+            throw DbError::fromSql(insert.lastError(), sql, db);
         ++staged;
         if (progress && (staged % 1000 == 0 || staged == total) && !progress({staged, total, true}))
             stopped();

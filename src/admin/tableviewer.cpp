@@ -48,7 +48,7 @@ void TableViewer::openQuery(const QSqlDatabase &db, const QString &sql)
     QSqlQuery q(db);
     q.setForwardOnly(false);
     if (!q.exec(sql))
-        throw DbError::fromSql(q.lastError(), sql);
+        throw DbError::fromSql(q.lastError(), sql, db);
     if (!q.isSelect())
         throw DbError(
             QStringLiteral("「開く」は表示する文（select）だけを開きます。変更する文は「実行」で実行してください。"),

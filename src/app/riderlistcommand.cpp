@@ -43,6 +43,17 @@ int runRiderList(const QCommandLineParser &parser, const QString &dataDir, QText
     }
     try {
         const DatabaseConnection connection(dataDir);
+        // Riders written into a damaged file could be lost with it, and a
+        // success message would hide that it needs restoring.
+        if (parser.isSet(kImport)) {
+            if (const QStringList found = Database::damage(connection.db()); !found.isEmpty()) {
+                err << "kyte-practice: データベースファイル " << Database::filePath(dataDir)
+                    << " は壊れています (整合性検査で問題が見つかりました)。ライダーは取り込んでいません。"
+                       "バックアップから戻すか、サポートに連絡してください。\n詳細: "
+                    << found.join(QStringLiteral("\n")) << Qt::endl;
+                return 1;
+            }
+        }
         tableupdate(connection.db());
         if (parser.isSet(kExport)) {
             const QString file = parser.value(kExport);

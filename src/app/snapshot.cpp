@@ -2,6 +2,7 @@
 
 #include "announce/recordingengine.h"
 #include "common/clock.h"
+#include "db/database.h"
 #include "db/sql.h"
 #include "settings/datadir.h"
 #include "settings/settings.h"
@@ -142,6 +143,10 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
     QTemporaryDir copy;
     if (!copy.isValid()) {
         err << "kyte-practice: 作業フォルダを作成できません。" << Qt::endl;
+        return 1;
+    }
+    if (const QString why = Database::fileProblem(dataDir); !why.isEmpty()) {
+        err << "kyte-practice: " << why << Qt::endl;
         return 1;
     }
     if (const QString why = copyDatabase(dataDir + kDatabase, copy.path() + kDatabase); !why.isEmpty()) {

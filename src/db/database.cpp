@@ -1,9 +1,12 @@
 #include "db/database.h"
 
+#include "common/ownfiles.h"
 #include "db/sql.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -43,17 +46,57 @@ const IndexDef kIndexes[] = {
 
 namespace Database {
 
+QString filePath(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(QLatin1String(kFileName));
+}
+
+QString fileProblem(const QString &dataDir)
+{
+    const QString path = filePath(dataDir);
+    const QFileInfo info(path);
+    if (!info.isSymLink() && !info.exists())
+        return {};
+    if (info.isFile())
+        return {};
+    QString what = info.isDir() ? QStringLiteral("フォルダ") : QStringLiteral("デバイスなどの特殊なファイル");
+    if (info.isSymLink())
+        what = info.exists() ? QStringLiteral("%1 (%2) へのリンク").arg(info.symLinkTarget(), what)
+                             : QStringLiteral("存在しない %1 へのリンク").arg(info.symLinkTarget());
+    return QStringLiteral("データベースファイル %1 は通常のファイルではなく、%2です。ここには計測データを保存できないため、"
+                          "起動しません。%1 を移すか消して、通常のファイルにしてください。")
+        .arg(QDir::toNativeSeparators(path), what);
+}
+
+QStringList damage(const QSqlDatabase &db, int limit)
+{
+    QSqlQuery q = execSql(db, QStringLiteral("select * from pragma_integrity_check(?)"), {limit});
+    QStringList found;
+    while (q.next())
+        found << q.value(0).toString();
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    return found;
+}
+
 QSqlDatabase open(const QString &dataDir, const QString &connectionName)
 {
-    if (!QDir().mkpath(dataDir))
+    if (!OwnFiles::makeFolder(dataDir))
         throw DbError(QStringLiteral("データフォルダを作成できません: ") + dataDir);
+    if (const QString why = fileProblem(dataDir); !why.isEmpty())
+        throw DbError(why);
+    // SQLite gives its -wal and -shm files the mode of the database file.
+    const QString path = filePath(dataDir);
+    OwnFiles::makeFile(path);
+    OwnFiles::tighten(path + QStringLiteral("-wal"));
+    OwnFiles::tighten(path + QStringLiteral("-shm"));
 
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     if (db.isOpen())
         db.close();
-    db.setDatabaseName(QDir(dataDir).filePath(QLatin1String(kFileName)));
+    db.setDatabaseName(path);
     const QString unusable =
         QStringLiteral("データベースファイル %1 を開けません。ファイルはそのまま残してあります。\n")
             .arg(db.databaseName());

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // Connections to DATA_DIR/Lapdesk.db. The program's own is named "DB";
 // others (a web view, a test peeking beside the program) get names of their own.
@@ -11,10 +12,23 @@ inline constexpr char kConnectionName[] = "DB";
 inline constexpr char kFileName[] = "Lapdesk.db";
 
 // Opens (creating when missing) the database in dataDir under the connection
-// name: WAL journal, synchronous=FULL, and in a database not yet upgraded the
-// installed tables `practice` and `puser` when they are not there yet.
-// Throws DbError on failure.
+// name: the folder and the file the user's alone, WAL journal,
+// synchronous=FULL, and in a database not yet upgraded the installed tables
+// `practice` and `puser` when they are not there yet. A database file that is
+// no regular file is refused. Throws DbError on failure.
 QSqlDatabase open(const QString &dataDir, const QString &connectionName = QLatin1String(kConnectionName));
+
+// The database file of dataDir.
+QString filePath(const QString &dataDir);
+
+// Why the database file of dataDir cannot hold the day (it is a device, a
+// folder, a link to /dev/null...), or empty when it is a regular file or not
+// there yet.
+QString fileProblem(const QString &dataDir);
+
+// What `pragma integrity_check` finds wrong, at most `limit` lines; empty
+// when the file is sound. Throws DbError when the check itself cannot run.
+QStringList damage(const QSqlDatabase &db, int limit = 5);
 
 // Closes and forgets the connection (all queries on it must be gone).
 void close(const QString &connectionName = QLatin1String(kConnectionName));

@@ -1,6 +1,11 @@
 #include "db/sql.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QSqlError>
+#include <QStorageInfo>
 
 namespace {
 
@@ -30,8 +35,9 @@ QString headingFor(int code)
                               "通過記録は保持され、空きができると保存されます。");
     case Corrupt:
     case NotADb:
-        return QStringLiteral("データベースファイルが壊れています。計測を止めずに、後でバックアップから戻すか、"
-                              "サポートに連絡してください。");
+        // Said at start-up as well as while timing: the timing's own
+        // message tells the staff the passings are kept meanwhile.
+        return QStringLiteral("データベースファイルが壊れています。バックアップから戻すか、サポートに連絡してください。");
     case Perm:
     case ReadOnly:
     case CantOpen:
@@ -47,6 +53,83 @@ QString headingFor(int code)
     }
 }
 
+// What the first 100 bytes of the database file say against themselves; a
+// flipped byte there is taken by the engine for a read-only file or an
+// unknown format.
+bool headerDamaged(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100)
+        return false; // an empty file is a new database
+    const auto byte = [&h](int i) { return quint8(h.at(i)); };
+    const int pageSize = byte(16) << 8 | byte(17);
+    const bool pageSizeOk = pageSize == 1 || (pageSize >= 512 && (pageSize & (pageSize - 1)) == 0);
+    const quint32 schemaFormat = quint32(byte(44)) << 24 | byte(45) << 16 | byte(46) << 8 | byte(47);
+    return !h.startsWith(QByteArrayLiteral("SQLite format 3\0")) || !pageSizeOk || byte(18) < 1 || byte(18) > 2 ||
+           byte(19) < 1 || byte(19) > 2 || byte(21) != 64 || byte(22) != 32 || byte(23) != 32 || schemaFormat > 4;
+}
+
+// At least this much room on the disk and still "full": a damaged page can
+// make the engine say so (a page number past its limit); the check tells.
+constexpr qint64 kRoomLeft = 64LL * 1024 * 1024;
+
+struct Verdict {
+    QDateTime at;
+    bool damaged = false;
+};
+
+// Whether a "full" database on a disk with room is damaged. The check reads
+// the whole file, so its verdict is kept a minute: a retry on every passing
+// must not check again each time.
+bool failsItsCheck(const QSqlDatabase &db)
+{
+    static QMutex guard;
+    static QHash<QString, Verdict> verdicts;
+    const QString path = db.databaseName();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    {
+        const QMutexLocker locked(&guard);
+        const auto it = verdicts.constFind(path);
+        if (it != verdicts.cend() && it->at.secsTo(now) < 60)
+            return it->damaged;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const bool damaged = q.exec(QStringLiteral("pragma quick_check(1)")) && q.next() &&
+                         q.value(0).toString() != QLatin1String("ok");
+    const QMutexLocker locked(&guard);
+    verdicts.insert(path, {now, damaged});
+    return damaged;
+}
+
+// The engine's code, corrected where a damaged file makes it say something
+// else (no write permission, a full disk, an unknown format).
+int trueCode(int code, const QSqlError &error, const QSqlDatabase &db)
+{
+    const QString path = db.isValid() ? db.databaseName() : QString();
+    if (path.isEmpty() || path == QLatin1String(":memory:"))
+        return code;
+    switch (code & 0xff) {
+    case ReadOnly:
+    case Perm:
+    case CantOpen:
+        return headerDamaged(path) ? Corrupt : code;
+    case Full:
+        if (headerDamaged(path))
+            return Corrupt;
+        if (QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() >= kRoomLeft && failsItsCheck(db))
+            return Corrupt;
+        return code;
+    default:
+        if (error.databaseText().contains(QLatin1String("unsupported file format")) && headerDamaged(path))
+            return Corrupt;
+        return code;
+    }
+}
+
 } // namespace
 
 DbError::DbError(const QString &heading, const QString &detail)
@@ -54,9 +137,10 @@ DbError::DbError(const QString &heading, const QString &detail)
 {
 }
 
-DbError DbError::fromSql(const QSqlError &error, const QString &sql)
+DbError DbError::fromSql(const QSqlError &error, const QString &sql, const QSqlDatabase &db)
 {
-    return DbError(headingFor(error.nativeErrorCode().toInt()), error.text() + QStringLiteral(" [") + sql + u']');
+    return DbError(headingFor(trueCode(error.nativeErrorCode().toInt(), error, db)),
+                   error.text() + QStringLiteral(" [") + sql + u']');
 }
 
 QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, Rows rows)
@@ -70,7 +154,7 @@ QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList
         ok = q.exec();
     }
     if (!ok)
-        throw DbError::fromSql(q.lastError(), sql);
+        throw DbError::fromSql(q.lastError(), sql, db);
     return q;
 }
 
@@ -102,7 +186,7 @@ QSqlQuery &PreparedStatements::exec(const QString &sql, const QVariantList &bind
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw DbError::fromSql(q.lastError(), sql);
+            throw DbError::fromSql(q.lastError(), sql, m_db);
         it = m_queries.insert(sql, q);
     }
     QSqlQuery &q = *it;
@@ -110,6 +194,6 @@ QSqlQuery &PreparedStatements::exec(const QString &sql, const QVariantList &bind
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds[i]);
     if (!q.exec())
-        throw DbError::fromSql(q.lastError(), sql);
+        throw DbError::fromSql(q.lastError(), sql, m_db);
     return q;
 }

@@ -16,8 +16,10 @@ class QSqlError;
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &heading, const QString &detail = {});
-    // A statement the engine refused, told by the engine's error code.
-    static DbError fromSql(const QSqlError &error, const QString &sql);
+    // A statement the engine refused, told by the engine's error code; with
+    // the connection, a code a damaged file makes the engine give (read-only,
+    // disk full) is told as the damage it is.
+    static DbError fromSql(const QSqlError &error, const QString &sql, const QSqlDatabase &db = QSqlDatabase());
 
     QString message() const { return QString::fromUtf8(what()); }
     const QString &heading() const { return m_heading; }

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/durablefile.h"
+#include "common/ownfiles.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -85,12 +86,15 @@ bool DecoderJournal::open()
     m_capped = false;
     m_failing = false;
     m_error.clear();
-    if (!QDir().mkpath(m_folder)) {
+    if (!OwnFiles::makeFolder(m_folder)) {
         fail(QStringLiteral("デコーダー記録のフォルダ %1 を作れません。").arg(m_folder));
         return false;
     }
+    // Days an earlier version journalled readable by others.
+    OwnFiles::tightenFolder(m_folder, {QStringLiteral("*.amb")});
     m_file.setFileName(path());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         fail(QStringLiteral("デコーダー記録 %1 を開けません: %2").arg(path(), m_file.errorString()));
         return false;
     }

@@ -79,7 +79,7 @@ void DisplayQuery::openWithLimit(int limit)
     m_model.setQuery(
         execSql(m_db, m_text.sql + QStringLiteral(" limit ?"), m_text.binds + QVariantList{limit}, Rows::Scrollable));
     if (m_model.lastError().isValid())
-        throw DbError::fromSql(m_model.lastError(), m_text.sql);
+        throw DbError::fromSql(m_model.lastError(), m_text.sql, m_db);
     // Read to the end, so the statement is done and holds no snapshot.
     while (m_model.QSqlQueryModel::canFetchMore())
         m_model.QSqlQueryModel::fetchMore();

@@ -147,6 +147,17 @@ void replaceUnset(QString &value, const QString &replacement)
         value = replacement;
 }
 
+// A value as a message quotes it: a line of the file may be any length, the
+// message has to stay readable.
+QString quotedValue(const QString &value)
+{
+    constexpr qsizetype kShown = 20;
+    if (value.size() <= kShown)
+        return value;
+    const qsizetype cut = value.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
+    return QStringLiteral("%1…（%2 文字）").arg(value.left(cut), QString::number(value.size()));
+}
+
 } // namespace
 
 bool Settings::sayTotalAtLap(int lap) const
@@ -211,7 +222,7 @@ Settings fromBytes(const QByteArray &bytes, QStringList *problems)
             return;
         if (problems)
             *problems << QStringLiteral("設定ファイルの%1 (%2) の値「%3」は使えないため、%4 秒にしました。")
-                             .arg(QString::fromUtf8(caption), QLatin1String(key), value, fallback);
+                             .arg(QString::fromUtf8(caption), QLatin1String(key), quotedValue(value), fallback);
         value = fallback;
     };
     keepUsable(s.Mint, "Mint", "最小ラップ", QStringLiteral("5"));

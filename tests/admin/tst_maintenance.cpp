@@ -19,9 +19,18 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDate kToday(2026, 12, 11);
+
+// The permission bits of a file or folder, -1 when there is none.
+int modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 const QDateTime kNow(kToday, QTime(10, 0));
 
 struct Fixture {
@@ -302,6 +311,41 @@ private Q_SLOTS:
         TestDb other;
         DatabaseBackup::removeLeftovers(other.dir());
         QVERIFY(!QDir(DatabaseBackup::folder(other.dir())).exists());
+    }
+
+    // Backups hold the riders' passwords: the folder and every copy, the
+    // partial one being written included, are the user's alone. Copies an
+    // earlier version left open are closed at the start; what is not the
+    // program's is left as it is.
+    void backupsAreTheUsersAlone()
+    {
+        const mode_t before = ::umask(022);
+        Fixture f;
+        f.archive(1, "1001", 30000);
+        const QDir dir(DatabaseBackup::folder(f.t.dir()));
+        QStringList partialModes;
+        const QString path = DatabaseBackup::make(f.t.db(), f.t.dir(), kNow, [&](int) {
+            for (const QString &name : dir.entryList({"*.part*"}, QDir::Files))
+                partialModes << name + u' ' + QString::number(modeOf(dir.filePath(name)), 8);
+        });
+        QVERIFY(!partialModes.isEmpty());
+        for (const QString &m : std::as_const(partialModes))
+            QVERIFY2(m.endsWith(QStringLiteral(" 600")), qPrintable(m));
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(modeOf(dir.path()), 0700);
+
+        // As an earlier version left them.
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QFile mine(dir.filePath("notes.txt"));
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.close();
+        QCOMPARE(modeOf(mine.fileName()), 0644);
+        DatabaseBackup::removeLeftovers(f.t.dir());
+        QCOMPARE(modeOf(dir.path()), 0700);
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(modeOf(mine.fileName()), 0644);
+        ::umask(before);
     }
 
     void deleteDayFromAllThree()

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,34 @@ QStringList modeArgs(const QString &mode, const QString &scratch)
 const QStringList kModes{"snapshot",       "headless",      "replay",       "report",
                          "export-results", "import-riders", "export-riders"};
 
+void patch(const QString &file, qint64 offset, const QByteArray &bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(offset));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The folder's database changed as a bad sector, a bad copy or a mistaken
+// link changes it.
+void damage(const QString &dir, const QString &how)
+{
+    const QString file = dir + QStringLiteral("/Lapdesk.db");
+    if (how == u"passings page") {
+        const int root = peekRows(dir, "select rootpage from sqlite_master where name='practice2'").value(0).toInt();
+        const int pageSize = peekRows(dir, "pragma page_size").value(0).toInt();
+        QVERIFY(root > 1 && pageSize > 0);
+        patch(file, qint64(root - 1) * pageSize, QByteArray(1, '\x7f')); // no such page type
+    } else if (how == u"write version") {
+        patch(file, 18, QByteArray(1, '\x03'));
+    } else if (how == u"schema format") {
+        patch(file, 44, QByteArray("\0\0\0\xfb", 4));
+    } else if (how == u"link to /dev/null") {
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), file));
+    }
+}
+
 } // namespace
 
 class TestBadDatabase : public QObject {
@@ -141,6 +170,58 @@ private Q_SLOTS:
             QVERIFY2(!r.err.contains(QStringLiteral("/tmp/kyte-practice-")), qPrintable(r.err));
             QVERIFY2(!r.err.contains(QStringLiteral("計測を止めずに")), qPrintable(r.err));
         }
+    }
+
+    // A damaged file, or one that is no file: every command says so, never a
+    // full disk, missing permissions or "keep timing" while it gives up.
+    void damagedDatabase_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("says");
+        const QString damaged = QStringLiteral("データベースファイルが壊れています");
+        const QString noFile = QStringLiteral("は通常のファイルではなく、/dev/null");
+        for (const QString &mode : kModes) {
+            const QByteArray m = mode.toLatin1();
+            // The riders' table is sound: their list still goes out.
+            const bool readsPassings = mode != u"export-riders";
+            QTest::addRow("passings page, %s", m.constData())
+                << "passings page" << mode << (readsPassings ? 1 : 0)
+                << (mode == u"import-riders" ? QStringLiteral("整合性検査で問題が見つかりました")
+                                             : readsPassings ? damaged : QString());
+            // Read only in the engine's eyes: every command but the snapshot,
+            // which draws a copy, brings the layout up to date first.
+            const bool writes = mode != u"snapshot";
+            QTest::addRow("write version, %s", m.constData())
+                << "write version" << mode << (writes ? 1 : 0) << (writes ? damaged : QString());
+            QTest::addRow("schema format, %s", m.constData()) << "schema format" << mode << 1 << damaged;
+            QTest::addRow("link to /dev/null, %s", m.constData()) << "link to /dev/null" << mode << 1 << noFile;
+        }
+    }
+    void damagedDatabase()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, mode);
+        QFETCH(int, exitCode);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QTemporaryDir scratch;
+        makeFolder(dir.path(), {});
+        damage(dir.path(), how);
+        writeFile(scratch.filePath(QStringLiteral("capture.txt")), decoderLine("1000001", 36000.5));
+        writeFile(scratch.filePath(QStringLiteral("riders.txt")),
+                  Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"
+                                               "1000009,9,新人,ｼﾝｼﾞﾝ,Y,Y,GP,,0,0,\r\n")));
+        const Run r = run(QStringList{"--data-dir", dir.path()} + modeArgs(mode, scratch.path()));
+        QVERIFY2(r.exitCode != -1, qPrintable(QStringLiteral("no answer within a minute: ") + r.err));
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + u' ' + r.err));
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        for (const char *wrong : {"計測を止めずに", "ディスクがいっぱい", "書き込み権限", "当日のデータを保存しました",
+                                  "取り込みました"})
+            QVERIFY2(!r.err.contains(QString::fromUtf8(wrong)), qPrintable(r.err));
+        if (how == u"link to /dev/null")
+            QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Lapdesk.db"))).isSymLink());
     }
 };
 

@@ -14,6 +14,36 @@
 
 #include <optional>
 
+namespace {
+
+void patch(const QString &file, qint64 offset, const QByteArray &bytes)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(offset));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Bytes of the closed file changed as a bad sector or a bad copy changes them.
+void damage(TestDb &t, const QString &situation)
+{
+    if (situation == QStringLiteral("full, damaged page")) {
+        t.exec(QStringLiteral("create table filler (x)"));
+        for (int i = 0; i < 200; ++i)
+            t.exec(QStringLiteral("insert into filler values (?)"), {QString(500, u'f')});
+        const int root = t.count(QStringLiteral("select rootpage from sqlite_master where name='filler'"));
+        const int pageSize = t.count(QStringLiteral("pragma page_size"));
+        // A page type that does not exist, on a table the statement never reads.
+        t.reopenAfter([&](const QString &file) { patch(file, qint64(root - 1) * pageSize, QByteArray(1, '\x7f')); });
+    } else if (situation == QStringLiteral("write version")) {
+        t.reopenAfter([](const QString &file) { patch(file, 18, QByteArray(1, '\x03')); });
+    } else if (situation == QStringLiteral("schema format")) {
+        t.reopenAfter([](const QString &file) { patch(file, 44, QByteArray("\0\0\0\xfb", 4)); });
+    }
+}
+
+} // namespace
+
 class TestDatabase : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -235,6 +265,39 @@ private Q_SLOTS:
         }
         if (holder)
             execSql(holder->db(), QStringLiteral("rollback"));
+    }
+
+    // A damaged file makes the engine give other reasons (its own words
+    // below); it is told as the damage it is.
+    void damagedFileIsToldAsDamaged_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("engineSays");
+        QTest::newRow("damaged page, full with room on the disk") << "full, damaged page"
+                                                                  << "database or disk is full";
+        QTest::newRow("write version byte flipped") << "write version"
+                                                   << "attempt to write a readonly database";
+        QTest::newRow("schema format byte flipped") << "schema format"
+                                                   << "unsupported file format";
+    }
+    void damagedFileIsToldAsDamaged()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, engineSays);
+        TestDb t;
+        const QString sql = QStringLiteral("insert into practice (uc, uname) values (1, ?)");
+        try {
+            damage(t, situation);
+            if (situation.startsWith(QStringLiteral("full")))
+                t.exec(QStringLiteral("pragma max_page_count=%1").arg(t.count(QStringLiteral("pragma page_count"))));
+            execSql(t.db(), sql, {QString(20000, u'x')});
+            QFAIL("the statement went through");
+        } catch (const DbError &e) {
+            QVERIFY2(e.detail().contains(engineSays), qPrintable(e.message()));
+            QVERIFY2(e.heading().contains(QStringLiteral("データベースファイルが壊れています")), qPrintable(e.message()));
+            // Said when the program gives up as well as while it times.
+            QVERIFY2(!e.heading().contains(QStringLiteral("計測を止めずに")), qPrintable(e.heading()));
+        }
     }
 
     // The program's "DB" and a connection of another name (a web view's) on

@@ -285,24 +285,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QString>("quoted");
         QTest::newRow("huge Maxt") << "Maxt"
                                    << "1e308"
-                                   << "15";
+                                   << "15"
+                                   << "1e308";
         QTest::newRow("nan Mint") << "Mint"
                                   << "nan"
-                                  << "5";
+                                  << "5" << "nan";
         QTest::newRow("inf Maxt") << "Maxt"
                                   << "inf"
-                                  << "15";
+                                  << "15" << "inf";
         QTest::newRow("negative Mint") << "Mint"
                                        << "-2.5"
-                                       << "5";
+                                       << "5" << "-2.5";
         QTest::newRow("words Maxt") << "Maxt"
                                     << "abc"
-                                    << "15";
+                                    << "15" << "abc";
         QTest::newRow("decimal Mint is fine") << "Mint"
                                               << "3.25"
-                                              << "3.25";
+                                              << "3.25" << "3.25";
+        // A line of any length: the message quotes its start and says how long it is.
+        QTest::newRow("70,000 digits Maxt") << "Maxt" << QString(70000, u'9') << "15"
+                                            << QStringLiteral("99999999999999999999…（70000 文字）");
+        QTest::newRow("long Japanese Mint") << "Mint" << QString(300, u'秒') << "5"
+                                            << QString(20, u'秒') + QStringLiteral("…（300 文字）");
     }
 
     void unusableLapLimits()
@@ -310,6 +317,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, loaded);
+        QFETCH(QString, quoted);
         QStringList problems;
         const Settings s = SettingsFile::fromBytes(ini(QStringLiteral("[Env]\n%1=%2\n").arg(key, value)), &problems);
         QCOMPARE(key == QStringLiteral("Mint") ? s.Mint : s.Maxt, loaded);
@@ -317,7 +325,9 @@ private Q_SLOTS:
             QVERIFY(problems.isEmpty());
         } else {
             QCOMPARE(problems.size(), 1);
-            QVERIFY2(problems[0].contains(key) && problems[0].contains(value), qPrintable(problems[0]));
+            QVERIFY2(problems[0].contains(key) && problems[0].contains(QStringLiteral("「%1」").arg(quoted)),
+                     qPrintable(problems[0].left(300)));
+            QVERIFY2(problems[0].size() < 120, qPrintable(problems[0].left(300)));
         }
     }
 

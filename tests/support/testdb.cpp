@@ -23,6 +23,14 @@ void TestDb::reopen()
     m_db = Database::open(m_dir.path());
 }
 
+void TestDb::reopenAfter(const std::function<void(const QString &file)> &change)
+{
+    m_db = QSqlDatabase();
+    Database::close();
+    change(Database::filePath(m_dir.path()));
+    m_db = Database::open(m_dir.path());
+}
+
 QStringList TestDb::columns(const QString &table) const
 {
     QSqlQuery q = execSql(m_db, QStringLiteral("select name from pragma_table_info(?)"), {table});

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A data folder of its own with the connection "DB" open on it; closed and
 // removed again when the fixture goes.
 class TestDb {
@@ -16,6 +18,8 @@ public:
     QSqlDatabase db() const { return m_db; }
     QString dir() const { return m_dir.path(); }
     void reopen();
+    // Closed, the file (its path given) changed by `change`, opened again.
+    void reopenAfter(const std::function<void(const QString &file)> &change);
 
     // Column names of a table, in their order.
     QStringList columns(const QString &table) const;

@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -222,6 +224,35 @@ private Q_SLOTS:
         w.showPage(TFprac::Measurement);
         w.showPage(TFprac::Setup);
         QCOMPARE(note->isVisible(), !device);
+        w.closeTiming();
+    }
+
+    // A database "file" that is a link to /dev/null would take every passing
+    // and keep none: the day is not started, and the window says why.
+    void databaseThatIsNoFileIsRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("Lapdesk.db"))));
+        Settings settings;
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        QString said;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&said] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w);
+                    box && box->isVisible() && box->objectName() == u"MBdberror") {
+                    said = box->text();
+                    box->done(QMessageBox::Ok);
+                }
+        });
+        answer.start(20);
+        TFprac w(settings, dir.path(), clock, quiet());
+        w.show();
+        QTRY_VERIFY(!said.isEmpty());
+        QVERIFY2(said.contains(QStringLiteral("データベースを準備できませんでした。")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("は通常のファイルではなく、/dev/null")), qPrintable(said));
+        QVERIFY(!w.day());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Lapdesk.db"))).isSymLink());
         w.closeTiming();
     }
 
