@@ -1,9 +1,17 @@
 // A phone's browser on the live view: headless Chromium opens the page of
-// a running --headless --simulate --web, driven over its DevTools protocol;
-// each passing stored shows in the page's list within two seconds, carried
-// by /live and not by the page's polling.
+// the program timing without a window with its web view on, driven over its
+// DevTools protocol. Each passing stored shows in the page's list within two
+// seconds, carried by /live and not by the page's polling; a rider's own laps
+// are the API's.
+//
+// The page itself notes when each passing first shows (its clock is this
+// machine's), so a slow answer from a loaded Chromium is never taken for a
+// late passing; and the laps of the bookmark are played on the decoder line
+// by the test, so nothing changes while the page is compared with the API.
+#include "datafolder.h"
 #include "headlessprogram.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,10 +30,14 @@
 
 namespace {
 
+// What the tests allow a loaded machine for a step that has no time limit of
+// its own: they go on as soon as it is done.
+constexpr int kPatienceMs = 60000;
+
 QByteArray getBody(QNetworkAccessManager &nam, const QString &url)
 {
     std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(url))));
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(kPatienceMs);
     while (!reply->isFinished() && !deadline.hasExpired())
         QTest::qWait(5);
     return reply->readAll();
@@ -62,16 +74,24 @@ public:
                      QStringLiteral("--window-size=390,844"), url});
         if (!m_process.waitForStarted())
             return false;
-        // Chromium writes the port it took into the profile.
+        // Chromium writes the port it took into the profile, the port's line
+        // first: only a whole line is the port.
         QFile portFile(m_profile.filePath(QStringLiteral("DevToolsActivePort")));
-        QDeadlineTimer deadline(30000);
-        while (!portFile.open(QIODevice::ReadOnly) || portFile.size() == 0) {
-            portFile.close();
-            if (deadline.hasExpired())
+        QDeadlineTimer deadline(kPatienceMs);
+        int port = 0;
+        while (port <= 0) {
+            if (portFile.open(QIODevice::ReadOnly)) {
+                const QByteArray text = portFile.readAll();
+                portFile.close();
+                if (text.contains('\n'))
+                    port = text.left(text.indexOf('\n')).trimmed().toInt();
+            }
+            if (port > 0)
+                break;
+            if (deadline.hasExpired() || m_process.state() != QProcess::Running)
                 return false;
             QTest::qWait(50);
         }
-        const int port = portFile.readLine().trimmed().toInt();
         QNetworkAccessManager nam;
         QString pageSocket;
         while (pageSocket.isEmpty() && !deadline.hasExpired()) {
@@ -96,7 +116,8 @@ public:
         return m_devtools.state() == QAbstractSocket::ConnectedState;
     }
 
-    // The value of a JavaScript expression in the page (Runtime.evaluate).
+    // The value of a JavaScript expression in the page (Runtime.evaluate);
+    // undefined when Chromium does not answer at all.
     QJsonValue evaluate(const QString &expression)
     {
         const int id = ++m_lastId;
@@ -105,7 +126,7 @@ public:
                                       {"method", "Runtime.evaluate"},
                                       {"params", QJsonObject{{"expression", expression}, {"returnByValue", true}}}})
                 .toJson(QJsonDocument::Compact)));
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(kPatienceMs);
         while (!m_answers.contains(id) && !deadline.hasExpired())
             QTest::qWait(2);
         return m_answers.take(id)[u"result"][u"result"][u"value"];
@@ -118,6 +139,39 @@ private:
     QHash<int, QJsonObject> m_answers;
     int m_lastId = 0;
 };
+
+// Notes in the page, on its own clock (ms since the epoch): when each row of
+// the passing list first showed (by its text), every look at /api/passings,
+// and the /live socket open now, to tell later whether it ever closed.
+const char *const kWatchPage = R"(
+(() => {
+  const w = { since: Date.now(), socket: socket, polls: [], shown: {} };
+  window.watched = w;
+  const f = window.fetch;
+  window.fetch = (u, o) => {
+    if (String(u).startsWith('/api/passings')) w.polls.push(Date.now());
+    return f(u, o);
+  };
+  const note = () => {
+    const now = Date.now();
+    for (const li of document.querySelectorAll('#passings li'))
+      if (!(li.textContent in w.shown)) w.shown[li.textContent] = now;
+  };
+  note();
+  new MutationObserver(note).observe(document.getElementById('passings'), { childList: true, subtree: true });
+  return true;
+})()
+)";
+
+// When a row holding `text` first showed, on the page's clock; -1: not yet.
+qint64 shownAt(const QJsonObject &shown, const QString &text)
+{
+    qint64 at = -1;
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        if (it.key().contains(text) && (at < 0 || it.value().toInteger() < at))
+            at = it.value().toInteger();
+    return at;
+}
 
 } // namespace
 
@@ -132,21 +186,17 @@ private Q_SLOTS:
             QSKIP("chromium is not installed (Debian package chromium; scripts/setup.sh installs it)");
     }
 
+    // The simulated decoder's cars, as a demo shows them.
     void passingShowsWithinTwoSeconds()
     {
         QTemporaryDir dir;
         HeadlessProgram program;
-        QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path(), true));
+        QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path(), true, kPatienceMs));
         Browser browser;
         QVERIFY(browser.open(chromium, program.url(QStringLiteral("/"))));
         QTRY_VERIFY_WITH_TIMEOUT(
-            browser.evaluate(QStringLiteral("typeof following === 'function' && following()")).toBool(), 15000);
-        // From here on every look at /api/passings the page makes is counted.
-        QVERIFY(browser
-                    .evaluate(QStringLiteral("window.passingPolls = 0; { const f = window.fetch; window.fetch = (u, o) "
-                                             "=> { if (String(u).startsWith('/api/passings')) ++window.passingPolls; "
-                                             "return f(u, o); }; } true"))
-                    .toBool());
+            browser.evaluate(QStringLiteral("typeof following === 'function' && following()")).toBool(), kPatienceMs);
+        QVERIFY(browser.evaluate(QString::fromLatin1(kWatchPage)).toBool());
 
         QNetworkAccessManager nam;
         qint64 after = 0;
@@ -156,9 +206,11 @@ private Q_SLOTS:
             for (const QJsonValue &p : known)
                 after = std::max<qint64>(after, p[u"uc"].toInteger());
         }
+        // Each passing from the moment the test sees it stored, to the
+        // moment the page showed it.
         struct Waiting {
             QString ptime;
-            qint64 storedAt;
+            qint64 seenAt; // ms since the epoch
         };
         QList<Waiting> waiting;
         QList<qint64> delays;
@@ -169,22 +221,27 @@ private Q_SLOTS:
             const QJsonArray fresh =
                 QJsonDocument::fromJson(getBody(nam, program.url(QStringLiteral("/api/passings?after=%1").arg(after))))
                     .array();
+            const qint64 seenAt = QDateTime::currentMSecsSinceEpoch();
             for (const QJsonValue &p : fresh) {
                 after = std::max<qint64>(after, p[u"uc"].toInteger());
-                waiting.append({p[u"ptime"].toString(), clock.elapsed()});
+                waiting.append({p[u"ptime"].toString(), seenAt});
             }
-            const QString shown =
-                browser.evaluate(QStringLiteral("document.getElementById('passings').textContent")).toString();
+            const QJsonObject page =
+                browser.evaluate(QStringLiteral("({ now: Date.now(), shown: watched.shown })")).toObject();
+            QVERIFY2(page.contains(u"now"), "Chromium did not answer");
+            const qint64 pageNow = page[u"now"].toInteger();
             for (qsizetype i = waiting.size() - 1; i >= 0; --i) {
-                const qint64 waited = clock.elapsed() - waiting[i].storedAt;
-                if (shown.contains(waiting[i].ptime)) {
-                    delays << waited;
+                const qint64 at = shownAt(page[u"shown"].toObject(), waiting[i].ptime);
+                if (at >= 0) {
+                    delays << at - waiting[i].seenAt;
                     waiting.removeAt(i);
                 } else {
-                    QVERIFY2(
-                        waited <= 2000,
-                        qPrintable(
-                            QStringLiteral("passing at %1 not shown after %2 ms").arg(waiting[i].ptime).arg(waited)));
+                    // Judged on the page's clock when it was looked at, not
+                    // when its answer came.
+                    QVERIFY2(pageNow - waiting[i].seenAt <= 2000,
+                             qPrintable(QStringLiteral("passing at %1 not shown after %2 ms")
+                                            .arg(waiting[i].ptime)
+                                            .arg(pageNow - waiting[i].seenAt)));
                 }
             }
             QTest::qWait(20);
@@ -194,14 +251,23 @@ private Q_SLOTS:
         QStringList figures;
         for (const qint64 d : delays)
             figures << QString::number(d);
-        qInfo("stored (seen on /api/passings) to shown in the page, ms: %s; %d s watched",
+        qInfo("stored (seen on /api/passings) to shown in the page, ms (below 0: shown before the test saw it): %s; "
+              "%d s watched",
               qPrintable(figures.join(u' ')), int(clock.elapsed() / 1000));
         QVERIFY(delays.last() <= 2000);
-        // Carried by /live: the page polls only every 10 s while it follows.
-        const int polls = browser.evaluate(QStringLiteral("window.passingPolls")).toInt();
-        qInfo("the page looked at /api/passings %d times meanwhile", polls);
-        QVERIFY(browser.evaluate(QStringLiteral("following()")).toBool());
-        QVERIFY2(polls <= clock.elapsed() / 10000 + 1, qPrintable(QString::number(polls)));
+        // Carried by /live: its socket stayed open all along, and the page
+        // looked at /api/passings only every 10 s meanwhile.
+        const QJsonObject watched =
+            browser
+                .evaluate(QStringLiteral("({ polls: watched.polls.length, ms: Date.now() - watched.since, "
+                                         "same: socket === watched.socket && following() })"))
+                .toObject();
+        const qint64 polls = watched[u"polls"].toInteger(-1);
+        const qint64 watchedMs = watched[u"ms"].toInteger();
+        qInfo("the page looked at /api/passings %lld times in %lld ms", polls, watchedMs);
+        QVERIFY(watched[u"same"].toBool());
+        QVERIFY(polls >= 0);
+        QVERIFY2(polls <= watchedMs / 10000 + 1, qPrintable(QString::number(polls)));
         QVERIFY(polls < kPassings);
         QCOMPARE(program.stop(), 0);
     }
@@ -212,49 +278,64 @@ private Q_SLOTS:
     void myLapsFromABookmark()
     {
         QTemporaryDir dir;
-        HeadlessProgram program;
-        QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path(), true));
         const QString tpid = QStringLiteral("1000002");
+        registerRiders(dir.path(), {{tpid, QStringLiteral("南 翔"), QStringLiteral("ﾐﾅﾐ"), QStringLiteral("7")},
+                                    {QStringLiteral("1000003"), QStringLiteral("北 光"), QStringLiteral("ｷﾀ"),
+                                     QStringLiteral("8")}});
+        HeadlessProgram program;
+        QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path(), false, kPatienceMs));
+        // His fastest lap in the middle, the other rider's slower.
+        struct Passing {
+            QByteArray tpid;
+            double at;
+        };
+        const QList<Passing> played{{"1000002", 36000.000}, {"1000003", 36001.000}, {"1000002", 36012.345},
+                                    {"1000003", 36012.700}, {"1000002", 36024.221}, {"1000003", 36024.600},
+                                    {"1000002", 36035.723}, {"1000003", 36036.700}, {"1000002", 36048.624},
+                                    {"1000002", 36060.824}};
+        quint32 record = 0;
+        for (const Passing &p : played)
+            QVERIFY(program.decoder.send(decoderLine(p.tpid, p.at, ++record)));
         QNetworkAccessManager nam;
+        const QString lapsUrl = program.url(QStringLiteral("/api/riders/%1/laps").arg(tpid));
         QJsonArray laps;
-        // Enough laps for the chart and a best.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (laps = QJsonDocument::fromJson(getBody(nam, program.url(QStringLiteral("/api/riders/%1/laps").arg(tpid))))
-                        .array())
-                    .size() >= 3,
-            90000);
-        Browser browser;
-        QVERIFY(browser.open(chromium, program.url(QStringLiteral("/?rider=%1#mine").arg(tpid))));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            browser.evaluate(QStringLiteral("document.querySelectorAll('#laps li').length")).toInt() >= laps.size(),
-            15000);
-        QTRY_COMPARE_WITH_TIMEOUT(browser.evaluate(QStringLiteral("document.getElementById('rider').value")).toString(),
-                                  tpid, 5000);
-        laps =
-            QJsonDocument::fromJson(getBody(nam, program.url(QStringLiteral("/api/riders/%1/laps").arg(tpid)))).array();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            (laps = QJsonDocument::fromJson(getBody(nam, lapsUrl)).array()).size(), qsizetype(6), kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QJsonDocument::fromJson(getBody(nam, program.url(QStringLiteral("/api/day"))))[u"passings"].toInteger(),
+            qint64(played.size()), kPatienceMs);
         qint64 fastest = 0;
         QString fastestText;
+        QStringList newestFirst;
         for (const QJsonValue &p : laps) {
+            newestFirst.prepend(p[u"ptime"].toString());
             const qint64 v = p[u"ltimev"].toInteger();
             if (v > 0 && p[u"del"].toString() != u"1" && (fastest == 0 || v < fastest)) {
                 fastest = v;
                 fastestText = p[u"ltime"].toString().trimmed();
             }
         }
-        QVERIFY(fastest > 0);
+        QCOMPARE(fastestText, QStringLiteral("11.502"));
+
+        Browser browser;
+        QVERIFY(browser.open(chromium, program.url(QStringLiteral("/?rider=%1#mine").arg(tpid))));
         QTRY_COMPARE_WITH_TIMEOUT(
+            browser.evaluate(QStringLiteral("[...document.querySelectorAll('#laps li .sub')].map(e => e.textContent)"))
+                .toVariant()
+                .toStringList(),
+            newestFirst, kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT(browser.evaluate(QStringLiteral("document.getElementById('rider').value")).toString(),
+                                  tpid, kPatienceMs);
+        QCOMPARE(browser.evaluate(QStringLiteral("document.querySelectorAll('#laps li.best').length")).toInt(), 1);
+        QCOMPARE(
             browser.evaluate(QStringLiteral("document.querySelector('#laps li.best .time').textContent")).toString(),
-            fastestText, 5000);
-        const QString newest = laps.last()[u"ptime"].toString();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            browser.evaluate(QStringLiteral("document.querySelector('#laps li .sub').textContent")).toString() >=
-                newest,
-            5000);
+            fastestText);
         QVERIFY(browser.evaluate(QStringLiteral("!document.getElementById('chart').hidden")).toBool());
-        const QString standing =
-            browser.evaluate(QStringLiteral("document.getElementById('standing').textContent")).toString();
-        QVERIFY2(standing.startsWith(QStringLiteral("ベストラップ ")) && standing.contains(QStringLiteral("位 / ")),
-                 qPrintable(standing));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            browser.evaluate(QStringLiteral("document.getElementById('standing').textContent"))
+                .toString()
+                .startsWith(QStringLiteral("ベストラップ 1位 / 2人")),
+            kPatienceMs);
         QCOMPARE(program.stop(), 0);
     }
 };
