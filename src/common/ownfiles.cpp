@@ -17,6 +17,11 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
+bool isHome(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath() == QFileInfo(QDir::homePath()).canonicalFilePath();
+}
+
 } // namespace
 
 namespace OwnFiles {
@@ -26,6 +31,11 @@ void tighten(const QString &path)
     struct stat st{};
     // Never through a link: what it points at may be someone else's business.
     if (::lstat(native(path).constData(), &st) != 0 || st.st_uid != ::geteuid())
+        return;
+    // A folder meant to be shared (sticky or writable by all, like /tmp) or the
+    // home folder itself may be named as the data folder: closing those would
+    // break other programs, so only the files in them are closed.
+    if (S_ISDIR(st.st_mode) && ((st.st_mode & (S_ISVTX | S_IWOTH)) != 0 || isHome(path)))
         return;
     if ((S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)) && (st.st_mode & 077) != 0)
         ::chmod(native(path).constData(), st.st_mode & 0700);
