@@ -275,7 +275,6 @@ int paintLapReport(QPagedPaintDevice &device, const LapReport &report, const Rep
 {
     begin(device);
     QPainter painter(&device);
-    Sheet s(painter);
     const QString printDate = DateKey::dateText(printed.date());
 
     auto pageBands = [&](Sheet &s) {
@@ -309,6 +308,7 @@ int paintLapReport(QPagedPaintDevice &device, const LapReport &report, const Rep
         s.text(90.2, 1.6, QStringLiteral("ﾋﾟﾘ"));
         s.text(91.0, 3.2, QStringLiteral("ｵﾄﾞ"));
     };
+    Sheet s(painter);
     Flow flow(device, s, 2, 95.0, 30.4, pageBands, columnHeader);
 
     qint64 previous = report.rows.isEmpty() ? 0 : report.rows.constFirst().ltimev;
@@ -346,7 +346,6 @@ int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const R
 {
     begin(device);
     QPainter painter(&device);
-    Sheet s(painter);
     const int n = std::clamp(report.n, ClapReportData::kMinLaps, ClapReportData::kMaxLaps);
     const QString printTime = printed.time().toString(QStringLiteral("HH:mm:ss"));
     const bool all = report.allRiders;
@@ -406,6 +405,7 @@ int paintClapReport(QPagedPaintDevice &device, const ClapReport &report, const R
         for (int j = 0; j < n; ++j)
             s.text(lapLeft[j], 2.1, QString::fromUtf8(kLapTitles[j]));
     };
+    Sheet s(painter);
     Flow flow(device, s, 1, kPageWidth, 30.4, pageBands, columnHeader);
 
     for (const ClapRow &row : report.rows) {

@@ -21,7 +21,7 @@
 namespace {
 
 // A setting by its key, as text.
-QString valueOf(const Settings &s, const QString &key)
+QString valueOf(const Settings &settings, const QString &key)
 {
     static const std::map<QString, std::function<QString(const Settings &)>> keys{
         {"Name", [](const Settings &s) { return QString::number(s.Name); }},
@@ -44,7 +44,7 @@ QString valueOf(const Settings &s, const QString &key)
         {"Wsclapz", [](const Settings &s) { return s.Wsclapz; }},
         {"PeriodTime", [](const Settings &s) { return QString::number(s.PeriodTime); }},
     };
-    return keys.at(key)(s);
+    return keys.at(key)(settings);
 }
 
 } // namespace

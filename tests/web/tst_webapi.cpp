@@ -612,9 +612,9 @@ private Q_SLOTS:
                 if (held.size() % 50 == 0)
                     QVERIFY(QTest::qWaitFor(
                         [&held] {
-                            return std::none_of(held.begin(), held.end(), [](const auto &s) {
-                                return s->state() == QAbstractSocket::ConnectingState ||
-                                       s->state() == QAbstractSocket::HostLookupState;
+                            return std::none_of(held.begin(), held.end(), [](const auto &h) {
+                                return h->state() == QAbstractSocket::ConnectingState ||
+                                       h->state() == QAbstractSocket::HostLookupState;
                             });
                         },
                         30000));
