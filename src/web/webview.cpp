@@ -31,11 +31,12 @@ QString WebView::start(quint16 port)
     if (port == 0)
         return QStringLiteral("ライブ表示のポート番号は 1〜65535 です。");
     if (!m_thread.isRunning()) {
-        m_thread.start();
+        // Made before the thread starts, so the thread sees it whole.
         if (!m_context) {
             m_context = new Handoff;
             m_context->moveToThread(&m_thread);
         }
+        m_thread.start();
     }
     WebSource source;
     source.today = [this] {
