@@ -17,7 +17,10 @@ flock /tmp/kyte-build.lock cmake --build build-tsan -j"$jobs" --target thread_su
 logs="$PWD/build-tsan/tsan"
 rm -rf "$logs"
 mkdir -p "$logs"
-export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp log_path=$logs/report second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+# Qt, GLib and the other libraries come uninstrumented: what they read and
+# write themselves (their own queues, buffers and allocations, ordered by
+# locks the checker cannot see) is not checked, only our code is.
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ignore_noninstrumented_modules=1 log_path=$logs/report second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 status=0
 ctest --test-dir build-tsan -L threads --output-on-failure "$@" || status=$?
 
