@@ -108,8 +108,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
-    auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
-    QAbstractItemModel *model = grid->model();
+    auto *measurementGrid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+    QAbstractItemModel *model = measurementGrid->model();
     std::printf("day in the grid: %d rows loaded of %d\n", model->rowCount(), kTodayRows);
     runEvents(300);
 

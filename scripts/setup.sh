@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  cmake g++ ninja-build pkg-config
+  # build, and the format check (scripts/check-format.sh)
+  cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n
   libgl-dev libvulkan-dev
   # sound: Qt Multimedia plays through GStreamer

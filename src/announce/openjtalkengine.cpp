@@ -1,6 +1,7 @@
 #include "announce/openjtalkengine.h"
 
 #include "announce/speechworker.h"
+#include "common/handoff.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -36,10 +37,11 @@ OpenJTalkEngine::~OpenJTalkEngine()
     if (!m_worker)
         return;
     m_generation->fetch_add(1);
-    QMetaObject::invokeMethod(m_worker, &SpeechWorker::shutdown, Qt::BlockingQueuedConnection);
+    m_handoff->call([w = m_worker] { w->shutdown(); });
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
+    delete m_handoff;
 }
 
 void OpenJTalkEngine::ensureWorker()
@@ -48,6 +50,8 @@ void OpenJTalkEngine::ensureWorker()
         return;
     m_worker = new SpeechWorker(m_setup, m_generation);
     m_worker->moveToThread(&m_thread);
+    m_handoff = new Handoff;
+    m_handoff->moveToThread(&m_thread);
     connect(m_worker, &SpeechWorker::audioReady, this, &OpenJTalkEngine::audioReady);
     connect(m_worker, &SpeechWorker::finished, this, &OpenJTalkEngine::finished);
     connect(m_worker, &SpeechWorker::failed, this, &OpenJTalkEngine::failed);
@@ -77,8 +81,7 @@ bool OpenJTalkEngine::speak(const QString &text)
             warnNoDeviceOnce();
     }
     ensureWorker();
-    QMetaObject::invokeMethod(
-        m_worker, [w = m_worker, job] { w->enqueue(job); }, Qt::QueuedConnection);
+    m_handoff->post([w = m_worker, job] { w->enqueue(job); });
     return true;
 }
 
@@ -86,13 +89,13 @@ void OpenJTalkEngine::stopAndClear()
 {
     m_generation->fetch_add(1);
     if (m_worker)
-        QMetaObject::invokeMethod(m_worker, &SpeechWorker::stopAll, Qt::QueuedConnection);
+        m_handoff->post([w = m_worker] { w->stopAll(); });
 }
 
 void OpenJTalkEngine::reset()
 {
     if (m_worker)
-        QMetaObject::invokeMethod(m_worker, &SpeechWorker::clearCache, Qt::QueuedConnection);
+        m_handoff->post([w = m_worker] { w->clearCache(); });
 }
 
 OpenJTalk::Result OpenJTalkEngine::renderWav(const QString &text) const

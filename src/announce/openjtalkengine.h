@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+class Handoff;
 class SpeechWorker;
 
 // Japanese speech through Open JTalk. speak() returns at once: synthesis and
@@ -50,5 +51,6 @@ private:
     QString m_problem;
     std::shared_ptr<std::atomic<quint64>> m_generation;
     QThread m_thread;
-    SpeechWorker *m_worker = nullptr;
+    SpeechWorker *m_worker = nullptr; // lives in m_thread
+    Handoff *m_handoff = nullptr;     // lives in m_thread: every call to the worker goes through it
 };

@@ -1,6 +1,7 @@
 #include "comm/commx.h"
 
 #include "comm/portsession.h"
+#include "common/handoff.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -51,7 +52,7 @@ QString CommMessage::openFailureReason(int errnoValue, const QString &device)
     }
 }
 
-TCommX::TCommX(QObject *parent) : QObject(parent) {}
+TCommX::TCommX(QObject *parent) : QObject(parent), m_handoff(new Handoff(this)) {}
 
 TCommX::~TCommX()
 {
@@ -60,7 +61,7 @@ TCommX::~TCommX()
 
 template <typename F> void TCommX::post(F &&f)
 {
-    QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
+    m_handoff->post(std::forward<F>(f));
 }
 
 QString TCommX::ConfiguredDevice() const

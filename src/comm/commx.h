@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class Handoff;
 class PortSession;
 
 // The serial port the decoder talks through. Open, Close, the property setters,
@@ -122,4 +123,6 @@ private:
     quint64 m_sessionId = 0;
     bool m_inReceive = false;
     bool m_receiveDeferred = false;
+    // The port's threads reach the owner's thread only through this.
+    Handoff *m_handoff;
 };

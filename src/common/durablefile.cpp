@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,12 +18,19 @@ QString writeFileDurably(const QString &path, const QByteArray &contents, QFileD
         file.cancelWriting();
         return why;
     }
-    if (file.write(contents) != contents.size()) {
+    // QSaveFile::commit() neither checks the flush of its buffer nor the
+    // sync to disk: on a full disk it would put an empty file in place of
+    // the old one and say it succeeded. Both are done and checked here first.
+    if (file.write(contents) != contents.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return why;
     }
-    // QSaveFile::commit() syncs the temporary file before renaming it.
+    if (::fsync(file.handle()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return why;
+    }
     if (!file.commit())
         return file.errorString();
 

@@ -228,7 +228,10 @@ QList<BoardLine> riderBoard(const QSqlDatabase &db, const QueryText &ranking, co
         if (seen.contains(tpid))
             continue;
         seen << tpid;
-        out.append({tpid, r.value(QStringLiteral("uname")).toString(), {}});
+        BoardLine line;
+        line.tpid = tpid;
+        line.uname = r.value(QStringLiteral("uname")).toString();
+        out.append(line);
     }
     rows.finish();
     const QString stored = DateKey::stored(day);

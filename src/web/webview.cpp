@@ -1,11 +1,11 @@
 #include "web/webview.h"
 
+#include "common/handoff.h"
 #include "db/sql.h"
 #include "web/webserver.h"
 
 #include <QDateTime>
 #include <QHostAddress>
-#include <QMutexLocker>
 #include <QNetworkInterface>
 
 #include <algorithm>
@@ -31,11 +31,12 @@ QString WebView::start(quint16 port)
     if (port == 0)
         return QStringLiteral("ライブ表示のポート番号は 1〜65535 です。");
     if (!m_thread.isRunning()) {
-        m_thread.start();
+        // Made before the thread starts, so the thread sees it whole.
         if (!m_context) {
-            m_context = new QObject;
+            m_context = new Handoff;
             m_context->moveToThread(&m_thread);
         }
+        m_thread.start();
     }
     WebSource source;
     source.today = [this] {
@@ -52,9 +53,7 @@ QString WebView::start(quint16 port)
     WebServer *server = nullptr;
     // The server and its database connection are made, used and deleted on
     // the web thread alone.
-    QMetaObject::invokeMethod(
-        m_context,
-        [&] {
+    m_context->call([&] {
             try {
                 auto made = std::make_unique<WebServer>(m_dataDir, source);
                 if (made->listen(QHostAddress::Any, port) == 0) {
@@ -66,8 +65,7 @@ QString WebView::start(quint16 port)
             } catch (const DbError &e) {
                 why = QStringLiteral("ライブ表示のデータベースを開けません: %1").arg(e.message());
             }
-        },
-        Qt::BlockingQueuedConnection);
+        });
     if (!server)
         return why;
     m_server = server;
@@ -81,8 +79,7 @@ void WebView::stop()
     if (!m_server)
         return;
     WebServer *server = std::exchange(m_server, nullptr);
-    QMetaObject::invokeMethod(
-        m_context, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    m_context->call([server] { delete server; });
     m_port = 0;
     Q_EMIT switched(false);
 }
@@ -130,20 +127,22 @@ QString WebView::pageUrl() const
 
 void WebView::setState(const WebState &state)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_state = state;
 }
 
 WebState WebView::state() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_state;
 }
 
 void WebView::passingsStored()
 {
-    if (m_server)
-        QMetaObject::invokeMethod(m_server, &WebServer::publishPassings, Qt::QueuedConnection);
+    // A stop() hands its deletion over behind this, so the server is still
+    // there when it runs.
+    if (WebServer *server = m_server)
+        m_context->post([server] { server->publishPassings(); });
 }
 
 int WebView::liveClients() const
@@ -152,7 +151,6 @@ int WebView::liveClients() const
         return 0;
     int n = 0;
     WebServer *server = m_server;
-    QMetaObject::invokeMethod(
-        m_context, [server, &n] { n = server->liveClients(); }, Qt::BlockingQueuedConnection);
+    m_context->call([server, &n] { n = server->liveClients(); });
     return n;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDate>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include <mutex>
+
+class Handoff;
 class QHostAddress;
 class WebServer;
 
@@ -56,9 +58,9 @@ Q_SIGNALS:
 private:
     QString m_dataDir;
     QThread m_thread;
-    QObject *m_context = nullptr;  // lives in m_thread
+    Handoff *m_context = nullptr;  // lives in m_thread
     WebServer *m_server = nullptr; // lives in m_thread
     quint16 m_port = 0;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     WebState m_state;
 };

@@ -52,29 +52,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
+        // clang-format off
         QTest::newRow("none, empty") << QString() << "" << true;
         QTest::newRow("none, text") << QString() << "abc" << false;
         QTest::newRow("none, master") << QString() << "tarumobex" << true;
-        QTest::newRow("set, right") << "Pit-4"
-                                    << "Pit-4" << true;
-        QTest::newRow("set, case differs") << "Pit-4"
-                                           << "pit-4" << false;
-        QTest::newRow("set, empty") << "Pit-4"
-                                    << "" << false;
-        QTest::newRow("set, master") << "Pit-4"
-                                     << "tarumobex" << true;
-        QTest::newRow("master upper case") << "Pit-4"
-                                           << "TARUMOBEX" << false;
-        QTest::newRow("trailing space kept") << "ab "
-                                             << "ab " << true;
-        QTest::newRow("trailing space needed") << "ab "
-                                               << "ab" << false;
-        QTest::newRow("japanese") << "管理者"
-                                  << "管理者" << true;
-        QTest::newRow("set back to empty") << ""
-                                           << "" << true;
-        QTest::newRow("set back to empty, old text") << ""
-                                                     << "Pit-4" << false;
+        QTest::newRow("set, right") << "Pit-4" << "Pit-4" << true;
+        QTest::newRow("set, case differs") << "Pit-4" << "pit-4" << false;
+        QTest::newRow("set, empty") << "Pit-4" << "" << false;
+        QTest::newRow("set, master") << "Pit-4" << "tarumobex" << true;
+        QTest::newRow("master upper case") << "Pit-4" << "TARUMOBEX" << false;
+        QTest::newRow("trailing space kept") << "ab " << "ab " << true;
+        QTest::newRow("trailing space needed") << "ab " << "ab" << false;
+        QTest::newRow("japanese") << "管理者" << "管理者" << true;
+        QTest::newRow("set back to empty") << "" << "" << true;
+        QTest::newRow("set back to empty, old text") << "" << "Pit-4" << false;
+        // clang-format on
     }
 
     void check()

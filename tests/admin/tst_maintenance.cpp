@@ -84,11 +84,11 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("third");
         QTest::addColumn<QStringList>("thirdTexts");
         QTest::addColumn<QList<int>>("second");
-        QTest::newRow("valid") << false << QList<int>{60000, 90000, 0, 0} << QStringList{k1m, k1m30, kNone, kNone}
-                               << QList<int>{61000, 0, 0, 0};
+        // clang-format off
+        QTest::newRow("valid") << false << QList<int>{60000, 90000, 0, 0} << QStringList{k1m, k1m30, kNone, kNone} << QList<int>{61000, 0, 0, 0};
         // Struck out: negative values, positive texts.
-        QTest::newRow("third lap struck out") << true << QList<int>{-60000, -90000, 0, 0}
-                                              << QStringList{k1m, k1m30, kNone, kNone} << QList<int>{61000, 0, 0, 0};
+        QTest::newRow("third lap struck out") << true << QList<int>{-60000, -90000, 0, 0} << QStringList{k1m, k1m30, kNone, kNone} << QList<int>{61000, 0, 0, 0};
+        // clang-format on
     }
 
     void conversionWorkedExample()
@@ -471,18 +471,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("first");   // first cell, empty: refused
         QTest::addColumn<QString>("message"); // part of the refusal
-        QTest::newRow("checkv") << "checkv" << false << "23"
-                                << "";
-        QTest::newRow("kojin") << "kojin" << false << ""
-                               << "no such table: kojin";
-        QTest::newRow("GROUPS") << "GROUPS" << false << ""
-                                << "no such table: GROUPS";
-        QTest::newRow("a name with a quote") << "x' or 1=1 --" << false << ""
-                                             << "no such table";
-        QTest::newRow("typed select") << "select count(*) from checkv" << true << "1"
-                                      << "";
-        QTest::newRow("typed update") << "update checkv set checkv=1" << true << ""
-                                      << "「実行」";
+        // clang-format off
+        QTest::newRow("checkv") << "checkv" << false << "23" << "";
+        QTest::newRow("kojin") << "kojin" << false << "" << "no such table: kojin";
+        QTest::newRow("GROUPS") << "GROUPS" << false << "" << "no such table: GROUPS";
+        QTest::newRow("a name with a quote") << "x' or 1=1 --" << false << "" << "no such table";
+        QTest::newRow("typed select") << "select count(*) from checkv" << true << "1" << "";
+        QTest::newRow("typed update") << "update checkv set checkv=1" << true << "" << "「実行」";
+        // clang-format on
     }
 
     void viewerOpens()

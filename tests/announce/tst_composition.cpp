@@ -40,12 +40,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("interval");
         QTest::addColumn<QString>("text");
 
+        // clang-format off
         QTest::newRow("all off: empty") << lap(5, "      58.123") << quiet() << 1 << "";
 
         Settings named = quiet();
         named.Name = named.Num = named.Syuu = named.ALap = 1;
-        QTest::newRow("name, number, lap count and lap time")
-            << lap(5, "    1:05.123") << named << 1 << "ﾀﾅｶ選手,12ﾊﾞﾝ、5周目,,1分05秒ｲﾁﾆｨｻﾝ";
+        QTest::newRow("name, number, lap count and lap time") << lap(5, "    1:05.123") << named << 1 << "ﾀﾅｶ選手,12ﾊﾞﾝ、5周目,,1分05秒ｲﾁﾆｨｻﾝ";
 
         AnnouncedPassing shortcut = lap(0, "0.000");
         shortcut.status = LapStatus::Min;
@@ -90,23 +90,20 @@ private Q_SLOTS:
 
         Settings totals = quiet();
         totals.Total = 1;
-        QTest::newRow("total on its interval")
-            << lap(6, "      12.345", "    1:15.678") << totals << 3 << "1分15秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("total on its interval") << lap(6, "      12.345", "    1:15.678") << totals << 3 << "1分15秒ﾛｸﾅﾅﾊﾁ";
         QTest::newRow("total off its interval") << lap(7, "      12.345") << totals << 3 << "";
         AnnouncedPassing periodEnd = lap(7, "      12.345", "    5:02.000");
         periodEnd.periodMark = QStringLiteral("1");
-        QTest::newRow("period end says the total anyway")
-            << periodEnd << totals << 3 << "ピリオド計測終了です。5分02秒ｾﾞﾛｾﾞﾛｾﾞﾛ";
+        QTest::newRow("period end says the total anyway") << periodEnd << totals << 3 << "ピリオド計測終了です。5分02秒ｾﾞﾛｾﾞﾛｾﾞﾛ";
         QTest::newRow("interval 0 only at the period end") << lap(6, "      12.345") << totals << 0 << "";
-        QTest::newRow("total at lap 1 is the lap")
-            << lap(1, "      12.345", "      12.345") << totals << 1 << "12秒ｻﾝﾖﾝｺﾞｰ";
+        QTest::newRow("total at lap 1 is the lap") << lap(1, "      12.345", "      12.345") << totals << 1 << "12秒ｻﾝﾖﾝｺﾞｰ";
         Settings lapAndTotal = totals;
         lapAndTotal.ALap = 1;
-        QTest::newRow("lap and total") << lap(2, "      12.345", "      25.000") << lapAndTotal << 1
-                                       << "12秒ｻﾝﾖﾝｺﾞｰ,,ﾄｰﾀﾙ,25秒ｾﾞﾛｾﾞﾛｾﾞﾛ";
+        QTest::newRow("lap and total") << lap(2, "      12.345", "      25.000") << lapAndTotal << 1 << "12秒ｻﾝﾖﾝｺﾞｰ,,ﾄｰﾀﾙ,25秒ｾﾞﾛｾﾞﾛｾﾞﾛ";
         Settings noTotalAt2 = totals;
         noTotalAt2.Yomi[1] = QStringLiteral("0");
         QTest::newRow("total reading table off at lap 2") << lap(2, "      12.345") << noTotalAt2 << 1 << "";
+        // clang-format on
     }
     void text()
     {

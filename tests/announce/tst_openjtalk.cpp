@@ -95,27 +95,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("voiced");
+        // clang-format off
         QTest::newRow("lap example") << kExample << "ﾀﾅｶ選手,12ﾊﾞﾝ、5周目,,1分5秒ｲﾁﾆｨｻﾝ";
-        QTest::newRow("zero seconds") << ",1分00秒ｺﾞｰｾﾞﾛｾﾞﾛ"
-                                      << "1分0秒ｺﾞｰｾﾞﾛｾﾞﾛ";
-        QTest::newRow("run best with hours") << "01時間23分45秒ﾛｸﾅﾅﾊﾁ"
-                                             << "1時間23分45秒ﾛｸﾅﾅﾊﾁ";
-        QTest::newRow("ten and one hundred five stay") << "10秒 105秒 20分"
-                                                       << "10秒 105秒 20分";
-        QTest::newRow("numbers without counter stay") << "05ﾊﾞﾝ、"
-                                                      << "05ﾊﾞﾝ、";
-        QTest::newRow("total after best") << ",,ﾄｰﾀﾙ,2分05秒ﾛｸﾅﾅﾊﾁ"
-                                          << "ﾄｰﾀﾙ,2分5秒ﾛｸﾅﾅﾊﾁ";
-        QTest::newRow("speech test text") << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ"
-                                          << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ";
-        QTest::newRow("only pauses") << ",,、"
-                                     << "";
-        QTest::newRow("run best word then time") << ",連続ラップ個人ベスト01分05秒ｲﾁﾆｨｻﾝ"
-                                                 << "連続ラップ個人ベスト、1分5秒ｲﾁﾆｨｻﾝ";
-        QTest::newRow("total right after decimals") << "58秒ｻﾝﾖﾝｺﾞｰ2分05秒ﾛｸﾅﾅﾊﾁ"
-                                                    << "58秒ｻﾝﾖﾝｺﾞｰ、2分5秒ﾛｸﾅﾅﾊﾁ";
-        QTest::newRow("half-width word then time") << ",ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ12秒ｻﾝ"
-                                                   << "ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ、12秒ｻﾝ";
+        QTest::newRow("zero seconds") << ",1分00秒ｺﾞｰｾﾞﾛｾﾞﾛ" << "1分0秒ｺﾞｰｾﾞﾛｾﾞﾛ";
+        QTest::newRow("run best with hours") << "01時間23分45秒ﾛｸﾅﾅﾊﾁ" << "1時間23分45秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("ten and one hundred five stay") << "10秒 105秒 20分" << "10秒 105秒 20分";
+        QTest::newRow("numbers without counter stay") << "05ﾊﾞﾝ、" << "05ﾊﾞﾝ、";
+        QTest::newRow("total after best") << ",,ﾄｰﾀﾙ,2分05秒ﾛｸﾅﾅﾊﾁ" << "ﾄｰﾀﾙ,2分5秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("speech test text") << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ" << "音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ";
+        QTest::newRow("only pauses") << ",,、" << "";
+        QTest::newRow("run best word then time") << ",連続ラップ個人ベスト01分05秒ｲﾁﾆｨｻﾝ" << "連続ラップ個人ベスト、1分5秒ｲﾁﾆｨｻﾝ";
+        QTest::newRow("total right after decimals") << "58秒ｻﾝﾖﾝｺﾞｰ2分05秒ﾛｸﾅﾅﾊﾁ" << "58秒ｻﾝﾖﾝｺﾞｰ、2分5秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("half-width word then time") << ",ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ12秒ｻﾝ" << "ﾍﾞｽﾄﾗｯﾌﾟ,ｵﾌﾞｵｰﾙ、12秒ｻﾝ";
+        // clang-format on
     }
 
     void text_help()
@@ -130,24 +122,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<VoiceProperties>("low");
         QTest::addColumn<VoiceProperties>("high");
-        QTest::newRow("Speed") << with([](VoiceProperties &v) { v.Speed = 1; })
-                               << with([](VoiceProperties &v) { v.Speed = 10; });
-        QTest::newRow("Volume") << with([](VoiceProperties &v) { v.Volume = 1; })
-                                << with([](VoiceProperties &v) { v.Volume = 10; });
-        QTest::newRow("PitchForMan, male voice")
-            << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 1; })
-            << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 10; });
-        QTest::newRow("PitchForWoman, female voice")
-            << with([](VoiceProperties &v) { v.SpeakerName = 3, v.PitchForWoman = 1; })
-            << with([](VoiceProperties &v) { v.SpeakerName = 3, v.PitchForWoman = 10; });
-        QTest::newRow("PitchForMan, mixed voice") << with([](VoiceProperties &v) { v.PitchForMan = 1; })
-                                                  << with([](VoiceProperties &v) { v.PitchForMan = 10; });
-        QTest::newRow("PitchForWoman, mixed voice") << with([](VoiceProperties &v) { v.PitchForWoman = 1; })
-                                                    << with([](VoiceProperties &v) { v.PitchForWoman = 10; });
-        QTest::newRow("Intonation") << with([](VoiceProperties &v) { v.Intonation = 1; })
-                                    << with([](VoiceProperties &v) { v.Intonation = 6; });
-        QTest::newRow("Voicechanger") << with([](VoiceProperties &v) { v.Voicechanger = 1; })
-                                      << with([](VoiceProperties &v) { v.Voicechanger = 10; });
+        // clang-format off
+        QTest::newRow("Speed") << with([](VoiceProperties &v) { v.Speed = 1; }) << with([](VoiceProperties &v) { v.Speed = 10; });
+        QTest::newRow("Volume") << with([](VoiceProperties &v) { v.Volume = 1; }) << with([](VoiceProperties &v) { v.Volume = 10; });
+        QTest::newRow("PitchForMan, male voice") << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 1; }) << with([](VoiceProperties &v) { v.SpeakerName = 2, v.PitchForMan = 10; });
+        QTest::newRow("PitchForWoman, female voice") << with([](VoiceProperties &v) { v.SpeakerName = 3, v.PitchForWoman = 1; }) << with([](VoiceProperties &v) { v.SpeakerName = 3, v.PitchForWoman = 10; });
+        QTest::newRow("PitchForMan, mixed voice") << with([](VoiceProperties &v) { v.PitchForMan = 1; }) << with([](VoiceProperties &v) { v.PitchForMan = 10; });
+        QTest::newRow("PitchForWoman, mixed voice") << with([](VoiceProperties &v) { v.PitchForWoman = 1; }) << with([](VoiceProperties &v) { v.PitchForWoman = 10; });
+        QTest::newRow("Intonation") << with([](VoiceProperties &v) { v.Intonation = 1; }) << with([](VoiceProperties &v) { v.Intonation = 6; });
+        QTest::newRow("Voicechanger") << with([](VoiceProperties &v) { v.Voicechanger = 1; }) << with([](VoiceProperties &v) { v.Voicechanger = 10; });
+        // clang-format on
     }
 
     void every_control_changes_the_options()

@@ -12,26 +12,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("decimalsOption");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("seconds");
-        QTest::newRow("all, 3 digits") << "      12.345" << 0 << 0 << ""
-                                       << "12秒ｻﾝﾖﾝｺﾞｰ";
-        QTest::newRow("all, 2 digits") << "      12.345" << 0 << 1 << ""
-                                       << "12秒ｻﾝﾖﾝ";
-        QTest::newRow("all, 1 digit") << "      12.345" << 0 << 2 << ""
-                                      << "12秒ｻﾝ";
-        QTest::newRow("units only, 3 digits") << "      12.345" << 1 << 0 << ""
-                                              << "2秒ｻﾝﾖﾝｺﾞｰ";
-        QTest::newRow("units only, 1 digit") << "      12.345" << 1 << 2 << ""
-                                             << "2秒ｻﾝ";
-        QTest::newRow("single seconds digit") << "       9.050" << 0 << 0 << ""
-                                              << "9秒ｾﾞﾛｺﾞｰｾﾞﾛ";
-        QTest::newRow("a minute and more") << "    1:05.123" << 0 << 0 << ",1分"
-                                           << "05秒ｲﾁﾆｨｻﾝ";
-        QTest::newRow("a minute, units only") << "    1:05.123" << 1 << 0 << ""
-                                              << "5秒ｲﾁﾆｨｻﾝ";
-        QTest::newRow("whole minute") << "    1:00.500" << 0 << 0 << ",1分"
-                                      << "00秒ｺﾞｰｾﾞﾛｾﾞﾛ";
-        QTest::newRow("unknown option reads all") << "      12.345" << 0 << 7 << ""
-                                                  << "12秒ｻﾝﾖﾝｺﾞｰ";
+        // clang-format off
+        QTest::newRow("all, 3 digits") << "      12.345" << 0 << 0 << "" << "12秒ｻﾝﾖﾝｺﾞｰ";
+        QTest::newRow("all, 2 digits") << "      12.345" << 0 << 1 << "" << "12秒ｻﾝﾖﾝ";
+        QTest::newRow("all, 1 digit") << "      12.345" << 0 << 2 << "" << "12秒ｻﾝ";
+        QTest::newRow("units only, 3 digits") << "      12.345" << 1 << 0 << "" << "2秒ｻﾝﾖﾝｺﾞｰ";
+        QTest::newRow("units only, 1 digit") << "      12.345" << 1 << 2 << "" << "2秒ｻﾝ";
+        QTest::newRow("single seconds digit") << "       9.050" << 0 << 0 << "" << "9秒ｾﾞﾛｺﾞｰｾﾞﾛ";
+        QTest::newRow("a minute and more") << "    1:05.123" << 0 << 0 << ",1分" << "05秒ｲﾁﾆｨｻﾝ";
+        QTest::newRow("a minute, units only") << "    1:05.123" << 1 << 0 << "" << "5秒ｲﾁﾆｨｻﾝ";
+        QTest::newRow("whole minute") << "    1:00.500" << 0 << 0 << ",1分" << "00秒ｺﾞｰｾﾞﾛｾﾞﾛ";
+        QTest::newRow("unknown option reads all") << "      12.345" << 0 << 7 << "" << "12秒ｻﾝﾖﾝｺﾞｰ";
+        // clang-format on
     }
     void lapReading()
     {
@@ -48,15 +40,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("seconds");
-        QTest::newRow("minutes") << "    2:05.678"
-                                 << "2分"
-                                 << "05秒ﾛｸﾅﾅﾊﾁ";
-        QTest::newRow("an hour: minutes 00 unsaid") << " 1:00:05.000"
-                                                    << ""
-                                                    << "05秒ｾﾞﾛｾﾞﾛｾﾞﾛ";
-        QTest::newRow("seconds") << "      45.010"
-                                 << ""
-                                 << "45秒ｾﾞﾛｲﾁｾﾞﾛ";
+        // clang-format off
+        QTest::newRow("minutes") << "    2:05.678" << "2分" << "05秒ﾛｸﾅﾅﾊﾁ";
+        QTest::newRow("an hour: minutes 00 unsaid") << " 1:00:05.000" << "" << "05秒ｾﾞﾛｾﾞﾛｾﾞﾛ";
+        QTest::newRow("seconds") << "      45.010" << "" << "45秒ｾﾞﾛｲﾁｾﾞﾛ";
+        // clang-format on
     }
     void totalReading()
     {

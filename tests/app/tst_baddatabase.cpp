@@ -136,16 +136,13 @@ private Q_SLOTS:
                                          "begin select raise(abort, 'refused by trigger'); end"};
         for (const QString &mode : kModes) {
             const QByteArray m = mode.toLatin1();
-            QTest::addRow("old practice layout, %s", m.constData())
-                << oldPractice << mode << 1 << "表 practice は古い形式か壊れています";
-            QTest::addRow("puser without unamek, %s", m.constData())
-                << noReading << mode << 1 << "列 unamek がありません";
-            QTest::addRow("a view named practice, %s", m.constData())
-                << practiceView << mode << 1 << "表を修復できませんでした";
+            // clang-format off
+            QTest::addRow("old practice layout, %s", m.constData()) << oldPractice << mode << 1 << "表 practice は古い形式か壊れています";
+            QTest::addRow("puser without unamek, %s", m.constData()) << noReading << mode << 1 << "列 unamek がありません";
+            QTest::addRow("a view named practice, %s", m.constData()) << practiceView << mode << 1 << "表を修復できませんでした";
             const bool writesTheDay = mode == u"snapshot" || mode == u"headless" || mode == u"replay";
-            QTest::addRow("a trigger that raises, %s", m.constData())
-                << raisingTrigger << mode << (writesTheDay ? 1 : 0)
-                << (writesTheDay ? "refused by trigger" : "");
+            QTest::addRow("a trigger that raises, %s", m.constData()) << raisingTrigger << mode << (writesTheDay ? 1 : 0) << (writesTheDay ? "refused by trigger" : "");
+            // clang-format on
         }
     }
     void refusedDatabase()

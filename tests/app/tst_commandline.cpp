@@ -61,20 +61,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("says");
         QTest::addColumn<QString>("neverSays");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "この使い方を表示する。"
-                                << "Displays";
-        QTest::newRow("-h with the window options") << QStringList{"--start", "-h"} << 0 << "--data-dir <DIR>"
-                                                    << "Displays";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "kyte-practice 0.1"
-                                   << "Displays";
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << "未知のオプション"
-                                        << "Unknown option";
-        QTest::newRow("--headless with --replay")
-            << QStringList{"--headless", "--replay", "x.amb"} << 2 << "--headless は --replay と一緒に使えません"
-            << "計測中";
-        QTest::newRow("--web with no port") << QStringList{"--headless", "--web", "80a"} << 2
-                                            << "--web にはポート番号 (1〜65535) を指定してください: 80a"
-                                            << "計測中";
+        // clang-format off
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "この使い方を表示する。" << "Displays";
+        QTest::newRow("-h with the window options") << QStringList{"--start", "-h"} << 0 << "--data-dir <DIR>" << "Displays";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "kyte-practice 0.1" << "Displays";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 1 << "未知のオプション" << "Unknown option";
+        QTest::newRow("--headless with --replay") << QStringList{"--headless", "--replay", "x.amb"} << 2 << "--headless は --replay と一緒に使えません" << "計測中";
+        QTest::newRow("--web with no port") << QStringList{"--headless", "--web", "80a"} << 2 << "--web にはポート番号 (1〜65535) を指定してください: 80a" << "計測中";
+        // clang-format on
     }
 
     void answersWithoutAScreen()
@@ -143,11 +137,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("locked");
         QTest::addColumn<QString>("says");
-        QTest::newRow("wrong header") << Cp932::encode(QStringLiteral("TPID,NAME\r\n2000001,x\r\n")) << false
-                                      << "リストの構造が違います。";
+        // clang-format off
+        QTest::newRow("wrong header") << Cp932::encode(QStringLiteral("TPID,NAME\r\n2000001,x\r\n")) << false << "リストの構造が違います。";
         QTest::newRow("no such file") << QByteArray() << false << "を読めません";
-        QTest::newRow("folder in use by the timing window")
-            << Cp932::encode(kHeader + QStringLiteral("2000001,1,x,,Y,Y,-,,0,0,\r\n")) << true << "使用中";
+        QTest::newRow("folder in use by the timing window") << Cp932::encode(kHeader + QStringLiteral("2000001,1,x,,Y,Y,-,,0,0,\r\n")) << true << "使用中";
+        // clang-format on
     }
     void riderListRefusals()
     {

@@ -30,27 +30,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("shows"); // in the PDF, without spaces
         QTest::addColumn<QString>("warns"); // on stderr; empty: nothing of ours said
-        QTest::newRow("laps, one day") << QStringList{"--report", "laps", "--tpid", kA, "--from", "2011-12-24"}
-                                       << "過去最高:11.1112011/12/24"
-                                       << "";
-        QTest::newRow("laps, two days") << QStringList{"--report", "laps",       "--tpid", kA,
-                                                       "--from",   "2011-12-24", "--to",   "2011-12-25"}
-                                        << "↓計測日2011/12/25↓"
-                                        << "";
-        QTest::newRow("clap, one rider") << QStringList{"--report", "clap",       "--laps", "3",
-                                                        "--date",   "2011-12-25", "--tpid", kA}
-                                         << "計測日付：12/25/2011"
-                                         << "";
-        QTest::newRow("clap, all riders")
-            << QStringList{"--report", "clap", "--laps", "2", "--date", "2011-12-24", "--class", "A"}
-            << "1000001山田太郎1-223.456"
-            << "";
-        QTest::newRow("a day without data")
-            << QStringList{"--report", "laps", "--tpid", kA, "--from", "2012-01-01"} << "PracticelapTiming"
-            << "2012-01-01 にトランスポンダーID「1000001」の通過はありません";
-        QTest::newRow("clap, a day without data")
-            << QStringList{"--report", "clap", "--laps", "3", "--date", "2012-01-01"} << "PracticelapTiming"
-            << "2012-01-01 に 3 周の連続ラップがありません";
+        // clang-format off
+        QTest::newRow("laps, one day") << QStringList{"--report", "laps", "--tpid", kA, "--from", "2011-12-24"} << "過去最高:11.1112011/12/24" << "";
+        QTest::newRow("laps, two days") << QStringList{"--report", "laps",       "--tpid", kA, "--from",   "2011-12-24", "--to",   "2011-12-25"} << "↓計測日2011/12/25↓" << "";
+        QTest::newRow("clap, one rider") << QStringList{"--report", "clap",       "--laps", "3", "--date",   "2011-12-25", "--tpid", kA} << "計測日付：12/25/2011" << "";
+        QTest::newRow("clap, all riders") << QStringList{"--report", "clap", "--laps", "2", "--date", "2011-12-24", "--class", "A"} << "1000001山田太郎1-223.456" << "";
+        QTest::newRow("a day without data") << QStringList{"--report", "laps", "--tpid", kA, "--from", "2012-01-01"} << "PracticelapTiming" << "2012-01-01 にトランスポンダーID「1000001」の通過はありません";
+        QTest::newRow("clap, a day without data") << QStringList{"--report", "clap", "--laps", "3", "--date", "2012-01-01"} << "PracticelapTiming" << "2012-01-01 に 3 周の連続ラップがありません";
+        // clang-format on
     }
     void reports()
     {
@@ -89,24 +76,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("says");
-        QTest::newRow("unknown rider") << QStringList{"--report", "laps",       "--tpid", "9999999",
-                                                      "--from",   "2011-12-24", "--pdf",  "OUT"}
-                                       << "登録されていません";
-        QTest::newRow("bad date") << QStringList{"--report", "laps",       "--tpid", kA,
-                                                 "--from",   "2011-13-24", "--pdf",  "OUT"}
-                                  << "日付";
-        QTest::newRow("range backwards") << QStringList{"--report",   "laps", "--tpid",     kA,      "--from",
-                                                        "2011-12-25", "--to", "2011-12-24", "--pdf", "OUT"}
-                                         << "--to";
-        QTest::newRow("laps out of range")
-            << QStringList{"--report", "clap", "--laps", "6", "--date", "2011-12-24", "--pdf", "OUT"} << "2 から 5";
+        // clang-format off
+        QTest::newRow("unknown rider") << QStringList{"--report", "laps",       "--tpid", "9999999", "--from",   "2011-12-24", "--pdf",  "OUT"} << "登録されていません";
+        QTest::newRow("bad date") << QStringList{"--report", "laps",       "--tpid", kA, "--from",   "2011-13-24", "--pdf",  "OUT"} << "日付";
+        QTest::newRow("range backwards") << QStringList{"--report",   "laps", "--tpid",     kA,      "--from", "2011-12-25", "--to", "2011-12-24", "--pdf", "OUT"} << "--to";
+        QTest::newRow("laps out of range") << QStringList{"--report", "clap", "--laps", "6", "--date", "2011-12-24", "--pdf", "OUT"} << "2 から 5";
         QTest::newRow("unknown kind") << QStringList{"--report", "riders", "--pdf", "OUT"} << "laps または clap";
-        QTest::newRow("unwritable pdf") << QStringList{"--report", "laps",       "--tpid", kA,
-                                                       "--from",   "2011-12-24", "--pdf",  "/nonexistent/r.pdf"}
-                                        << "書き込めません";
-        QTest::newRow("unwritable csv")
-            << QStringList{"--export-results", "--tpid", kA, "--from", "2011-12-24", "--csv", "/nonexistent/r.csv"}
-            << "書き込めません";
+        QTest::newRow("unwritable pdf") << QStringList{"--report", "laps",       "--tpid", kA, "--from",   "2011-12-24", "--pdf",  "/nonexistent/r.pdf"} << "書き込めません";
+        QTest::newRow("unwritable csv") << QStringList{"--export-results", "--tpid", kA, "--from", "2011-12-24", "--csv", "/nonexistent/r.csv"} << "書き込めません";
+        // clang-format on
     }
     void refusals()
     {

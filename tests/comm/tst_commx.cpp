@@ -246,18 +246,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("reason"); // what the staff are told beside the message
         const QString cannotOpen = QString::fromUtf8(CommMessage::CannotOpen);
-        QTest::newRow("no such device") << Refusal::NoDevice << cannotOpen
-                                        << QStringLiteral("/dev/ttyKyteMissing というデバイスはありません");
-        QTest::newRow("not a terminal") << Refusal::NotATerminal << cannotOpen
-                                        << QStringLiteral("/dev/null はシリアルデバイスではありません");
-        QTest::newRow("held by another port")
-            << Refusal::HeldByOther << cannotOpen << QStringLiteral("は他のプログラムが使用中です");
+        // clang-format off
+        QTest::newRow("no such device") << Refusal::NoDevice << cannotOpen << QStringLiteral("/dev/ttyKyteMissing というデバイスはありません");
+        QTest::newRow("not a terminal") << Refusal::NotATerminal << cannotOpen << QStringLiteral("/dev/null はシリアルデバイスではありません");
+        QTest::newRow("held by another port") << Refusal::HeldByOther << cannotOpen << QStringLiteral("は他のプログラムが使用中です");
         QTest::newRow("bit rate 12345") << Refusal::BitRate << QString::fromUtf8(CommMessage::BitRate) << QString();
         // A pseudo-terminal only does 8 bits without parity, as some adapters do.
         QTest::newRow("7 data bits") << Refusal::CharSize << QString::fromUtf8(CommMessage::CharSize) << QString();
         QTest::newRow("even parity") << Refusal::Parity << QString::fromUtf8(CommMessage::Parity) << QString();
-        QTest::newRow("1.5 stop bits with 8 data bits")
-            << Refusal::StopBits << QString::fromUtf8(CommMessage::StopBits) << QString();
+        QTest::newRow("1.5 stop bits with 8 data bits") << Refusal::StopBits << QString::fromUtf8(CommMessage::StopBits) << QString();
+        // clang-format on
     }
     // A refused Open leaves nothing behind: no descriptor, no thread, no lock.
     void openRefused()

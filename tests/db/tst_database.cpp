@@ -53,12 +53,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("3 September 2005") << QDate(2005, 9, 3) << "2005/09/03"
-                                          << "09/03/2005"
-                                          << "2005-09-03";
-        QTest::newRow("new year's eve") << QDate(2011, 12, 31) << "2011/12/31"
-                                        << "12/31/2011"
-                                        << "2011-12-31";
+        // clang-format off
+        QTest::newRow("3 September 2005") << QDate(2005, 9, 3) << "2005/09/03" << "09/03/2005" << "2005-09-03";
+        QTest::newRow("new year's eve") << QDate(2011, 12, 31) << "2011/12/31" << "12/31/2011" << "2011-12-31";
+        // clang-format on
     }
     void dateForms()
     {
@@ -161,14 +159,15 @@ private Q_SLOTS:
     void statementFormsOfTheProgram_data()
     {
         QTest::addColumn<QString>("sql");
+        // clang-format off
         QTest::newRow("table name in quotes") << "select * from 'practice'";
         QTest::newRow("distinct over columns") << "select distinct(tpid),uname,clas from practice";
         QTest::newRow("named aggregate") << "select max(uc) as ucn from practice2";
-        QTest::newRow("join in the where clause")
-            << "select * from practice a,puser b where pdate='2026-12-11' and a.tpid=b.tpid and kdp='0'";
+        QTest::newRow("join in the where clause") << "select * from practice a,puser b where pdate='2026-12-11' and a.tpid=b.tpid and kdp='0'";
         QTest::newRow("arithmetic update") << "update practice set L2timev=L2timev*-1 where L2timev<0";
         QTest::newRow("date set to null") << "update clapdata set tpid='',uname='',clas='',pdate=null";
         QTest::newRow("identifiers in any case") << "select L2TIMEV, l2timev from PRACTICE";
+        // clang-format on
     }
     void statementFormsOfTheProgram()
     {
@@ -225,14 +224,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("disk full") << "full"
-                                   << "ディスクがいっぱい";
-        QTest::newRow("read only") << "readonly"
-                                   << "書き込めません";
-        QTest::newRow("locked by another program") << "busy"
-                                                   << "別のプログラム";
-        QTest::newRow("no such table") << "mistake"
-                                       << "データベースの処理に失敗しました";
+        // clang-format off
+        QTest::newRow("disk full") << "full" << "ディスクがいっぱい";
+        QTest::newRow("read only") << "readonly" << "書き込めません";
+        QTest::newRow("locked by another program") << "busy" << "別のプログラム";
+        QTest::newRow("no such table") << "mistake" << "データベースの処理に失敗しました";
+        // clang-format on
     }
 
     void engineErrorsAreToldInJapanese()

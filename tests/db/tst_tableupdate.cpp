@@ -55,22 +55,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
+        // clang-format off
         QTest::newRow("practice") << "practice" << names(kPassing);
         QTest::newRow("practice2") << "practice2" << names(kPassing);
         QTest::newRow("pracwork") << "pracwork" << names(kPassing);
-        QTest::newRow("puser") << "puser"
-                               << names("tpid,uname,unamek,tpno,syori,payd,clas,LCODE,JCODE,passw,kdp,ksound");
-        QTest::newRow("sanka") << "sanka"
-                               << names("tpid,uname,clas,ptimev,payd,PERIODT,PERIODTV,PERIPTIME,LAP,BLAP,BLAPT,BLAPV,"
-                                        "BLAPPT,KDP,L2Lap,L2Time,L2Timev,L3Lap,L3Time,L3Timev,L4Lap,L4Time,L4Timev,"
-                                        "L5Lap,L5Time,L5Timev,kdisp");
-        QTest::newRow("sankawork") << "sankawork"
-                                   << names("TPID,UNAME,CLAS,PDATE,PTIMEV,PAYD,LAP,L2lap,L2Time,L2Timev,L3lap,L3Time,"
-                                            "L3Timev,L4lap,L4Time,L4Timev,L5lap,L5Time,L5Timev,kdisp");
-        QTest::newRow("clapdata") << "clapdata"
-                                  << names("UC,TPID,UNAME,CLAS,PDATE,PTIME,PAYD,LAP,CLAPT,CLAPTV,L1,L1v,L1p,L2,L2v,L2p,"
-                                           "L3,L3v,L3p,L4,L4v,L4p,L5,L5v,L5p");
+        QTest::newRow("puser") << "puser" << names("tpid,uname,unamek,tpno,syori,payd,clas,LCODE,JCODE,passw,kdp,ksound");
+        QTest::newRow("sanka") << "sanka" << names("tpid,uname,clas,ptimev,payd,PERIODT,PERIODTV,PERIPTIME,LAP,BLAP,BLAPT,BLAPV," "BLAPPT,KDP,L2Lap,L2Time,L2Timev,L3Lap,L3Time,L3Timev,L4Lap,L4Time,L4Timev," "L5Lap,L5Time,L5Timev,kdisp");
+        QTest::newRow("sankawork") << "sankawork" << names("TPID,UNAME,CLAS,PDATE,PTIMEV,PAYD,LAP,L2lap,L2Time,L2Timev,L3lap,L3Time," "L3Timev,L4lap,L4Time,L4Timev,L5lap,L5Time,L5Timev,kdisp");
+        QTest::newRow("clapdata") << "clapdata" << names("UC,TPID,UNAME,CLAS,PDATE,PTIME,PAYD,LAP,CLAPT,CLAPTV,L1,L1v,L1p,L2,L2v,L2p," "L3,L3v,L3p,L4,L4v,L4p,L5,L5v,L5p");
         QTest::newRow("checkv") << "checkv" << names("checkv");
+        // clang-format on
     }
     void newDatabaseGetsEveryTable()
     {
@@ -163,12 +157,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("prepare");
         QTest::addColumn<QString>("absent"); // table.column the skipped rest would have added
-        QTest::newRow("puser already has clas, no checkv") << "alter table puser add clas varchar(20)"
-                                                           << "";
-        QTest::newRow("LCODE exists: JCODE is not added") << "alter table puser add LCODE integer"
-                                                          << "puser.JCODE";
-        QTest::newRow("practice has del: delpe is not added") << "alter table practice add del varchar(1)"
-                                                              << "practice.delpe";
+        // clang-format off
+        QTest::newRow("puser already has clas, no checkv") << "alter table puser add clas varchar(20)" << "";
+        QTest::newRow("LCODE exists: JCODE is not added") << "alter table puser add LCODE integer" << "puser.JCODE";
+        QTest::newRow("practice has del: delpe is not added") << "alter table practice add del varchar(1)" << "practice.delpe";
+        // clang-format on
     }
     void failingStatementEndsItsStep()
     {
@@ -284,19 +277,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QStringList>("sqlite");
-        QTest::newRow("one column per alter")
-            << "alter table practice add kbest integer,add ksbest integer"
-            << QStringList{"alter table practice add kbest integer", "alter table practice add ksbest integer"};
-        QTest::newRow("text columns default to empty")
-            << "alter table practice add del varchar(1),add delpe varchar(1)"
-            << QStringList{"alter table practice add del varchar(1) default ''",
-                           "alter table practice add delpe varchar(1) default ''"};
-        QTest::newRow("given default kept") << "alter table puser add kdp varchar(1) default '0'"
-                                            << QStringList{"alter table puser add kdp varchar(1) default '0'"};
-        QTest::newRow("create") << "create table t (a integer,b varchar(7),c date)"
-                                << QStringList{"create table t (a integer,b varchar(7) default '',c date)"};
-        QTest::newRow("update unchanged")
-            << "update puser set lcode=0,jcode=0" << QStringList{"update puser set lcode=0,jcode=0"};
+        // clang-format off
+        QTest::newRow("one column per alter") << "alter table practice add kbest integer,add ksbest integer" << QStringList{"alter table practice add kbest integer", "alter table practice add ksbest integer"};
+        QTest::newRow("text columns default to empty") << "alter table practice add del varchar(1),add delpe varchar(1)" << QStringList{"alter table practice add del varchar(1) default ''", "alter table practice add delpe varchar(1) default ''"};
+        QTest::newRow("given default kept") << "alter table puser add kdp varchar(1) default '0'" << QStringList{"alter table puser add kdp varchar(1) default '0'"};
+        QTest::newRow("create") << "create table t (a integer,b varchar(7),c date)" << QStringList{"create table t (a integer,b varchar(7) default '',c date)"};
+        QTest::newRow("update unchanged") << "update puser set lcode=0,jcode=0" << QStringList{"update puser set lcode=0,jcode=0"};
+        // clang-format on
     }
     void sqliteForms()
     {

@@ -14,44 +14,31 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<qint64>("baseOut");
 
-        QTest::newRow("local clock sets base 0")
-            << QByteArray("5\t1234567\t27545.678\t12\t80\t") << -1LL << true << "1234567" << 27545678LL << 0LL;
-        QTest::newRow("absolute clock sets a day base") << QByteArray("5\t1234567\t1324712345.5\t12\t80\t") << -1LL
-                                                        << true << "1234567" << 59945500LL << 1324652400LL;
+        // clang-format off
+        QTest::newRow("local clock sets base 0") << QByteArray("5\t1234567\t27545.678\t12\t80\t") << -1LL << true << "1234567" << 27545678LL << 0LL;
+        QTest::newRow("absolute clock sets a day base") << QByteArray("5\t1234567\t1324712345.5\t12\t80\t") << -1LL << true << "1234567" << 59945500LL << 1324652400LL;
         // The first record of an absolute clock sets the base and keeps its
         // milliseconds exactly as later records on that base do.
-        QTest::newRow("absolute first record exact")
-            << QByteArray("5\t1234567\t1797093947.288\t") << -1LL << true << "1234567" << 92747288LL << 1797001200LL;
-        QTest::newRow("same time on that base") << QByteArray("5\t1234567\t1797093947.288\t") << 1797001200LL << true
-                                                << "1234567" << 92747288LL << 1797001200LL;
-        QTest::newRow("more digits than ms")
-            << QByteArray("5\t1234567\t12.9999999999999999\t") << -1LL << true << "1234567" << 12999LL << 0LL;
-        QTest::newRow("later time on that base") << QByteArray("6\t1234567\t1324712346.25\t12\t80\t") << 1324652400LL
-                                                 << true << "1234567" << 59946250LL << 1324652400LL;
-        QTest::newRow("whole seconds on that base") << QByteArray("6\t1234567\t1324712346\t") << 1324652400LL << true
-                                                    << "1234567" << 59946000LL << 1324652400LL;
-        QTest::newRow("fraction kept as sent")
-            << QByteArray("5\t1234567\t27545.678\t") << 27000LL << true << "1234567" << 545678LL << 27000LL;
-        QTest::newRow("time without a TAB after it is 0")
-            << QByteArray("5\t1234567\t27545.678") << -1LL << true << "1234567" << 0LL << 0LL;
-        QTest::newRow("truncated to whole ms")
-            << QByteArray("5\t1234567\t12.3456\t") << -1LL << true << "1234567" << 12345LL << 0LL;
-        QTest::newRow("15 digits before truncating")
-            << QByteArray("5\t1234567\t0.29\t") << -1LL << true << "1234567" << 290LL << 0LL;
+        QTest::newRow("absolute first record exact") << QByteArray("5\t1234567\t1797093947.288\t") << -1LL << true << "1234567" << 92747288LL << 1797001200LL;
+        QTest::newRow("same time on that base") << QByteArray("5\t1234567\t1797093947.288\t") << 1797001200LL << true << "1234567" << 92747288LL << 1797001200LL;
+        QTest::newRow("more digits than ms") << QByteArray("5\t1234567\t12.9999999999999999\t") << -1LL << true << "1234567" << 12999LL << 0LL;
+        QTest::newRow("later time on that base") << QByteArray("6\t1234567\t1324712346.25\t12\t80\t") << 1324652400LL << true << "1234567" << 59946250LL << 1324652400LL;
+        QTest::newRow("whole seconds on that base") << QByteArray("6\t1234567\t1324712346\t") << 1324652400LL << true << "1234567" << 59946000LL << 1324652400LL;
+        QTest::newRow("fraction kept as sent") << QByteArray("5\t1234567\t27545.678\t") << 27000LL << true << "1234567" << 545678LL << 27000LL;
+        QTest::newRow("time without a TAB after it is 0") << QByteArray("5\t1234567\t27545.678") << -1LL << true << "1234567" << 0LL << 0LL;
+        QTest::newRow("truncated to whole ms") << QByteArray("5\t1234567\t12.3456\t") << -1LL << true << "1234567" << 12345LL << 0LL;
+        QTest::newRow("15 digits before truncating") << QByteArray("5\t1234567\t0.29\t") << -1LL << true << "1234567" << 290LL << 0LL;
         QTest::newRow("9991 counts") << QByteArray("5\t9991\t10.5\t") << -1LL << true << "9991" << 10500LL << 0LL;
-        QTest::newRow("long code cut to 7")
-            << QByteArray("5\t12345678\t10.5\t") << -1LL << true << "1234567" << 10500LL << 0LL;
+        QTest::newRow("long code cut to 7") << QByteArray("5\t12345678\t10.5\t") << -1LL << true << "1234567" << 10500LL << 0LL;
         QTest::newRow("letters in the code") << QByteArray("5\t12A4567\t10.5\t") << -1LL << false << "" << 0LL << -1LL;
-        QTest::newRow("noise byte in the code") << QByteArray("5\t1234\x8f"
-                                                              "567\t10.5\t")
-                                                << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("noise byte in the code") << QByteArray("5\t1234\x8f" "567\t10.5\t") << -1LL << false << "" << 0LL << -1LL;
         QTest::newRow("short code dropped") << QByteArray("5\t1234\t10.5\t") << -1LL << false << "" << 0LL << -1LL;
         QTest::newRow("status line dropped") << QByteArray("#status") << -1LL << false << "" << 0LL << -1LL;
         QTest::newRow("letters in the time") << QByteArray("5\t1234567\t12a.5\t") << -1LL << false << "" << 0LL << -1LL;
         QTest::newRow("two points") << QByteArray("5\t1234567\t1.2.3\t") << -1LL << false << "" << 0LL << -1LL;
-        QTest::newRow("time beyond 64-bit ms")
-            << (QByteArray("5\t1234567\t") + QByteArray(40, '9') + "\t") << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("time beyond 64-bit ms") << (QByteArray("5\t1234567\t") + QByteArray(40, '9') + "\t") << -1LL << false << "" << 0LL << -1LL;
         QTest::newRow("signed time") << QByteArray("5\t1234567\t-5\t") << -1LL << false << "" << 0LL << -1LL;
+        // clang-format on
     }
     void decode()
     {

@@ -318,10 +318,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("database"); // bytes of Lapdesk.db, empty: none
         QTest::addColumn<QString>("capture");
         QTest::addColumn<QByteArray>("message");
-        QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt")
-                                         << QStringLiteral("を読めません").toUtf8();
-        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture
-                                        << QStringLiteral("リプレイを始められませんでした").toUtf8();
+        // clang-format off
+        QTest::newRow("missing capture") << QByteArray() << QStringLiteral("/nonexistent/capture.txt") << QStringLiteral("を読めません").toUtf8();
+        QTest::newRow("not a database") << QByteArray(8192, 'x') << kCapture << QStringLiteral("リプレイを始められませんでした").toUtf8();
+        // clang-format on
     }
     // A clear message, a failing status, and the data folder as it was.
     void errors()

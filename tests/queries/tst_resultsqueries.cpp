@@ -36,60 +36,40 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QString all = kAllClasses;
         // Struck-out laps after the valid ones; the hidden rider never.
-        QTest::newRow("laps, everyone") << lapRanking(false, kDay, all) << "uc"
-                                        << QStringList{"7", "8", "3", "4", "14", "12", "13", "2", "5"};
-        QTest::newRow("laps, members") << lapRanking(true, kDay, all) << "uc"
-                                       << QStringList{"3", "4", "14", "12", "13", "2", "5"};
-        QTest::newRow("laps, class GP") << lapRanking(false, kDay, QStringLiteral("GP")) << "uc"
-                                        << QStringList{"7", "8", "3", "4", "2", "5"};
-        QTest::newRow("laps, a class with a quote")
-            << lapRanking(false, kDay, QStringLiteral("O'Brien")) << "uc" << QStringList{};
-        QTest::newRow("laps, one rider") << lapRanking(false, kDay, all, SelectedRider{"1000004", "D12"}) << "uc"
-                                         << QStringList{"14", "12", "13"};
+        // clang-format off
+        QTest::newRow("laps, everyone") << lapRanking(false, kDay, all) << "uc" << QStringList{"7", "8", "3", "4", "14", "12", "13", "2", "5"};
+        QTest::newRow("laps, members") << lapRanking(true, kDay, all) << "uc" << QStringList{"3", "4", "14", "12", "13", "2", "5"};
+        QTest::newRow("laps, class GP") << lapRanking(false, kDay, QStringLiteral("GP")) << "uc" << QStringList{"7", "8", "3", "4", "2", "5"};
+        QTest::newRow("laps, a class with a quote") << lapRanking(false, kDay, QStringLiteral("O'Brien")) << "uc" << QStringList{};
+        QTest::newRow("laps, one rider") << lapRanking(false, kDay, all, SelectedRider{"1000004", "D12"}) << "uc" << QStringList{"14", "12", "13"};
         // The ranking choice ranks members only, whatever the settings say.
-        QTest::newRow("choice: lap time")
-            << chosenRanking(Ranking::LapTime, kDay, all) << "uc" << QStringList{"3", "4", "14", "12", "13", "2", "5"};
-        QTest::newRow("choice: period, struck-out last")
-            << chosenRanking(Ranking::PeriodTime, kDay, all) << "uc" << QStringList{"14", "4"};
-        QTest::newRow("choice: period, class GP")
-            << chosenRanking(Ranking::PeriodTime, kDay, QStringLiteral("GP")) << "uc" << QStringList{"4"};
+        QTest::newRow("choice: lap time") << chosenRanking(Ranking::LapTime, kDay, all) << "uc" << QStringList{"3", "4", "14", "12", "13", "2", "5"};
+        QTest::newRow("choice: period, struck-out last") << chosenRanking(Ranking::PeriodTime, kDay, all) << "uc" << QStringList{"14", "4"};
+        QTest::newRow("choice: period, class GP") << chosenRanking(Ranking::PeriodTime, kDay, QStringLiteral("GP")) << "uc" << QStringList{"4"};
         QTest::newRow("2 laps") << consecutiveRanking(Ranking::Run2, kDay, all) << "uc" << QStringList{"4", "3", "14", "13", "5"};
         QTest::newRow("3 laps") << consecutiveRanking(Ranking::Run3, kDay, all) << "uc" << QStringList{"4", "14", "5"};
-        QTest::newRow("3 laps, run labels")
-            << consecutiveRanking(Ranking::Run3, kDay, all) << "CLAP" << QStringList{"1-3", "1-3", "2-4"};
+        QTest::newRow("3 laps, run labels") << consecutiveRanking(Ranking::Run3, kDay, all) << "CLAP" << QStringList{"1-3", "1-3", "2-4"};
         QTest::newRow("4 laps") << consecutiveRanking(Ranking::Run4, kDay, all) << "uc" << QStringList{"5"};
         QTest::newRow("5 laps") << consecutiveRanking(Ranking::Run5, kDay, all) << "uc" << QStringList{};
-        QTest::newRow("2 laps, class TC")
-            << consecutiveRanking(Ranking::Run2, kDay, QStringLiteral("TC")) << "uc" << QStringList{"14", "13"};
-        QTest::newRow("a rider, no run length") << consecutiveRanking(Ranking::None, kDay, all, SelectedRider{"1000001", "A"})
-                                                << "uc" << QStringList{"1", "2", "3", "4", "5"};
-        QTest::newRow("passings, everyone, TC")
-            << passingList(false, kDay, QStringLiteral("TC")) << "uc" << QStringList{"14", "13", "12", "11"};
-        QTest::newRow("passings, members")
-            << passingList(true, kDay, all) << "uc" << QStringList{"14", "13", "12", "11", "5", "4", "3", "2", "1"};
-        QTest::newRow("passings of a clicked ranking row")
-            << riderPassings(kDay, "1000002", "B_1") << "uc" << QStringList{"8", "7", "6"};
-        QTest::newRow("participants, everyone")
-            << participants(false, all) << "tpid" << QStringList{"1000004", "1000002", "1000001"}; // C hidden
-        QTest::newRow("participants, members, GP")
-            << participants(true, QStringLiteral("GP")) << "tpid" << QStringList{"1000001"};
-        QTest::newRow("best laps, everyone")
-            << bestLaps(false, all) << "tpid" << QStringList{"1000002", "1000001", "1000004"};
+        QTest::newRow("2 laps, class TC") << consecutiveRanking(Ranking::Run2, kDay, QStringLiteral("TC")) << "uc" << QStringList{"14", "13"};
+        QTest::newRow("a rider, no run length") << consecutiveRanking(Ranking::None, kDay, all, SelectedRider{"1000001", "A"}) << "uc" << QStringList{"1", "2", "3", "4", "5"};
+        QTest::newRow("passings, everyone, TC") << passingList(false, kDay, QStringLiteral("TC")) << "uc" << QStringList{"14", "13", "12", "11"};
+        QTest::newRow("passings, members") << passingList(true, kDay, all) << "uc" << QStringList{"14", "13", "12", "11", "5", "4", "3", "2", "1"};
+        QTest::newRow("passings of a clicked ranking row") << riderPassings(kDay, "1000002", "B_1") << "uc" << QStringList{"8", "7", "6"};
+        QTest::newRow("participants, everyone") << participants(false, all) << "tpid" << QStringList{"1000004", "1000002", "1000001"}; // C hidden
+        QTest::newRow("participants, members, GP") << participants(true, QStringLiteral("GP")) << "tpid" << QStringList{"1000001"};
+        QTest::newRow("best laps, everyone") << bestLaps(false, all) << "tpid" << QStringList{"1000002", "1000001", "1000004"};
         QTest::newRow("best laps, members") << bestLaps(true, all) << "tpid" << QStringList{"1000001", "1000004"};
         // A's only period is struck out.
-        QTest::newRow("period results, everyone")
-            << periodResults(false, all) << "tpid" << QStringList{"1000004", "1000002"};
-        QTest::newRow("period results, members, GP")
-            << periodResults(true, QStringLiteral("GP")) << "tpid" << QStringList{};
+        QTest::newRow("period results, everyone") << periodResults(false, all) << "tpid" << QStringList{"1000004", "1000002"};
+        QTest::newRow("period results, members, GP") << periodResults(true, QStringLiteral("GP")) << "tpid" << QStringList{};
         QTest::newRow("3-lap bests") << consecutiveBests(Ranking::Run3, all) << "tpid" << QStringList{"1000001", "1000004"};
-        QTest::newRow("3-lap bests, their times")
-            << consecutiveBests(Ranking::Run3, all) << "l3timev" << QStringList{"34500", "35400"};
+        QTest::newRow("3-lap bests, their times") << consecutiveBests(Ranking::Run3, all) << "l3timev" << QStringList{"34500", "35400"};
         QTest::newRow("search 12") << search(QStringLiteral("12"), false) << "tpid" << QStringList{"1000004"};
-        QTest::newRow("search _ is a plain character")
-            << search(QStringLiteral("_"), false) << "tpid" << QStringList{"1000002"};
+        QTest::newRow("search _ is a plain character") << search(QStringLiteral("_"), false) << "tpid" << QStringList{"1000002"};
         QTest::newRow("search % is a plain character") << search(QStringLiteral("%"), false) << "tpid" << QStringList{};
-        QTest::newRow("search, members") << search(QStringLiteral("1"), true) << "tpid"
-                                         << QStringList{"1000001", "1000004"};
+        QTest::newRow("search, members") << search(QStringLiteral("1"), true) << "tpid" << QStringList{"1000001", "1000004"};
+        // clang-format on
     }
     void rankings()
     {

@@ -42,29 +42,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<RankLap>>("laps"); // uc, ms, run number
         QTest::addColumn<QString>("rank");
         QTest::addColumn<QString>("srank");
-        QTest::newRow("three laps: ranks 1 to 3 only")
-            << QList<RankLap>{{1, 30000, 1}, {2, 20000, 1}, {3, 25000, 1}} << "1:3 2:1 3:2"
-            << "2:1 3:2";
-        QTest::newRow("seven laps: the five fastest")
-            << QList<RankLap>{{1, 17000, 1}, {2, 11000, 1}, {3, 16000, 1}, {4, 12000, 1},
-                              {5, 15000, 1}, {6, 13000, 1}, {7, 14000, 1}}
-            << "2:1 4:2 5:5 6:3 7:4"
-            << "2:1 4:2";
-        QTest::newRow("a run of one lap gets srank 1 only")
-            << QList<RankLap>{{1, 12000, 1}, {2, 11000, 1}, {3, 10000, 1}, {5, 13000, 2}} << "1:3 2:2 3:1 5:4"
-            << "2:2 3:1 5:1";
-        QTest::newRow("a run of five: srank on its two fastest")
-            << QList<RankLap>{{1, 15000, 3}, {2, 11000, 3}, {3, 14000, 3}, {4, 12000, 3}, {5, 13000, 3}}
-            << "1:5 2:1 3:4 4:2 5:3"
-            << "2:1 4:2";
-        QTest::newRow("the same run number on two days is one group")
-            << QList<RankLap>{{1, 12000, 1}, {2, 13000, 1}, {10, 11000, 1}, {11, 14000, 2}} << "1:2 2:3 10:1 11:4"
-            << "1:2 10:1 11:1";
-        QTest::newRow("equal times go in recording order")
-            << QList<RankLap>{{4, 12000, 1}, {2, 12000, 1}, {3, 12000, 1}} << "2:1 3:2 4:3"
-            << "2:1 3:2";
-        QTest::newRow("no laps") << QList<RankLap>{} << ""
-                                 << "";
+        // clang-format off
+        QTest::newRow("three laps: ranks 1 to 3 only") << QList<RankLap>{{1, 30000, 1}, {2, 20000, 1}, {3, 25000, 1}} << "1:3 2:1 3:2" << "2:1 3:2";
+        QTest::newRow("seven laps: the five fastest") << QList<RankLap>{{1, 17000, 1}, {2, 11000, 1}, {3, 16000, 1}, {4, 12000, 1}, {5, 15000, 1}, {6, 13000, 1}, {7, 14000, 1}} << "2:1 4:2 5:5 6:3 7:4" << "2:1 4:2";
+        QTest::newRow("a run of one lap gets srank 1 only") << QList<RankLap>{{1, 12000, 1}, {2, 11000, 1}, {3, 10000, 1}, {5, 13000, 2}} << "1:3 2:2 3:1 5:4" << "2:2 3:1 5:1";
+        QTest::newRow("a run of five: srank on its two fastest") << QList<RankLap>{{1, 15000, 3}, {2, 11000, 3}, {3, 14000, 3}, {4, 12000, 3}, {5, 13000, 3}} << "1:5 2:1 3:4 4:2 5:3" << "2:1 4:2";
+        QTest::newRow("the same run number on two days is one group") << QList<RankLap>{{1, 12000, 1}, {2, 13000, 1}, {10, 11000, 1}, {11, 14000, 2}} << "1:2 2:3 10:1 11:4" << "1:2 10:1 11:1";
+        QTest::newRow("equal times go in recording order") << QList<RankLap>{{4, 12000, 1}, {2, 12000, 1}, {3, 12000, 1}} << "2:1 3:2 4:3" << "2:1 3:2";
+        QTest::newRow("no laps") << QList<RankLap>{} << "" << "";
+        // clang-format on
     }
     void rankMarks()
     {
@@ -84,21 +70,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("marks"); // rank, srank, del, period, delpe
         QTest::addColumn<QStringList>("cells");
         const QString ast(41, u'*');
-        QTest::newRow("first lap: no difference") << 1 << qint64(12345) << qint64(12345) << "1,1,0,0,0"
-                                                  << QStringList{"(1)", "[1]", "1", "12.345", "", "23.456", ""};
-        QTest::newRow("second lap faster: negative difference")
-            << 2 << qint64(11111) << qint64(12345) << ",2,0,0,0"
-            << QStringList{"", "[2]", "2", "11.111", "-1.234", "23.456", ""};
-        QTest::newRow("half a second slower") << 3 << qint64(12000) << qint64(11500) << ",,0,0,0"
-                                              << QStringList{"", "", "3", "12.000", "0.500", "23.456", ""};
-        QTest::newRow("two seconds slower") << 3 << qint64(14000) << qint64(12000) << ",,0,0,0"
-                                            << QStringList{"", "", "3", "14.000", "2.000", "23.456", ""};
-        QTest::newRow("struck out, period lap") << 4 << qint64(12000) << qint64(12000) << ",,1,1,0"
-                                                << QStringList{"無", "", "4", "12.000", "0.000", "23.456", "P"};
-        QTest::newRow("struck-out period wins over P") << 4 << qint64(12000) << qint64(12000) << ",,0,1,1"
-                                                       << QStringList{"", "", "4", "12.000", "0.000", "23.456", "無"};
-        QTest::newRow("restart row") << 0 << qint64(0) << qint64(12000) << ",,0,0,0"
-                                     << QStringList{"", "", "", "", "", ast, ""};
+        // clang-format off
+        QTest::newRow("first lap: no difference") << 1 << qint64(12345) << qint64(12345) << "1,1,0,0,0" << QStringList{"(1)", "[1]", "1", "12.345", "", "23.456", ""};
+        QTest::newRow("second lap faster: negative difference") << 2 << qint64(11111) << qint64(12345) << ",2,0,0,0" << QStringList{"", "[2]", "2", "11.111", "-1.234", "23.456", ""};
+        QTest::newRow("half a second slower") << 3 << qint64(12000) << qint64(11500) << ",,0,0,0" << QStringList{"", "", "3", "12.000", "0.500", "23.456", ""};
+        QTest::newRow("two seconds slower") << 3 << qint64(14000) << qint64(12000) << ",,0,0,0" << QStringList{"", "", "3", "14.000", "2.000", "23.456", ""};
+        QTest::newRow("struck out, period lap") << 4 << qint64(12000) << qint64(12000) << ",,1,1,0" << QStringList{"無", "", "4", "12.000", "0.000", "23.456", "P"};
+        QTest::newRow("struck-out period wins over P") << 4 << qint64(12000) << qint64(12000) << ",,0,1,1" << QStringList{"", "", "4", "12.000", "0.000", "23.456", "無"};
+        QTest::newRow("restart row") << 0 << qint64(0) << qint64(12000) << ",,0,0,0" << QStringList{"", "", "", "", "", ast, ""};
+        // clang-format on
     }
     void lapCells()
     {

@@ -137,13 +137,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allRiders");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("row");
+        // clang-format off
         QTest::newRow("one rider, n = 2") << false << 2 << "10:01:32.500 2-3 20.500 10.250 10.000 10.500";
-        QTest::newRow("one rider, n = 5")
-            << false << 5 << "10:01:56.500 1-5 56.500 11.300 12.000 12.000 10.000 10.500 12.000";
-        QTest::newRow("all riders, n = 2")
-            << true << 2 << "1000001 山田 太郎 2-3 20.500 10.250 10.000 10.500 10:01:32.500";
-        QTest::newRow("all riders, n = 5")
-            << true << 5 << "1000001 山田 太郎 1-5 56.500 11.300 12.000 12.000 10.000 10.500 12.000 10:01:56.500";
+        QTest::newRow("one rider, n = 5") << false << 5 << "10:01:56.500 1-5 56.500 11.300 12.000 12.000 10.000 10.500 12.000";
+        QTest::newRow("all riders, n = 2") << true << 2 << "1000001 山田 太郎 2-3 20.500 10.250 10.000 10.500 10:01:32.500";
+        QTest::newRow("all riders, n = 5") << true << 5 << "1000001 山田 太郎 1-5 56.500 11.300 12.000 12.000 10.000 10.500 12.000 10:01:56.500";
+        // clang-format on
     }
     void clapLayouts()
     {

@@ -81,11 +81,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("clap");
         QTest::addColumn<QString>("url");
+        // clang-format off
         QTest::newRow("laps") << false << kAddress;
         QTest::newRow("consecutive laps") << true << kAddress;
-        QTest::newRow("laps, a long name")
-            << false << QStringLiteral("http://timing-pc.my-practice-track.example:65535/");
+        QTest::newRow("laps, a long name") << false << QStringLiteral("http://timing-pc.my-practice-track.example:65535/");
         QTest::newRow("no view") << false << QString();
+        // clang-format on
     }
     void reportFooter()
     {

@@ -79,14 +79,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("written");
-        QTest::newRow("suffix added") << "UsersResult0123456"
-                                      << "UsersResult0123456.CSV";
-        QTest::newRow("upper case kept") << "a.CSV"
-                                         << "a.CSV";
-        QTest::newRow("any case") << "a.Csv"
-                                  << "a.Csv";
-        QTest::newRow("csv without a dot") << "resultscsv"
-                                           << "resultscsv";
+        // clang-format off
+        QTest::newRow("suffix added") << "UsersResult0123456" << "UsersResult0123456.CSV";
+        QTest::newRow("upper case kept") << "a.CSV" << "a.CSV";
+        QTest::newRow("any case") << "a.Csv" << "a.Csv";
+        QTest::newRow("csv without a dot") << "resultscsv" << "resultscsv";
+        // clang-format on
     }
     void fileNames()
     {

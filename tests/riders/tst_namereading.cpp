@@ -18,14 +18,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("half");
-        QTest::newRow("voiced and semi-voiced") << "ガパヴ"
-                                                << "ｶﾞﾊﾟｳﾞ";
-        QTest::newRow("small kana and long vowel") << "ショーッ"
-                                                   << "ｼｮｰｯ";
-        QTest::newRow("hiragana") << "さくら"
-                                  << "ｻｸﾗ";
-        QTest::newRow("half-width and latin stay") << "ｱA1"
-                                                   << "ｱA1";
+        // clang-format off
+        QTest::newRow("voiced and semi-voiced") << "ガパヴ" << "ｶﾞﾊﾟｳﾞ";
+        QTest::newRow("small kana and long vowel") << "ショーッ" << "ｼｮｰｯ";
+        QTest::newRow("hiragana") << "さくら" << "ｻｸﾗ";
+        QTest::newRow("half-width and latin stay") << "ｱA1" << "ｱA1";
+        // clang-format on
     }
     void halfWidth()
     {
@@ -48,22 +46,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reading");
-        QTest::newRow("山田太郎") << "山田太郎"
-                                  << "ﾔﾏﾀﾞﾀﾛｳ";
-        QTest::newRow("佐藤花子") << "佐藤花子"
-                                  << "ｻﾄｳﾊﾅｺ";
-        QTest::newRow("鈴木一郎") << "鈴木一郎"
-                                  << "ｽｽﾞｷｲﾁﾛｳ";
-        QTest::newRow("高橋 (space)") << "高橋　健太"
-                                      << "ﾀｶﾊｼｹﾝﾀ";
-        QTest::newRow("田中美咲") << "田中美咲"
-                                  << "ﾀﾅｶﾐｻｷ";
-        QTest::newRow("渡辺") << "渡辺"
-                              << "ﾜﾀﾅﾍﾞ";
-        QTest::newRow("中村翔太") << "中村翔太"
-                                  << "ﾅｶﾑﾗｼｮｳﾀ";
-        QTest::newRow("斎藤さくら") << "斎藤さくら"
-                                    << "ｻｲﾄｳｻｸﾗ";
+        // clang-format off
+        QTest::newRow("山田太郎") << "山田太郎" << "ﾔﾏﾀﾞﾀﾛｳ";
+        QTest::newRow("佐藤花子") << "佐藤花子" << "ｻﾄｳﾊﾅｺ";
+        QTest::newRow("鈴木一郎") << "鈴木一郎" << "ｽｽﾞｷｲﾁﾛｳ";
+        QTest::newRow("高橋 (space)") << "高橋　健太" << "ﾀｶﾊｼｹﾝﾀ";
+        QTest::newRow("田中美咲") << "田中美咲" << "ﾀﾅｶﾐｻｷ";
+        QTest::newRow("渡辺") << "渡辺" << "ﾜﾀﾅﾍﾞ";
+        QTest::newRow("中村翔太") << "中村翔太" << "ﾅｶﾑﾗｼｮｳﾀ";
+        QTest::newRow("斎藤さくら") << "斎藤さくら" << "ｻｲﾄｳｻｸﾗ";
+        // clang-format on
     }
     void commonNames()
     {

@@ -61,30 +61,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("admin");
         QTest::addColumn<QString>("registration");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("empty") << ""
-                               << "99"
-                               << "99" << false;
-        QTest::newRow("zero") << "0"
-                              << "99"
-                              << "0" << false;
-        QTest::newRow("spaces") << "  "
-                                << "99"
-                                << "99" << false;
-        QTest::newRow("a number") << "12"
-                                  << "12"
-                                  << "12" << false;
-        QTest::newRow("negative") << "-3"
-                                  << "-3"
-                                  << "-3" << false;
-        QTest::newRow("leading zero") << "07"
-                                      << "7"
-                                      << "7" << false;
-        QTest::newRow("letters") << "ab"
-                                 << ""
-                                 << "" << true;
-        QTest::newRow("too large for the column") << "40000"
-                                                  << ""
-                                                  << "" << true;
+        // clang-format off
+        QTest::newRow("empty") << "" << "99" << "99" << false;
+        QTest::newRow("zero") << "0" << "99" << "0" << false;
+        QTest::newRow("spaces") << "  " << "99" << "99" << false;
+        QTest::newRow("a number") << "12" << "12" << "12" << false;
+        QTest::newRow("negative") << "-3" << "-3" << "-3" << false;
+        QTest::newRow("leading zero") << "07" << "7" << "7" << false;
+        QTest::newRow("letters") << "ab" << "" << "" << true;
+        QTest::newRow("too large for the column") << "40000" << "" << "" << true;
+        // clang-format on
     }
     void numberRules()
     {
@@ -108,18 +94,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("yesterday");
-        QTest::newRow("number 0 is 99") << "0"
-                                        << "B" << kToday << "New|ﾆｭｰ|99|B|pw|N|Y"
-                                        << "New|B"
-                                        << "Old|A";
-        QTest::newRow("empty number is 99, empty class is -") << ""
-                                                              << "" << kToday << "New|ﾆｭｰ|99|-|pw|N|Y"
-                                                              << "New|-"
-                                                              << "Old|A";
-        QTest::newRow("another calendar day renames that day too") << "8"
-                                                                   << "C" << kYesterday << "New|ﾆｭｰ|8|C|pw|N|Y"
-                                                                   << "New|C"
-                                                                   << "New|C";
+        // clang-format off
+        QTest::newRow("number 0 is 99") << "0" << "B" << kToday << "New|ﾆｭｰ|99|B|pw|N|Y" << "New|B" << "Old|A";
+        QTest::newRow("empty number is 99, empty class is -") << "" << "" << kToday << "New|ﾆｭｰ|99|-|pw|N|Y" << "New|-" << "Old|A";
+        QTest::newRow("another calendar day renames that day too") << "8" << "C" << kYesterday << "New|ﾆｭｰ|8|C|pw|N|Y" << "New|C" << "New|C";
+        // clang-format on
     }
     void save()
     {
@@ -227,22 +206,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box1");
         QTest::addColumn<QString>("box2");
         QTest::addColumn<QString>("password");
-        QTest::newRow("unchanged boxes keep it") << "abc"
-                                                 << "abc"
-                                                 << "abc"
-                                                 << "abc";
-        QTest::newRow("a new password in both") << "abc"
-                                                << "xyz"
-                                                << "xyz"
-                                                << "xyz";
-        QTest::newRow("both cleared removes it") << "abc"
-                                                 << ""
-                                                 << ""
-                                                 << "";
-        QTest::newRow("boxes differ: stored stays") << "abc"
-                                                    << "xyz"
-                                                    << "xy"
-                                                    << "abc";
+        // clang-format off
+        QTest::newRow("unchanged boxes keep it") << "abc" << "abc" << "abc" << "abc";
+        QTest::newRow("a new password in both") << "abc" << "xyz" << "xyz" << "xyz";
+        QTest::newRow("both cleared removes it") << "abc" << "" << "" << "";
+        QTest::newRow("boxes differ: stored stays") << "abc" << "xyz" << "xy" << "abc";
+        // clang-format on
     }
     void personalSettings()
     {

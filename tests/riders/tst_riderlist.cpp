@@ -56,81 +56,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("exported line, CP932 name") << file({"2000002,7,佐藤 花子,ｻﾄｳﾊﾅｺ,Y,N,ｸﾗｽB,pw,0,1,"})
-                                                   << QStringList{"2000002,7,佐藤 花子,ｻﾄｳﾊﾅｺ,Y,N,ｸﾗｽB,pw,0,1"}
-                                                   << "ライダーリストを取り込みました: 1 人追加。";
-        QTest::newRow("registered transponder skipped, rider unchanged")
-            << file({"1000001,9,Other,,N,N,-,,1,1,"}) << QStringList{}
-            << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID 1000001 は登録済みです";
-        QTest::newRow("numbers") << file({"2000001,40000,a,,Y,Y,-,,0,0,", "2000002,abc,b,,Y,Y,-,,0,0,",
-                                          "2000003,,c,,Y,Y,-,,0,0,", "2000004,-3,d,,Y,Y,-,,0,0,"})
-                                 << QStringList{"2000001,32767,a,,Y,Y,-,,0,0", "2000002,99,b,,Y,Y,-,,0,0",
-                                                "2000003,99,c,,Y,Y,-,,0,0", "2000004,-3,d,,Y,Y,-,,0,0"}
-                                 << "ライダーリストを取り込みました: 4 人追加。";
-        QTest::newRow("fields cut to their limits")
-            << file({"200000512,1," + QString(35, u'名') + "," + QString(45, u'ﾖ') + ",YES,NO," + QString(25, u'C') +
-                     ",12345678901,01,10,"})
-            << QStringList{"2000005,1," + QString(30, u'名') + "," + QString(40, u'ﾖ') + ",Y,N," + QString(20, u'C') +
-                           ",1234567890,0,1"}
-            << "ライダーリストを取り込みました: 1 人追加。\n2 行目: TPID 200000512 を 2000005 に切りました、"
-               "氏名を 30 文字に切りました、読みを 40 文字に切りました、処理を 1 文字に切りました、"
-               "登録を 1 文字に切りました、クラスを 20 文字に切りました、パスワードを 10 文字に切りました、"
-               "表示を 1 文字に切りました、音声を 1 文字に切りました";
-        QTest::newRow("uncut TPID not found, cut one is: skipped and counted")
-            << file({"100000199,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
-            << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID 1000001 は登録済みです";
-        QTest::newRow("a TPID twice in the file: the first one counts")
-            << file({"2000002,1,first,,Y,Y,-,,0,0,", "2000002,2,second,,Y,Y,-,,0,0,", "2000003,3,third,,Y,Y,-,,0,0,"})
-            << QStringList{"2000002,1,first,,Y,Y,-,,0,0", "2000003,3,third,,Y,Y,-,,0,0"}
-            << "ライダーリストを取り込みました: 2 人追加、1 行を飛ばしました。\n3 行目: TPID 2000002 は 2 行目と重複しています";
-        QTest::newRow("short line: skipped whole, never half-imported")
-            << file({"2000002,4,Short", "2000003,4,x,,Y,Y,-,,0,0,"}) << QStringList{"2000003,4,x,,Y,Y,-,,0,0"}
-            << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が足りません（3 / 10 項目）";
-        QTest::newRow("empty flags are ON, stored '0'")
-            << file({"2000002,1,x,,Y,Y,-,,,,", "2000003,1,y,,Y,Y,-,,1,,", "2000004,1,z,,Y,Y,-,,x,1,"})
-            << QStringList{"2000002,1,x,,Y,Y,-,,0,0", "2000003,1,y,,Y,Y,-,,1,0", "2000004,1,z,,Y,Y,-,,0,1"}
-            << "ライダーリストを取り込みました: 3 人追加。";
-        QTest::newRow("a comma in a name: skipped, not shifted")
-            << file({"2000002,1,佐藤,花子,ｻﾄｳ,Y,Y,-,,0,0,", "2000003,1,x,,Y,Y,-,,0,0,"})
-            << QStringList{"2000003,1,x,,Y,Y,-,,0,0"}
-            << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が多すぎます（11 / 10 "
-               "項目。氏名などにカンマがありませんか）";
-        QTest::newRow("quotes stored as typed") << file({"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0,"})
-                                                << QStringList{"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0"}
-                                                << "ライダーリストを取り込みました: 1 人追加。";
-        QTest::newRow("lines without a comma, empty lines")
-            << file({"garbage", "", "2000002,1,x,,Y,Y,-,,0,0,"}) << QStringList{"2000002,1,x,,Y,Y,-,,0,0"}
-            << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が足りません（1 / 10 項目）";
+        // clang-format off
+        QTest::newRow("exported line, CP932 name") << file({"2000002,7,佐藤 花子,ｻﾄｳﾊﾅｺ,Y,N,ｸﾗｽB,pw,0,1,"}) << QStringList{"2000002,7,佐藤 花子,ｻﾄｳﾊﾅｺ,Y,N,ｸﾗｽB,pw,0,1"} << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("registered transponder skipped, rider unchanged") << file({"1000001,9,Other,,N,N,-,,1,1,"}) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID 1000001 は登録済みです";
+        QTest::newRow("numbers") << file({"2000001,40000,a,,Y,Y,-,,0,0,", "2000002,abc,b,,Y,Y,-,,0,0,", "2000003,,c,,Y,Y,-,,0,0,", "2000004,-3,d,,Y,Y,-,,0,0,"}) << QStringList{"2000001,32767,a,,Y,Y,-,,0,0", "2000002,99,b,,Y,Y,-,,0,0", "2000003,99,c,,Y,Y,-,,0,0", "2000004,-3,d,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 4 人追加。";
+        QTest::newRow("fields cut to their limits") << file({"200000512,1," + QString(35, u'名') + "," + QString(45, u'ﾖ') + ",YES,NO," + QString(25, u'C') + ",12345678901,01,10,"}) << QStringList{"2000005,1," + QString(30, u'名') + "," + QString(40, u'ﾖ') + ",Y,N," + QString(20, u'C') + ",1234567890,0,1"} << "ライダーリストを取り込みました: 1 人追加。\n2 行目: TPID 200000512 を 2000005 に切りました、" "氏名を 30 文字に切りました、読みを 40 文字に切りました、処理を 1 文字に切りました、" "登録を 1 文字に切りました、クラスを 20 文字に切りました、パスワードを 10 文字に切りました、" "表示を 1 文字に切りました、音声を 1 文字に切りました";
+        QTest::newRow("uncut TPID not found, cut one is: skipped and counted") << file({"100000199,1,x,,Y,Y,-,,0,0,"}) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID 1000001 は登録済みです";
+        QTest::newRow("a TPID twice in the file: the first one counts") << file({"2000002,1,first,,Y,Y,-,,0,0,", "2000002,2,second,,Y,Y,-,,0,0,", "2000003,3,third,,Y,Y,-,,0,0,"}) << QStringList{"2000002,1,first,,Y,Y,-,,0,0", "2000003,3,third,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 2 人追加、1 行を飛ばしました。\n3 行目: TPID 2000002 は 2 行目と重複しています";
+        QTest::newRow("short line: skipped whole, never half-imported") << file({"2000002,4,Short", "2000003,4,x,,Y,Y,-,,0,0,"}) << QStringList{"2000003,4,x,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が足りません（3 / 10 項目）";
+        QTest::newRow("empty flags are ON, stored '0'") << file({"2000002,1,x,,Y,Y,-,,,,", "2000003,1,y,,Y,Y,-,,1,,", "2000004,1,z,,Y,Y,-,,x,1,"}) << QStringList{"2000002,1,x,,Y,Y,-,,0,0", "2000003,1,y,,Y,Y,-,,1,0", "2000004,1,z,,Y,Y,-,,0,1"} << "ライダーリストを取り込みました: 3 人追加。";
+        QTest::newRow("a comma in a name: skipped, not shifted") << file({"2000002,1,佐藤,花子,ｻﾄｳ,Y,Y,-,,0,0,", "2000003,1,x,,Y,Y,-,,0,0,"}) << QStringList{"2000003,1,x,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が多すぎます（11 / 10 " "項目。氏名などにカンマがありませんか）";
+        QTest::newRow("quotes stored as typed") << file({"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0,"}) << QStringList{"2000002,1,O'Brien \"Rocket\",ｵﾌﾞﾗｲｴﾝ,Y,Y,-,it's,0,0"} << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("lines without a comma, empty lines") << file({"garbage", "", "2000002,1,x,,Y,Y,-,,0,0,"}) << QStringList{"2000002,1,x,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 1 人追加、1 行を飛ばしました。\n2 行目: 項目が足りません（1 / 10 項目）";
         // A TPID must be a transponder code as the decoder reads one (7
         // digits or more, or 9991): anything else could never be timed.
-        QTest::newRow("TPID: empty") << file({",1,x,,Y,Y,-,,0,0,"}) << QStringList{}
-                               << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID がありません";
-        QTest::newRow("TPID: letters") << file({"20000A2,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
-                                 << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
-                                    "TPID「20000A2」はトランスポンダー番号ではありません（数字7桁以上）";
-        QTest::newRow("TPID: too short") << file({"12345,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
-                                   << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
-                                      "TPID「12345」はトランスポンダー番号ではありません（数字7桁以上）";
-        QTest::newRow("TPID: control character") << file({"2000\t002,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
-                                           << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
-                                              "TPID「2000^I002」はトランスポンダー番号ではありません（数字7桁以上）";
-        QTest::newRow("TPID: LF CR line ends")
-            << Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\n\r"
-                                            "2000002,1,x,,Y,Y,-,,0,0,\n\r2000003,1,y,,Y,Y,-,,0,0,\n\r"))
-            << QStringList{}
-            << "ライダーリストを取り込みました: 0 人追加、2 行を飛ばしました。\n"
-               "2 行目: TPID「^M2000002」はトランスポンダー番号ではありません（数字7桁以上）\n"
-               "3 行目: TPID「^M2000003」はトランスポンダー番号ではありません（数字7桁以上）";
-        QTest::newRow("TPID: full-width digits") << file({"２０００００２,1,x,,Y,Y,-,,0,0,"}) << QStringList{}
-                                           << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: "
-                                              "TPID「２０００００２」はトランスポンダー番号ではありません（数字7桁以上）";
-        QTest::newRow("TPID: 9991 is a code") << file({"9991,1,x,,Y,Y,-,,0,0,"}) << QStringList{"9991,1,x,,Y,Y,-,,0,0"}
-                                        << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("TPID: empty") << file({",1,x,,Y,Y,-,,0,0,"}) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: TPID がありません";
+        QTest::newRow("TPID: letters") << file({"20000A2,1,x,,Y,Y,-,,0,0,"}) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: " "TPID「20000A2」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: too short") << file({"12345,1,x,,Y,Y,-,,0,0,"}) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: " "TPID「12345」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: control character") << file({"2000\t002,1,x,,Y,Y,-,,0,0,"}) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: " "TPID「2000^I002」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: LF CR line ends") << Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\n\r" "2000002,1,x,,Y,Y,-,,0,0,\n\r2000003,1,y,,Y,Y,-,,0,0,\n\r")) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、2 行を飛ばしました。\n" "2 行目: TPID「^M2000002」はトランスポンダー番号ではありません（数字7桁以上）\n" "3 行目: TPID「^M2000003」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: full-width digits") << file({"２０００００２,1,x,,Y,Y,-,,0,0,"}) << QStringList{} << "ライダーリストを取り込みました: 0 人追加、1 行を飛ばしました。\n2 行目: " "TPID「２０００００２」はトランスポンダー番号ではありません（数字7桁以上）";
+        QTest::newRow("TPID: 9991 is a code") << file({"9991,1,x,,Y,Y,-,,0,0,"}) << QStringList{"9991,1,x,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 1 人追加。";
         QTest::newRow("header only") << kHeader << QStringList{} << "ライダーリストを取り込みました: 0 人追加。";
-        QTest::newRow("header with more titles, LF lines")
-            << Cp932::encode(QStringLiteral(
-                   "TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声,メモ\n2000002,1,x,,Y,Y,-,,0,0,\n"))
-            << QStringList{"2000002,1,x,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 1 人追加。";
+        QTest::newRow("header with more titles, LF lines") << Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声,メモ\n2000002,1,x,,Y,Y,-,,0,0,\n")) << QStringList{"2000002,1,x,,Y,Y,-,,0,0"} << "ライダーリストを取り込みました: 1 人追加。";
+        // clang-format on
     }
     void import()
     {
@@ -161,15 +110,12 @@ private Q_SLOTS:
     void wrongStructureImportsNothing_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        // clang-format off
         QTest::newRow("empty file") << QByteArray();
-        QTest::newRow("titles in another order") << Cp932::encode(QStringLiteral(
-            "TPNO,TPID,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n1,2000002,x,,Y,Y,-,,0,0,\r\n"));
-        QTest::newRow("nine titles") << Cp932::encode(
-            QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示\r\n2000002,1,x,,Y,Y,-,,0,\r\n"));
-        QTest::newRow("UTF-8 instead of CP932")
-            << QStringLiteral(
-                   "TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n2000002,1,x,,Y,Y,-,,0,0,\r\n")
-                   .toUtf8();
+        QTest::newRow("titles in another order") << Cp932::encode(QStringLiteral("TPNO,TPID,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n1,2000002,x,,Y,Y,-,,0,0,\r\n"));
+        QTest::newRow("nine titles") << Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示\r\n2000002,1,x,,Y,Y,-,,0,\r\n"));
+        QTest::newRow("UTF-8 instead of CP932") << QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n2000002,1,x,,Y,Y,-,,0,0,\r\n") .toUtf8();
+        // clang-format on
     }
     void wrongStructureImportsNothing()
     {
@@ -208,14 +154,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("default") << "KyteUser"
-                                 << "KyteUser.CSV";
-        QTest::newRow("csv lower case") << "/tmp/list.csv"
-                                        << "/tmp/list.csv";
-        QTest::newRow("Csv mixed case") << "/tmp/listCsv"
-                                        << "/tmp/listCsv";
-        QTest::newRow("txt") << "/tmp/list.txt"
-                             << "/tmp/list.txt.CSV";
+        // clang-format off
+        QTest::newRow("default") << "KyteUser" << "KyteUser.CSV";
+        QTest::newRow("csv lower case") << "/tmp/list.csv" << "/tmp/list.csv";
+        QTest::newRow("Csv mixed case") << "/tmp/listCsv" << "/tmp/listCsv";
+        QTest::newRow("txt") << "/tmp/list.txt" << "/tmp/list.txt.CSV";
+        // clang-format on
     }
     void fileName()
     {

@@ -133,8 +133,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("onlyUnregistered");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("empty text: everyone by tpid")
-            << "" << false << QStringList{"1000001", "1000002", "1000003", "1000004", "1000005"};
+        // clang-format off
+        QTest::newRow("empty text: everyone by tpid") << "" << false << QStringList{"1000001", "1000002", "1000003", "1000004", "1000005"};
         QTest::newRow("% is a plain character") << "%" << false << QStringList{"1000001"};
         QTest::newRow("_ is a plain character") << "A_B" << false << QStringList{"1000002"};
         QTest::newRow("\\ is a plain character") << "C\\D" << false << QStringList{"1000004"};
@@ -143,6 +143,7 @@ private Q_SLOTS:
         QTest::newRow("by transponder") << "0005" << false << QStringList{"1000005"};
         QTest::newRow("unregistered only") << "100" << true << QStringList{"1000005"};
         QTest::newRow("nothing") << "zz" << false << QStringList{};
+        // clang-format on
     }
     void search()
     {

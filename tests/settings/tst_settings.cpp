@@ -99,43 +99,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("maxt");
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("clapsu");
-        QTest::newRow("Mint 0 and empty Maxt") << "[Env]\nMint=0\nMaxt=\n"
-                                               << "5"
-                                               << "15" << 5 << 3;
-        QTest::newRow("empty Mint and Maxt 0") << "[Env]\nMint=\nMaxt=0\n"
-                                               << "5"
-                                               << "15" << 5 << 3;
-        QTest::newRow("decimal minimum") << "[Env]\nMint=3.5\nMaxt=12\n"
-                                         << "3.5"
-                                         << "12" << 5 << 3;
-        QTest::newRow("keys in any case") << "[ENV]\nmint=7\nSPEED=9\nclapsu=2\n"
-                                          << "7"
-                                          << "15" << 9 << 2;
-        QTest::newRow("CLapsu as saved") << "[Env]\nCLapsu=4\n"
-                                         << "5"
-                                         << "15" << 5 << 4;
-        QTest::newRow("not a number gives the default") << "[Env]\nSpeed=fast\nCLapsu=\n"
-                                                        << "5"
-                                                        << "15" << 5 << 3;
-        QTest::newRow("number with blanks") << "[Env]\nSpeed = 8 \n"
-                                            << "5"
-                                            << "15" << 8 << 3;
-        QTest::newRow("hexadecimal") << "[Env]\nSpeed=$A\nCLapsu=0x2\n"
-                                     << "5"
-                                     << "15" << 10 << 2;
-        QTest::newRow("number too large") << "[Env]\nSpeed=99999999999\n"
-                                          << "5"
-                                          << "15" << 5 << 3;
-        QTest::newRow("key in the wrong section") << "[Dppl]\nSpeed=1\n"
-                                                  << "5"
-                                                  << "15" << 5 << 3;
-        QTest::newRow("LF line ends") << "[Env]\nSpeed=2"
-                                      << "5"
-                                      << "15" << 2 << 3;
-        QTest::newRow("garbage lines around the keys")
-            << "\x01\x02junk\n[Env\n=7\n[Env]\nno equals sign\n\xff\xfe\xfd\nSpeed=6\n]]]\nMint=4\n"
-            << "4"
-            << "15" << 6 << 3;
+        // clang-format off
+        QTest::newRow("Mint 0 and empty Maxt") << "[Env]\nMint=0\nMaxt=\n" << "5" << "15" << 5 << 3;
+        QTest::newRow("empty Mint and Maxt 0") << "[Env]\nMint=\nMaxt=0\n" << "5" << "15" << 5 << 3;
+        QTest::newRow("decimal minimum") << "[Env]\nMint=3.5\nMaxt=12\n" << "3.5" << "12" << 5 << 3;
+        QTest::newRow("keys in any case") << "[ENV]\nmint=7\nSPEED=9\nclapsu=2\n" << "7" << "15" << 9 << 2;
+        QTest::newRow("CLapsu as saved") << "[Env]\nCLapsu=4\n" << "5" << "15" << 5 << 4;
+        QTest::newRow("not a number gives the default") << "[Env]\nSpeed=fast\nCLapsu=\n" << "5" << "15" << 5 << 3;
+        QTest::newRow("number with blanks") << "[Env]\nSpeed = 8 \n" << "5" << "15" << 8 << 3;
+        QTest::newRow("hexadecimal") << "[Env]\nSpeed=$A\nCLapsu=0x2\n" << "5" << "15" << 10 << 2;
+        QTest::newRow("number too large") << "[Env]\nSpeed=99999999999\n" << "5" << "15" << 5 << 3;
+        QTest::newRow("key in the wrong section") << "[Dppl]\nSpeed=1\n" << "5" << "15" << 5 << 3;
+        QTest::newRow("LF line ends") << "[Env]\nSpeed=2" << "5" << "15" << 2 << 3;
+        QTest::newRow("garbage lines around the keys") << "\x01\x02junk\n[Env\n=7\n[Env]\nno equals sign\n\xff\xfe\xfd\nSpeed=6\n]]]\nMint=4\n" << "4" << "15" << 6 << 3;
+        // clang-format on
     }
     void values()
     {
@@ -286,30 +263,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("loaded");
         QTest::addColumn<QString>("quoted");
-        QTest::newRow("huge Maxt") << "Maxt"
-                                   << "1e308"
-                                   << "15"
-                                   << "1e308";
-        QTest::newRow("nan Mint") << "Mint"
-                                  << "nan"
-                                  << "5" << "nan";
-        QTest::newRow("inf Maxt") << "Maxt"
-                                  << "inf"
-                                  << "15" << "inf";
-        QTest::newRow("negative Mint") << "Mint"
-                                       << "-2.5"
-                                       << "5" << "-2.5";
-        QTest::newRow("words Maxt") << "Maxt"
-                                    << "abc"
-                                    << "15" << "abc";
-        QTest::newRow("decimal Mint is fine") << "Mint"
-                                              << "3.25"
-                                              << "3.25" << "3.25";
+        // clang-format off
+        QTest::newRow("huge Maxt") << "Maxt" << "1e308" << "15" << "1e308";
+        QTest::newRow("nan Mint") << "Mint" << "nan" << "5" << "nan";
+        QTest::newRow("inf Maxt") << "Maxt" << "inf" << "15" << "inf";
+        QTest::newRow("negative Mint") << "Mint" << "-2.5" << "5" << "-2.5";
+        QTest::newRow("words Maxt") << "Maxt" << "abc" << "15" << "abc";
+        QTest::newRow("decimal Mint is fine") << "Mint" << "3.25" << "3.25" << "3.25";
         // A line of any length: the message quotes its start and says how long it is.
-        QTest::newRow("70,000 digits Maxt") << "Maxt" << QString(70000, u'9') << "15"
-                                            << QStringLiteral("99999999999999999999…（70000 文字）");
-        QTest::newRow("long Japanese Mint") << "Mint" << QString(300, u'秒') << "5"
-                                            << QString(20, u'秒') + QStringLiteral("…（300 文字）");
+        QTest::newRow("70,000 digits Maxt") << "Maxt" << QString(70000, u'9') << "15" << QStringLiteral("99999999999999999999…（70000 文字）");
+        QTest::newRow("long Japanese Mint") << "Mint" << QString(300, u'秒') << "5" << QString(20, u'秒') + QStringLiteral("…（300 文字）");
+        // clang-format on
     }
 
     void unusableLapLimits()
@@ -342,14 +306,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("command line wins") << "/tmp/a"
-                                           << "/tmp/b"
-                                           << "/tmp/a";
-        QTest::newRow("environment") << ""
-                                     << "/tmp/b/"
-                                     << "/tmp/b";
-        QTest::newRow("relative") << "track"
-                                  << "" << QDir::current().filePath(QStringLiteral("track"));
+        // clang-format off
+        QTest::newRow("command line wins") << "/tmp/a" << "/tmp/b" << "/tmp/a";
+        QTest::newRow("environment") << "" << "/tmp/b/" << "/tmp/b";
+        QTest::newRow("relative") << "track" << "" << QDir::current().filePath(QStringLiteral("track"));
+        // clang-format on
     }
     void dataDirChoice()
     {

@@ -86,12 +86,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("setClock");
         QTest::addColumn<bool>("gps");
+        // clang-format off
         QTest::newRow("clock from power-on") << QStringList{} << false << false;
         QTest::newRow("clock set to 10:00:00") << QStringList{} << true << false;
         QTest::newRow("gps") << QStringList{"--gps", "--gps-start", "1324712345"} << false << true;
         // 14:59:30 UTC: the local day changes half a minute in.
-        QTest::newRow("gps across local midnight")
-            << QStringList{"--gps", "--gps-start", "1797087570"} << false << true;
+        QTest::newRow("gps across local midnight") << QStringList{"--gps", "--gps-start", "1797087570"} << false << true;
+        // clang-format on
     }
     // A minute of simulated practice at twenty times real speed.
     void minuteOnTheTrack()

@@ -120,21 +120,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind"); // -1: no command
         QTest::addColumn<QByteArray>("id");
         QTest::addColumn<qint64>("seconds");
-        QTest::newRow("clock before any line: empty ID")
-            << QList<QByteArray>{"\x01?,,0,9,32707,\r\n"} << int(DecoderCommand::Clock) << QByteArray() << 32707LL;
-        QTest::newRow("clock with the decoder ID, in pieces")
-            << QList<QByteArray>{"\x01?,101,0", ",9,468", "00,\r", "\n"} << int(DecoderCommand::Clock)
-            << QByteArray("101") << 46800LL;
-        QTest::newRow("protocol command")
-            << QList<QByteArray>{"\x01?,101,0,37,0,\r\n"} << int(DecoderCommand::Protocol) << QByteArray("101") << 0LL;
-        QTest::newRow("noise before SOH")
-            << QList<QByteArray>{"zz\x01?,101,0,9,5,\r\n"} << int(DecoderCommand::Clock) << QByteArray("101") << 5LL;
-        QTest::newRow("clock without seconds")
-            << QList<QByteArray>{"\x01?,101,0,9,,\r\n"} << int(DecoderCommand::Unknown) << QByteArray("101") << 0LL;
-        QTest::newRow("negative seconds")
-            << QList<QByteArray>{"\x01?,101,0,9,-5,\r\n"} << int(DecoderCommand::Unknown) << QByteArray("101") << -5LL;
+        // clang-format off
+        QTest::newRow("clock before any line: empty ID") << QList<QByteArray>{"\x01?,,0,9,32707,\r\n"} << int(DecoderCommand::Clock) << QByteArray() << 32707LL;
+        QTest::newRow("clock with the decoder ID, in pieces") << QList<QByteArray>{"\x01?,101,0", ",9,468", "00,\r", "\n"} << int(DecoderCommand::Clock) << QByteArray("101") << 46800LL;
+        QTest::newRow("protocol command") << QList<QByteArray>{"\x01?,101,0,37,0,\r\n"} << int(DecoderCommand::Protocol) << QByteArray("101") << 0LL;
+        QTest::newRow("noise before SOH") << QList<QByteArray>{"zz\x01?,101,0,9,5,\r\n"} << int(DecoderCommand::Clock) << QByteArray("101") << 5LL;
+        QTest::newRow("clock without seconds") << QList<QByteArray>{"\x01?,101,0,9,,\r\n"} << int(DecoderCommand::Unknown) << QByteArray("101") << 0LL;
+        QTest::newRow("negative seconds") << QList<QByteArray>{"\x01?,101,0,9,-5,\r\n"} << int(DecoderCommand::Unknown) << QByteArray("101") << -5LL;
         QTest::newRow("no line end yet") << QList<QByteArray>{"\x01?,101,0,9,5,"} << -1 << QByteArray() << 0LL;
         QTest::newRow("not a command") << QList<QByteArray>{"hello\r\n"} << -1 << QByteArray() << 0LL;
+        // clang-format on
     }
     void commands()
     {

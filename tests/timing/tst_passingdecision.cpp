@@ -41,16 +41,13 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("totalMs");
         QTest::addColumn<QString>("totalText");
         // Limits 5.000 ... 15.000 s; the previous passing closed lap 4 of run 2 at a total of 40 s.
-        QTest::newRow("below the minimum: shortcut, next run")
-            << 4999 << PassingKind::Restart << LapStatus::Min << 0 << 3 << qint64(0) << "0.000";
-        QTest::newRow("the minimum counts")
-            << 5000 << PassingKind::Lap << LapStatus::Ok << 5 << 2 << qint64(45000) << "      45.000";
-        QTest::newRow("the maximum counts")
-            << 15000 << PassingKind::Lap << LapStatus::Ok << 5 << 2 << qint64(55000) << "      55.000";
-        QTest::newRow("above the maximum: a restart after a long gap")
-            << 15001 << PassingKind::Restart << LapStatus::Max << 0 << 3 << qint64(0) << "0.000";
-        QTest::newRow("decoder clock set back")
-            << -2000 << PassingKind::Restart << LapStatus::Min << 0 << 3 << qint64(0) << "0.000";
+        // clang-format off
+        QTest::newRow("below the minimum: shortcut, next run") << 4999 << PassingKind::Restart << LapStatus::Min << 0 << 3 << qint64(0) << "0.000";
+        QTest::newRow("the minimum counts") << 5000 << PassingKind::Lap << LapStatus::Ok << 5 << 2 << qint64(45000) << "      45.000";
+        QTest::newRow("the maximum counts") << 15000 << PassingKind::Lap << LapStatus::Ok << 5 << 2 << qint64(55000) << "      55.000";
+        QTest::newRow("above the maximum: a restart after a long gap") << 15001 << PassingKind::Restart << LapStatus::Max << 0 << 3 << qint64(0) << "0.000";
+        QTest::newRow("decoder clock set back") << -2000 << PassingKind::Restart << LapStatus::Min << 0 << 3 << qint64(0) << "0.000";
+        // clang-format on
     }
     void lapLimits()
     {
@@ -115,17 +112,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("kbest");
         QTest::addColumn<int>("ksbest");
         QTest::addColumn<int>("newOverall");
+        // clang-format off
         QTest::newRow("slower than everything") << "7" << 9500 << 9000 << 8000 << 12000 << "" << 9000 << 9500 << 8000;
         QTest::newRow("section best only") << "7" << 12500 << 9000 << 8000 << 12000 << "S" << 9000 << 12000 << 8000;
-        QTest::newRow("personal best hides the section best")
-            << "7" << 12500 << 12500 << 8000 << 12000 << "P" << 12000 << 12000 << 8000;
-        QTest::newRow("equal to own best is none")
-            << "7" << 12000 << 12000 << 8000 << 12000 << "" << 12000 << 12000 << 8000;
-        QTest::newRow("equal to the overall best is one")
-            << "7" << 12500 << 12500 << 12000 << 12000 << "O" << 12000 << 12000 << 12000;
-        QTest::newRow("first lap of the day is every best")
-            << "7" << 0 << 0 << 0 << 12000 << "O" << 12000 << 12000 << 12000;
+        QTest::newRow("personal best hides the section best") << "7" << 12500 << 12500 << 8000 << 12000 << "P" << 12000 << 12000 << 8000;
+        QTest::newRow("equal to own best is none") << "7" << 12000 << 12000 << 8000 << 12000 << "" << 12000 << 12000 << 8000;
+        QTest::newRow("equal to the overall best is one") << "7" << 12500 << 12500 << 12000 << 12000 << "O" << 12000 << 12000 << 12000;
+        QTest::newRow("first lap of the day is every best") << "7" << 0 << 0 << 0 << 12000 << "O" << 12000 << 12000 << 12000;
         QTest::newRow("no number: no bests") << "" << 0 << 0 << 0 << 12000 << "" << 0 << 0 << 0;
+        // clang-format on
     }
     void bests()
     {
@@ -190,14 +185,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("dayThreeLap");     // overall best run, 0 = none
         QTest::addColumn<QList<int>>("times");    // 2-, 3-, 4-, 5-lap
         QTest::addColumn<QString>("flags");       // p, o: run bests said
-        QTest::newRow("first run times of the day")
-            << false << 0 << 0 << QList<int>{22000, 33000, 45000, 0} << "o";
-        QTest::newRow("own best, not the day's")
-            << false << 34000 << 30000 << QList<int>{22000, 33000, 45000, 0} << "p";
-        QTest::newRow("slower than both")
-            << false << 32000 << 30000 << QList<int>{22000, 33000, 45000, 0} << "";
-        QTest::newRow("struck-out lap inside every window")
-            << true << 34000 << 30000 << QList<int>{-22000, -33000, -45000, 0} << "";
+        // clang-format off
+        QTest::newRow("first run times of the day") << false << 0 << 0 << QList<int>{22000, 33000, 45000, 0} << "o";
+        QTest::newRow("own best, not the day's") << false << 34000 << 30000 << QList<int>{22000, 33000, 45000, 0} << "p";
+        QTest::newRow("slower than both") << false << 32000 << 30000 << QList<int>{22000, 33000, 45000, 0} << "";
+        QTest::newRow("struck-out lap inside every window") << true << 34000 << 30000 << QList<int>{-22000, -33000, -45000, 0} << "";
+        // clang-format on
     }
     void consecutiveTimes()
     {
@@ -227,12 +220,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("syori");
         QTest::addColumn<QString>("ksound");
         QTest::addColumn<bool>("queued");
-        QTest::newRow("announced rider") << "Y"
-                                         << "0" << true;
-        QTest::newRow("voice processing off") << "N"
-                                              << "0" << false;
-        QTest::newRow("rider chose silence") << "Y"
-                                             << "1" << false;
+        // clang-format off
+        QTest::newRow("announced rider") << "Y" << "0" << true;
+        QTest::newRow("voice processing off") << "N" << "0" << false;
+        QTest::newRow("rider chose silence") << "Y" << "1" << false;
+        // clang-format on
     }
     void announcement()
     {
@@ -288,14 +280,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("maxt");
         QTest::addColumn<qint64>("minMs");
         QTest::addColumn<qint64>("maxMs");
-        QTest::newRow("decimals") << "3.5"
-                                  << "15.5" << qint64(3500) << qint64(15500);
-        QTest::newRow("not numbers keep the defaults") << "x"
-                                                       << "" << qint64(5000) << qint64(15000);
-        QTest::newRow("nan and huge keep the defaults") << "nan"
-                                                        << "1e308" << qint64(5000) << qint64(15000);
-        QTest::newRow("negative and infinite keep the defaults") << "-3"
-                                                                 << "inf" << qint64(5000) << qint64(15000);
+        // clang-format off
+        QTest::newRow("decimals") << "3.5" << "15.5" << qint64(3500) << qint64(15500);
+        QTest::newRow("not numbers keep the defaults") << "x" << "" << qint64(5000) << qint64(15000);
+        QTest::newRow("nan and huge keep the defaults") << "nan" << "1e308" << qint64(5000) << qint64(15000);
+        QTest::newRow("negative and infinite keep the defaults") << "-3" << "inf" << qint64(5000) << qint64(15000);
+        // clang-format on
     }
     void lapLimitsFromSettings()
     {

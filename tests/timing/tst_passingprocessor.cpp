@@ -15,22 +15,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("maxt");
         QTest::addColumn<int>("gap");
         QTest::addColumn<Kind>("kind");
-        QTest::newRow("equal to the minimum counts") << "5"
-                                                     << "15" << 5000 << Kind::Lap;
-        QTest::newRow("just below the minimum") << "5"
-                                                << "15" << 4999 << Kind::Restart;
-        QTest::newRow("equal to the maximum counts") << "5"
-                                                     << "15" << 15000 << Kind::Lap;
-        QTest::newRow("just above the maximum") << "5"
-                                                << "15" << 15001 << Kind::Restart;
-        QTest::newRow("decimal minimum") << "3.5"
-                                         << "15" << 3500 << Kind::Lap;
-        QTest::newRow("below the decimal minimum") << "3.5"
-                                                   << "15" << 3499 << Kind::Restart;
-        QTest::newRow("decoder clock set back") << "5"
-                                                << "15" << -2000 << Kind::Restart;
-        QTest::newRow("decimal maximum accepted") << "5"
-                                                  << "15.5" << 15400 << Kind::Lap;
+        // clang-format off
+        QTest::newRow("equal to the minimum counts") << "5" << "15" << 5000 << Kind::Lap;
+        QTest::newRow("just below the minimum") << "5" << "15" << 4999 << Kind::Restart;
+        QTest::newRow("equal to the maximum counts") << "5" << "15" << 15000 << Kind::Lap;
+        QTest::newRow("just above the maximum") << "5" << "15" << 15001 << Kind::Restart;
+        QTest::newRow("decimal minimum") << "3.5" << "15" << 3500 << Kind::Lap;
+        QTest::newRow("below the decimal minimum") << "3.5" << "15" << 3499 << Kind::Restart;
+        QTest::newRow("decoder clock set back") << "5" << "15" << -2000 << Kind::Restart;
+        QTest::newRow("decimal maximum accepted") << "5" << "15.5" << 15400 << Kind::Lap;
+        // clang-format on
     }
     void lapLimits()
     {
@@ -226,12 +220,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("syori");
         QTest::addColumn<QString>("ksound");
         QTest::addColumn<int>("queued"); // of a first passing and a lap
-        QTest::newRow("announced rider") << "Y"
-                                         << "0" << 2;
-        QTest::newRow("voice processing off: first passing only") << "N"
-                                                                  << "0" << 1;
-        QTest::newRow("rider chose silence: first passing only") << "Y"
-                                                                 << "1" << 1;
+        // clang-format off
+        QTest::newRow("announced rider") << "Y" << "0" << 2;
+        QTest::newRow("voice processing off: first passing only") << "N" << "0" << 1;
+        QTest::newRow("rider chose silence: first passing only") << "Y" << "1" << 1;
+        // clang-format on
     }
     void handOff()
     {

@@ -84,18 +84,13 @@ private Q_SLOTS:
             return out;
         };
         // An equal lap that equals the day's best takes the rider's best over.
+        // clang-format off
         QTest::newRow("equal lap is the overall best") << run(QStringLiteral("A"), 100000, {10000, 11000, 10000}) << 0;
         // Another rider went faster in between: the first of the equal laps stays.
-        QTest::newRow("equal lap behind another's best")
-            << run(QStringLiteral("A"), 100000, {10000, 11000}) + run(QStringLiteral("B"), 105000, {9000}) +
-                   run(QStringLiteral("A"), 200000, {10000})
-            << 0;
-        QTest::newRow("equal runs keep the first")
-            << run(QStringLiteral("A"), 100000, {10000, 10500, 12000, 10500, 10000, 12000}) << 0;
-        QTest::newRow("equal period results keep the later")
-            << run(QStringLiteral("A"), 100000, {10000, 10000, 10000, 10000}) +
-                   run(QStringLiteral("A"), 200000, {10000, 10000, 10000, 10000})
-            << 35;
+        QTest::newRow("equal lap behind another's best") << run(QStringLiteral("A"), 100000, {10000, 11000}) + run(QStringLiteral("B"), 105000, {9000}) + run(QStringLiteral("A"), 200000, {10000}) << 0;
+        QTest::newRow("equal runs keep the first") << run(QStringLiteral("A"), 100000, {10000, 10500, 12000, 10500, 10000, 12000}) << 0;
+        QTest::newRow("equal period results keep the later") << run(QStringLiteral("A"), 100000, {10000, 10000, 10000, 10000}) + run(QStringLiteral("A"), 200000, {10000, 10000, 10000, 10000}) << 35;
+        // clang-format on
     }
     void rebuildKeepsLiveTies()
     {

@@ -47,14 +47,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("duration");
         QTest::addColumn<QString>("clock");
-        QTest::newRow("2^31") << (qint64(1) << 31) << QStringLiteral("596:31:23.648")
-                              << QStringLiteral("596:31:23.648");
-        QTest::newRow("2^32 + 1") << (qint64(1) << 32) + 1 << QStringLiteral("1193:02:47.297")
-                                  << QStringLiteral("1193:02:47.297");
-        QTest::newRow("a trillion") << qint64(1000000000000) << QStringLiteral("277777:46:40.000")
-                                    << QStringLiteral("277777:46:40.000");
-        QTest::newRow("negative beyond") << -(qint64(1) << 31) - 1 << QStringLiteral("-596:31:23.649")
-                                         << QStringLiteral("-596:31:23.649");
+        // clang-format off
+        QTest::newRow("2^31") << (qint64(1) << 31) << QStringLiteral("596:31:23.648") << QStringLiteral("596:31:23.648");
+        QTest::newRow("2^32 + 1") << (qint64(1) << 32) + 1 << QStringLiteral("1193:02:47.297") << QStringLiteral("1193:02:47.297");
+        QTest::newRow("a trillion") << qint64(1000000000000) << QStringLiteral("277777:46:40.000") << QStringLiteral("277777:46:40.000");
+        QTest::newRow("negative beyond") << -(qint64(1) << 31) - 1 << QStringLiteral("-596:31:23.649") << QStringLiteral("-596:31:23.649");
+        // clang-format on
     }
     void beyond32Bits()
     {

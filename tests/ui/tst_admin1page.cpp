@@ -128,16 +128,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("file");
-        QTest::newRow("個人ｾｸｼｮﾝﾍﾞｽﾄ") << "CuteButton17"
-                                       << "sound1.wav";
-        QTest::newRow("個人ﾍﾞｽﾄ") << "CuteButton18"
-                                  << "sound2.wav";
-        QTest::newRow("全体ﾍﾞｽﾄ") << "CuteButton19"
-                                  << "sound3.wav";
-        QTest::newRow("連続Ｌａｐ個人計測ベスト") << "CuteButton22"
-                                                  << "clap.wav";
-        QTest::newRow("連続Ｌａｐ計測ベスト") << "CuteButton23"
-                                              << "clapz.wav";
+        // clang-format off
+        QTest::newRow("個人ｾｸｼｮﾝﾍﾞｽﾄ") << "CuteButton17" << "sound1.wav";
+        QTest::newRow("個人ﾍﾞｽﾄ") << "CuteButton18" << "sound2.wav";
+        QTest::newRow("全体ﾍﾞｽﾄ") << "CuteButton19" << "sound3.wav";
+        QTest::newRow("連続Ｌａｐ個人計測ベスト") << "CuteButton22" << "clap.wav";
+        QTest::newRow("連続Ｌａｐ計測ベスト") << "CuteButton23" << "clapz.wav";
+        // clang-format on
     }
 
     void playButtons()

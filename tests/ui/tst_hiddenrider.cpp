@@ -124,8 +124,8 @@ private Q_SLOTS:
     {
         Day d;
         for (int n = 2; n <= 5; ++n) {
-            const ClapReport r = ClapReportData::allRidersReport(d.w->controller()->session().db(), kMorning.today(),
-                                                                 kAllClasses, n);
+            const ClapReport r =
+                ClapReportData::allRidersReport(d.w->controller()->session().db(), kMorning.today(), kAllClasses, n);
             QStringList rows;
             for (const ClapRow &row : r.rows)
                 rows << row.tpid + row.uname;

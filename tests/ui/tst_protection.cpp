@@ -136,8 +136,9 @@ private Q_SLOTS:
                      {"MNadmin1", "Pl5", "Edit4", true},     {"MNadmin2", "Pl7", "Edit30", true}};
         for (const auto &p : pages)
             for (bool on : {false, true})
-                QTest::addRow("%s %s", p.panel, on ? "on" : "off")
-                    << p.menu << p.panel << p.box << on << (p.always || on);
+                // clang-format off
+                QTest::addRow("%s %s", p.panel, on ? "on" : "off") << p.menu << p.panel << p.box << on << (p.always || on);
+                // clang-format on
     }
 
     // Each page asks when it should; a wrong password keeps it covered and
@@ -206,8 +207,9 @@ private Q_SLOTS:
                           {Approach::Menus, "menu actions"}};
         for (const auto &p : pages)
             for (const auto &a : approaches)
-                QTest::addRow("%s %s", p.panel, a.name)
-                    << int(p.page) << p.panel << p.box << p.probe << int(a.approach);
+                // clang-format off
+                QTest::addRow("%s %s", p.panel, a.name) << int(p.page) << p.panel << p.box << p.probe << int(a.approach);
+                // clang-format on
     }
 
     // While a panel covers a page, nothing of the page can be reached: no

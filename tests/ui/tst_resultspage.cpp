@@ -115,20 +115,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ranking");
         QTest::addColumn<QStringList>("bests");
         // Without a choice everyone is ranked; the choice ranks members only.
-        QTest::newRow("none") << -1 << "DBGrid8"
-                              << "DBGrid12" << QStringList{"9.000", "10.000", "10.500", "11.000", "12.000"}
-                              << QStringList{"9.000", "10.500", "12.000"};
-        QTest::newRow("lap time") << 0 << "DBGrid8"
-                                  << "DBGrid12" << QStringList{"9.000", "10.000", "10.500", "11.000"}
-                                  << QStringList{"9.000", "10.500", "12.000"};
-        QTest::newRow("period time") << 1 << "DBGrid10"
-                                     << "DBGrid13" << QStringList{} << QStringList{};
-        QTest::newRow("2 laps") << 2 << "DBGrid15"
-                                << "DBGrid16" << QStringList{"20.000", "21.000"} << QStringList{"20.000"};
-        QTest::newRow("3 laps") << 3 << "DBGrid15"
-                                << "DBGrid16" << QStringList{"30.000"} << QStringList{"30.000"};
-        QTest::newRow("4 laps") << 4 << "DBGrid15"
-                                << "DBGrid16" << QStringList{} << QStringList{};
+        // clang-format off
+        QTest::newRow("none") << -1 << "DBGrid8" << "DBGrid12" << QStringList{"9.000", "10.000", "10.500", "11.000", "12.000"} << QStringList{"9.000", "10.500", "12.000"};
+        QTest::newRow("lap time") << 0 << "DBGrid8" << "DBGrid12" << QStringList{"9.000", "10.000", "10.500", "11.000"} << QStringList{"9.000", "10.500", "12.000"};
+        QTest::newRow("period time") << 1 << "DBGrid10" << "DBGrid13" << QStringList{} << QStringList{};
+        QTest::newRow("2 laps") << 2 << "DBGrid15" << "DBGrid16" << QStringList{"20.000", "21.000"} << QStringList{"20.000"};
+        QTest::newRow("3 laps") << 3 << "DBGrid15" << "DBGrid16" << QStringList{"30.000"} << QStringList{"30.000"};
+        QTest::newRow("4 laps") << 4 << "DBGrid15" << "DBGrid16" << QStringList{} << QStringList{};
+        // clang-format on
     }
     // The chosen pair comes to the front and shows the ranking of that choice.
     void rankingChoice()

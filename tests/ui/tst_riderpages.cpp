@@ -119,12 +119,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("cls");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("number 0 and a class") << "0"
-                                              << "GP"
-                                              << "新しい名前|ﾆｭｰ|99|GP|pw|N|Y";
-        QTest::newRow("empty number and class") << ""
-                                                << ""
-                                                << "新しい名前|ﾆｭｰ|99|-|pw|N|Y";
+        // clang-format off
+        QTest::newRow("number 0 and a class") << "0" << "GP" << "新しい名前|ﾆｭｰ|99|GP|pw|N|Y";
+        QTest::newRow("empty number and class") << "" << "" << "新しい名前|ﾆｭｰ|99|-|pw|N|Y";
+        // clang-format on
     }
     void adminSave()
     {
@@ -260,10 +258,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tpid");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("listed transponder") << "1000003"
-                                            << "1000003|鈴木 一郎|ｽｽﾞｷ|12|Y|Y|-|0|0";
-        QTest::newRow("new transponder") << "2000009"
-                                         << "2000009|鈴木 一郎|ｽｽﾞｷ|12|Y|Y|-|0|0";
+        // clang-format off
+        QTest::newRow("listed transponder") << "1000003" << "1000003|鈴木 一郎|ｽｽﾞｷ|12|Y|Y|-|0|0";
+        QTest::newRow("new transponder") << "2000009" << "2000009|鈴木 一郎|ｽｽﾞｷ|12|Y|Y|-|0|0";
+        // clang-format on
     }
     void registration()
     {
@@ -289,12 +287,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tpid");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("said");
-        QTest::newRow("empty TPID") << ""
-                                    << "1"
-                                    << "TPIDを入力してください。";
-        QTest::newRow("number not a number") << "2000009"
-                                             << "ab"
-                                             << "番号は -32768 から 32767 までの整数で入力してください。";
+        // clang-format off
+        QTest::newRow("empty TPID") << "" << "1" << "TPIDを入力してください。";
+        QTest::newRow("number not a number") << "2000009" << "ab" << "番号は -32768 から 32767 までの整数で入力してください。";
+        // clang-format on
     }
     void registrationRefusesEmptyTpidAndBadNumber()
     {
@@ -443,18 +439,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("no password: full at once, hidden") << "" << QString() << true << QStringList{"", ""} << ""
-                                                           << "|1|0/1";
-        QTest::newRow("right password, new one in both boxes") << "abc"
-                                                               << "abc" << true << QStringList{"new", "new"} << ""
-                                                               << "new|1|0/1";
-        QTest::newRow("boxes differ: password kept, choices saved") << "abc"
-                                                                    << "abc" << true << QStringList{"new", "neu"} << ""
-                                                                    << "abc|1|0/1";
-        QTest::newRow("wrong password: compact, nothing written")
-            << "abc"
-            << "zzz" << false << QStringList{} << "パスワードが違います。"
-            << "abc|0|0/0";
+        // clang-format off
+        QTest::newRow("no password: full at once, hidden") << "" << QString() << true << QStringList{"", ""} << "" << "|1|0/1";
+        QTest::newRow("right password, new one in both boxes") << "abc" << "abc" << true << QStringList{"new", "new"} << "" << "new|1|0/1";
+        QTest::newRow("boxes differ: password kept, choices saved") << "abc" << "abc" << true << QStringList{"new", "neu"} << "" << "abc|1|0/1";
+        QTest::newRow("wrong password: compact, nothing written") << "abc" << "zzz" << false << QStringList{} << "パスワードが違います。" << "abc|0|0/0";
+        // clang-format on
     }
     void personalSettings()
     {

@@ -16,34 +16,15 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("text");
         const QColor yellow(242, 254, 22), white(253, 253, 253), blue(56, 54, 120), red(255, 6, 0), grey(140, 140, 140),
             pink(253, 157, 232);
-        QTest::newRow("run start") << "0"
-                                   << "0"
-                                   << "0"
-                                   << "0" << yellow << blue;
-        QTest::newRow("lap") << "3"
-                             << "0"
-                             << "0"
-                             << "0" << white << blue;
-        QTest::newRow("run start ending a period") << "0"
-                                                   << "1"
-                                                   << "0"
-                                                   << "0" << red << white;
-        QTest::newRow("struck lap") << "3"
-                                    << "0"
-                                    << "1"
-                                    << "0" << white << grey;
-        QTest::newRow("struck lap ending a period") << "3"
-                                                    << "1"
-                                                    << "1"
-                                                    << "0" << white << grey;
-        QTest::newRow("struck period") << "3"
-                                       << "1"
-                                       << "1"
-                                       << "1" << red << pink;
-        QTest::newRow("compared as text") << "00"
-                                          << "0"
-                                          << "0"
-                                          << "0" << white << blue;
+        // clang-format off
+        QTest::newRow("run start") << "0" << "0" << "0" << "0" << yellow << blue;
+        QTest::newRow("lap") << "3" << "0" << "0" << "0" << white << blue;
+        QTest::newRow("run start ending a period") << "0" << "1" << "0" << "0" << red << white;
+        QTest::newRow("struck lap") << "3" << "0" << "1" << "0" << white << grey;
+        QTest::newRow("struck lap ending a period") << "3" << "1" << "1" << "0" << white << grey;
+        QTest::newRow("struck period") << "3" << "1" << "1" << "1" << red << pink;
+        QTest::newRow("compared as text") << "00" << "0" << "0" << "0" << white << blue;
+        // clang-format on
     }
     void rowColour()
     {

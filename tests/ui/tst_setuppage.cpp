@@ -21,7 +21,7 @@
 namespace {
 
 // A setting by its key, as text.
-QString valueOf(const Settings &s, const QString &key)
+QString valueOf(const Settings &settings, const QString &key)
 {
     static const std::map<QString, std::function<QString(const Settings &)>> keys{
         {"Name", [](const Settings &s) { return QString::number(s.Name); }},
@@ -44,7 +44,7 @@ QString valueOf(const Settings &s, const QString &key)
         {"Wsclapz", [](const Settings &s) { return s.Wsclapz; }},
         {"PeriodTime", [](const Settings &s) { return QString::number(s.PeriodTime); }},
     };
-    return keys.at(key)(s);
+    return keys.at(key)(settings);
 }
 
 } // namespace
@@ -70,74 +70,25 @@ private Q_SLOTS:
         QTest::addColumn<double>("lap");
         QTest::addColumn<QString>("said");
         const QByteArray rider("1000001");
-        QTest::newRow("名前") << "CBname"
-                              << "click"
-                              << "Name"
-                              << "1" << QStringList{} << rider << 10.0 << "ｱ選手,";
-        QTest::newRow("呼称") << "Edit3"
-                              << "type くん"
-                              << "Keisyo"
-                              << "くん" << QStringList{"Name"} << rider << 10.0 << "ｱくん,";
-        QTest::newRow("ナンバー") << "CBtpno"
-                                  << "click"
-                                  << "Num"
-                                  << "1" << QStringList{} << rider << 10.0 << "7ﾊﾞﾝ、";
-        QTest::newRow("周回数") << "CBsyuu"
-                                << "click"
-                                << "Syuu"
-                                << "1" << QStringList{} << rider << 10.0 << "1周目,";
-        QTest::newRow("ショートカット有り") << "RGshort"
-                                            << "radio 0"
-                                            << "Short"
-                                            << "0" << QStringList{} << rider << 3.0 << "ショートカット";
-        QTest::newRow("最小ラップ") << "Edmin"
-                                    << "type 2.5"
-                                    << "Mint"
-                                    << "2.5" << QStringList{"Short"} << rider << 3.0 << "!ショートカット";
-        QTest::newRow("最大ラップ") << "Edmax"
-                                    << "type 8"
-                                    << "Maxt"
-                                    << "8" << QStringList{"Start"} << rider << 10.0 << "計測開始";
-        QTest::newRow("計測開始有り") << "RGstart"
-                                      << "radio 0"
-                                      << "Start"
-                                      << "0" << QStringList{} << rider << 20.0 << "計測開始";
-        QTest::newRow("未登録") << "Edmito"
-                                << "type だれ？"
-                                << "Mitouroku"
-                                << "だれ？" << QStringList{} << QByteArray("7777777") << 10.0 << "だれ？";
-        QTest::newRow("個人ベスト") << "CBPbest"
-                                    << "click"
-                                    << "Best"
-                                    << "1" << QStringList{} << rider << 10.0 << "";
-        QTest::newRow("個人ベスト文") << "Edpbest"
-                                      << "type ｲｲﾈ"
-                                      << "Wsbest"
-                                      << "ｲｲﾈ" << QStringList{} << rider << 10.0 << "";
-        QTest::newRow("連続全体ベスト") << "CBclapz"
-                                        << "click"
-                                        << "Clapbestz"
-                                        << "1" << QStringList{} << rider << 10.0 << "";
-        QTest::newRow("連続全体ベスト音") << "RGsoundclapz"
-                                          << "radio 1"
-                                          << "Sndchoiceclapz"
-                                          << "1" << QStringList{} << rider << 10.0 << "";
-        QTest::newRow("連続全体ベスト文") << "Edclapanaz"
-                                          << "type ﾊﾔｲ"
-                                          << "Wsclapz"
-                                          << "ﾊﾔｲ" << QStringList{} << rider << 10.0 << "";
-        QTest::newRow("計測処理 全員") << "RGpayd"
-                                       << "radio 1"
-                                       << "Pay"
-                                       << "1" << QStringList{} << rider << 10.0 << "";
-        QTest::newRow("秒読み") << "RGyomibyo"
-                                << "radio 1"
-                                << "Times"
-                                << "1" << QStringList{} << rider << 10.0 << "";
-        QTest::newRow("ピリオド時間") << "Edit36"
-                                      << "type 240"
-                                      << "PeriodTime"
-                                      << "240" << QStringList{} << rider << 10.0 << "";
+        // clang-format off
+        QTest::newRow("名前") << "CBname" << "click" << "Name" << "1" << QStringList{} << rider << 10.0 << "ｱ選手,";
+        QTest::newRow("呼称") << "Edit3" << "type くん" << "Keisyo" << "くん" << QStringList{"Name"} << rider << 10.0 << "ｱくん,";
+        QTest::newRow("ナンバー") << "CBtpno" << "click" << "Num" << "1" << QStringList{} << rider << 10.0 << "7ﾊﾞﾝ、";
+        QTest::newRow("周回数") << "CBsyuu" << "click" << "Syuu" << "1" << QStringList{} << rider << 10.0 << "1周目,";
+        QTest::newRow("ショートカット有り") << "RGshort" << "radio 0" << "Short" << "0" << QStringList{} << rider << 3.0 << "ショートカット";
+        QTest::newRow("最小ラップ") << "Edmin" << "type 2.5" << "Mint" << "2.5" << QStringList{"Short"} << rider << 3.0 << "!ショートカット";
+        QTest::newRow("最大ラップ") << "Edmax" << "type 8" << "Maxt" << "8" << QStringList{"Start"} << rider << 10.0 << "計測開始";
+        QTest::newRow("計測開始有り") << "RGstart" << "radio 0" << "Start" << "0" << QStringList{} << rider << 20.0 << "計測開始";
+        QTest::newRow("未登録") << "Edmito" << "type だれ？" << "Mitouroku" << "だれ？" << QStringList{} << QByteArray("7777777") << 10.0 << "だれ？";
+        QTest::newRow("個人ベスト") << "CBPbest" << "click" << "Best" << "1" << QStringList{} << rider << 10.0 << "";
+        QTest::newRow("個人ベスト文") << "Edpbest" << "type ｲｲﾈ" << "Wsbest" << "ｲｲﾈ" << QStringList{} << rider << 10.0 << "";
+        QTest::newRow("連続全体ベスト") << "CBclapz" << "click" << "Clapbestz" << "1" << QStringList{} << rider << 10.0 << "";
+        QTest::newRow("連続全体ベスト音") << "RGsoundclapz" << "radio 1" << "Sndchoiceclapz" << "1" << QStringList{} << rider << 10.0 << "";
+        QTest::newRow("連続全体ベスト文") << "Edclapanaz" << "type ﾊﾔｲ" << "Wsclapz" << "ﾊﾔｲ" << QStringList{} << rider << 10.0 << "";
+        QTest::newRow("計測処理 全員") << "RGpayd" << "radio 1" << "Pay" << "1" << QStringList{} << rider << 10.0 << "";
+        QTest::newRow("秒読み") << "RGyomibyo" << "radio 1" << "Times" << "1" << QStringList{} << rider << 10.0 << "";
+        QTest::newRow("ピリオド時間") << "Edit36" << "type 240" << "PeriodTime" << "240" << QStringList{} << rider << 10.0 << "";
+        // clang-format on
     }
 
     void controlReachesTheAnnouncement()
@@ -199,25 +150,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("最小ラップ") << "Edmin"
-                                    << "5秒"
-                                    << "5";
-        QTest::newRow("最小ラップ 負") << "Edmin"
-                                       << "-1"
-                                       << "5";
-        QTest::newRow("最大ラップ") << "Edmax"
-                                    << "abc"
-                                    << "15";
+        // clang-format off
+        QTest::newRow("最小ラップ") << "Edmin" << "5秒" << "5";
+        QTest::newRow("最小ラップ 負") << "Edmin" << "-1" << "5";
+        QTest::newRow("最大ラップ") << "Edmax" << "abc" << "15";
         // Zero seconds would make every passing a restart.
-        QTest::newRow("最大ラップ 0") << "Edmax"
-                                      << "0"
-                                      << "15";
-        QTest::newRow("ピリオド時間") << "Edit36"
-                                      << "3.5"
-                                      << "300";
-        QTest::newRow("周毎") << "Edsyu"
-                              << "0"
-                              << "1";
+        QTest::newRow("最大ラップ 0") << "Edmax" << "0" << "15";
+        QTest::newRow("ピリオド時間") << "Edit36" << "3.5" << "300";
+        QTest::newRow("周毎") << "Edsyu" << "0" << "1";
+        // clang-format on
     }
 
     void numberFieldsRefuseText()

@@ -222,22 +222,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("interfaceName");
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("rank");
-        QTest::newRow("home router") << "wlan0"
-                                     << "192.168.1.20" << 0;
-        QTest::newRow("10/8") << "eth0"
-                              << "10.1.2.3" << 0;
-        QTest::newRow("172.16/12") << "eth0"
-                                   << "172.31.255.1" << 0;
-        QTest::newRow("172.32 is public") << "eth0"
-                                          << "172.32.0.1" << 1;
-        QTest::newRow("public") << "eth0"
-                                << "203.0.113.5" << 1;
-        QTest::newRow("docker bridge") << "docker0"
-                                       << "172.17.0.1" << 2;
-        QTest::newRow("libvirt bridge") << "virbr0"
-                                        << "192.168.122.1" << 2;
-        QTest::newRow("link-local") << "eth1"
-                                    << "169.254.10.10" << 2;
+        // clang-format off
+        QTest::newRow("home router") << "wlan0" << "192.168.1.20" << 0;
+        QTest::newRow("10/8") << "eth0" << "10.1.2.3" << 0;
+        QTest::newRow("172.16/12") << "eth0" << "172.31.255.1" << 0;
+        QTest::newRow("172.32 is public") << "eth0" << "172.32.0.1" << 1;
+        QTest::newRow("public") << "eth0" << "203.0.113.5" << 1;
+        QTest::newRow("docker bridge") << "docker0" << "172.17.0.1" << 2;
+        QTest::newRow("libvirt bridge") << "virbr0" << "192.168.122.1" << 2;
+        QTest::newRow("link-local") << "eth1" << "169.254.10.10" << 2;
+        // clang-format on
     }
     void addressOrder()
     {
@@ -275,11 +269,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("membersOnly");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("ucs");
-        QTest::newRow("all, oldest first")
-            << false << "" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "11", "12", "13", "14"};
+        // clang-format off
+        QTest::newRow("all, oldest first") << false << "" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "11", "12", "13", "14"};
         QTest::newRow("members only") << true << "" << QStringList{"1", "2", "3", "4", "5", "11", "12", "13", "14"};
         QTest::newRow("after and limit") << false << "?after=5&limit=3" << QStringList{"6", "7", "8"};
         QTest::newRow("after the last") << false << "?after=14" << QStringList{};
+        // clang-format on
     }
     // The measurement screen's passing list, the other way round.
     void passings()
@@ -337,33 +332,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("timeKey");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("times");
-        QTest::newRow("lap") << "/api/rankings?kind=lap"
-                             << "ltime" << QStringList{"A", "A", "D12", "D12", "D12", "A", "A"}
-                             << QStringList{"11000", "11500", "11700", "11800", "11900", "12000", "13000"};
-        QTest::newRow("lap, class TC") << "/api/rankings?kind=lap&class=TC"
-                                       << "ltime" << QStringList{"D12", "D12", "D12"}
-                                       << QStringList{"11700", "11800", "11900"};
-        QTest::newRow("lap, every class by name")
-            << "/api/rankings?kind=lap&class=%E5%85%A8%E8%A1%A8%E7%A4%BA"
-            << "ltime" << QStringList{"A", "A", "D12", "D12", "D12", "A", "A"}
-            << QStringList{"11000", "11500", "11700", "11800", "11900", "12000", "13000"};
-        QTest::newRow("lap, a class with a quote") << "/api/rankings?kind=lap&class=O'Brien"
-                                                   << "ltime" << QStringList{} << QStringList{};
-        QTest::newRow("period") << "/api/rankings?kind=period"
-                                << "ttime" << QStringList{"D12", "A"} << QStringList{"35400", "34500"};
-        QTest::newRow("period, class GP") << "/api/rankings?kind=period&class=GP"
-                                          << "ttime" << QStringList{"A"} << QStringList{"34500"};
-        QTest::newRow("3 laps") << "/api/rankings?kind=clap3"
-                                << "laps" << QStringList{"A", "D12", "A"} << QStringList{"1-3", "1-3", "2-4"};
-        QTest::newRow("best laps") << "/api/bests?kind=lap"
-                                   << "ltime" << QStringList{"B_1", "A", "D12"}
-                                   << QStringList{"10000", "11000", "11700"};
-        QTest::newRow("period results") << "/api/bests?kind=period"
-                                        << "ttime" << QStringList{"D12", "B_1"} << QStringList{"35400", "20500"};
+        // clang-format off
+        QTest::newRow("lap") << "/api/rankings?kind=lap" << "ltime" << QStringList{"A", "A", "D12", "D12", "D12", "A", "A"} << QStringList{"11000", "11500", "11700", "11800", "11900", "12000", "13000"};
+        QTest::newRow("lap, class TC") << "/api/rankings?kind=lap&class=TC" << "ltime" << QStringList{"D12", "D12", "D12"} << QStringList{"11700", "11800", "11900"};
+        QTest::newRow("lap, every class by name") << "/api/rankings?kind=lap&class=%E5%85%A8%E8%A1%A8%E7%A4%BA" << "ltime" << QStringList{"A", "A", "D12", "D12", "D12", "A", "A"} << QStringList{"11000", "11500", "11700", "11800", "11900", "12000", "13000"};
+        QTest::newRow("lap, a class with a quote") << "/api/rankings?kind=lap&class=O'Brien" << "ltime" << QStringList{} << QStringList{};
+        QTest::newRow("period") << "/api/rankings?kind=period" << "ttime" << QStringList{"D12", "A"} << QStringList{"35400", "34500"};
+        QTest::newRow("period, class GP") << "/api/rankings?kind=period&class=GP" << "ttime" << QStringList{"A"} << QStringList{"34500"};
+        QTest::newRow("3 laps") << "/api/rankings?kind=clap3" << "laps" << QStringList{"A", "D12", "A"} << QStringList{"1-3", "1-3", "2-4"};
+        QTest::newRow("best laps") << "/api/bests?kind=lap" << "ltime" << QStringList{"B_1", "A", "D12"} << QStringList{"10000", "11000", "11700"};
+        QTest::newRow("period results") << "/api/bests?kind=period" << "ttime" << QStringList{"D12", "B_1"} << QStringList{"35400", "20500"};
         // The standings table holds C's run; he is hidden.
-        QTest::newRow("2-lap bests, hidden rider left out")
-            << "/api/bests?kind=clap2"
-            << "timev" << QStringList{"A", "D12"} << QStringList{"22500", "23600"};
+        QTest::newRow("2-lap bests, hidden rider left out") << "/api/bests?kind=clap2" << "timev" << QStringList{"A", "D12"} << QStringList{"22500", "23600"};
+        // clang-format on
     }
     // The results screen's grids, for the ranking choices of the page.
     void rankings()
@@ -407,6 +388,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("verb");
         QTest::addColumn<int>("status");
+        // clang-format off
         QTest::newRow("after negative") << "/api/passings?after=-1" << QByteArray("GET") << 400;
         QTest::newRow("after not a number") << "/api/passings?after=abc" << QByteArray("GET") << 400;
         QTest::newRow("limit zero") << "/api/passings?limit=0" << QByteArray("GET") << 400;
@@ -414,8 +396,7 @@ private Q_SLOTS:
         QTest::newRow("no kind") << "/api/rankings" << QByteArray("GET") << 400;
         QTest::newRow("kind clap6") << "/api/bests?kind=clap6" << QByteArray("GET") << 400;
         QTest::newRow("kind in capitals") << "/api/rankings?kind=LAP" << QByteArray("GET") << 400;
-        QTest::newRow("class too long") << "/api/rankings?kind=lap&class=" + QString(200, u'x') << QByteArray("GET")
-                                        << 400;
+        QTest::newRow("class too long") << "/api/rankings?kind=lap&class=" + QString(200, u'x') << QByteArray("GET") << 400;
         QTest::newRow("unknown api") << "/api/nothing" << QByteArray("GET") << 404;
         QTest::newRow("unknown page") << "/index.php" << QByteArray("GET") << 404;
         QTest::newRow("no rider") << "/api/riders//laps" << QByteArray("GET") << 404;
@@ -425,6 +406,7 @@ private Q_SLOTS:
         QTest::newRow("resource path") << "/:/web/app.js" << QByteArray("GET") << 404;
         QTest::newRow("post") << "/api/day" << QByteArray("POST") << 405;
         QTest::newRow("delete") << "/api/passings" << QByteArray("DELETE") << 405;
+        // clang-format on
     }
     // Every refusal says why, in Japanese, as JSON.
     void badRequests()
@@ -489,22 +471,15 @@ private Q_SLOTS:
         QByteArray someHeaders;
         for (int i = 0; i < 40; ++i)
             someHeaders += "X-Filler-" + QByteArray::number(i) + ": abcdefgh\r\n";
-        QTest::newRow("a long address") << "GET /api/day?x=" + QByteArray(20000, 'a') + " HTTP/1.1\r\n" + host + "\r\n"
-                                        << 413 << true;
-        QTest::newRow("one long header") << "GET /api/day HTTP/1.1\r\n" + host + "X-Long: " + QByteArray(20000, 'a') +
-                                                "\r\n\r\n"
-                                         << 413 << true;
+        // clang-format off
+        QTest::newRow("a long address") << "GET /api/day?x=" + QByteArray(20000, 'a') + " HTTP/1.1\r\n" + host + "\r\n" << 413 << true;
+        QTest::newRow("one long header") << "GET /api/day HTTP/1.1\r\n" + host + "X-Long: " + QByteArray(20000, 'a') + "\r\n\r\n" << 413 << true;
         QTest::newRow("many headers") << "GET /api/day HTTP/1.1\r\n" + host + manyHeaders + "\r\n" << 413 << true;
-        QTest::newRow("a large body") << "POST /api/day HTTP/1.1\r\n" + host + "Content-Length: 100000\r\n\r\n" +
-                                             QByteArray(100000, 'b')
-                                      << 413 << true;
-        QTest::newRow("a large chunked body")
-            << "POST /api/day HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray("4e20\r\n") +
-                   QByteArray(20000, 'c') + "\r\n0\r\n\r\n"
-            << 413 << true;
-        QTest::newRow("a small post") << "POST /api/day HTTP/1.1\r\n" + host + "Content-Length: 5\r\n\r\nhello" << 405
-                                      << false;
+        QTest::newRow("a large body") << "POST /api/day HTTP/1.1\r\n" + host + "Content-Length: 100000\r\n\r\n" + QByteArray(100000, 'b') << 413 << true;
+        QTest::newRow("a large chunked body") << "POST /api/day HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray("4e20\r\n") + QByteArray(20000, 'c') + "\r\n0\r\n\r\n" << 413 << true;
+        QTest::newRow("a small post") << "POST /api/day HTTP/1.1\r\n" + host + "Content-Length: 5\r\n\r\nhello" << 405 << false;
         QTest::newRow("forty headers") << "GET /api/day HTTP/1.1\r\n" + host + someHeaders + "\r\n" << 200 << false;
+        // clang-format on
     }
     void requestSize()
     {
@@ -612,9 +587,9 @@ private Q_SLOTS:
                 if (held.size() % 50 == 0)
                     QVERIFY(QTest::qWaitFor(
                         [&held] {
-                            return std::none_of(held.begin(), held.end(), [](const auto &s) {
-                                return s->state() == QAbstractSocket::ConnectingState ||
-                                       s->state() == QAbstractSocket::HostLookupState;
+                            return std::none_of(held.begin(), held.end(), [](const auto &h) {
+                                return h->state() == QAbstractSocket::ConnectingState ||
+                                       h->state() == QAbstractSocket::HostLookupState;
                             });
                         },
                         30000));
