@@ -112,8 +112,8 @@ int main(int argc, char **argv)
     constexpr int kLinesPerSecond = 24;
     QByteArray lines = bytes.left(static_cast<qsizetype>(kJournalLines * bytesPerRecord * 1.2));
     std::printf("\nwith the decoder journal on (file in %s), %d lines:\n", qPrintable(dir.path()), kJournalLines);
-    std::printf("%-22s %10s %10s %10s %10s %16s\n", "receive events of", "median ms", "p99 ms", "max ms",
-                "lines/s", "ms per s at 24/s");
+    std::printf("%-22s %10s %10s %10s %10s %16s\n", "receive events of", "median ms", "p99 ms", "max ms", "lines/s",
+                "ms per s at 24/s");
     int day = 0;
     for (const qsizetype chunk : {qsizetype(8), qsizetype(-1)}) {
         DecoderJournal journal(dir.path(), QDate(2026, 1, 1).addDays(day++), clock, qint64(1) << 40);

@@ -225,7 +225,8 @@ int main(int argc, char **argv)
         for (const auto &[what, q] :
              {std::pair{"Qtime", ResultsQueries::passingList(false, today, all)},
               std::pair{"Qtop", ResultsQueries::lapRanking(false, today, all)},
-              std::pair{"Qtop (period choice)", ResultsQueries::chosenRanking(ResultsQueries::Ranking::PeriodTime, today, all)},
+              std::pair{"Qtop (period choice)",
+                        ResultsQueries::chosenRanking(ResultsQueries::Ranking::PeriodTime, today, all)},
               std::pair{"Qprt", ResultsQueries::participants(false, all)},
               std::pair{"Qperiod", ResultsQueries::periodResults(false, all)},
               std::pair{"Qbest", ResultsQueries::bestLaps(false, all)},

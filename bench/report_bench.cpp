@@ -60,12 +60,12 @@ int main(int argc, char **argv)
         std::printf("archive of 1000000 rows, %d rider(s):\n", riders);
         std::printf("  --report laps, one day:        %6.0f ms\n",
                     wallMs(data + QStringList{"--report", "laps", "--tpid", tpid, "--from", day, "--pdf", pdf}));
-        std::printf("  --report laps, a week:         %6.0f ms\n",
-                    wallMs(data + QStringList{"--report", "laps", "--tpid", tpid, "--from", from, "--to", day,
-                                              "--pdf", pdf}));
-        std::printf("  --report clap, one rider:      %6.0f ms\n",
-                    wallMs(data + QStringList{"--report", "clap", "--laps", "3", "--date", day, "--tpid", tpid,
-                                              "--pdf", pdf}));
+        std::printf(
+            "  --report laps, a week:         %6.0f ms\n",
+            wallMs(data + QStringList{"--report", "laps", "--tpid", tpid, "--from", from, "--to", day, "--pdf", pdf}));
+        std::printf(
+            "  --report clap, one rider:      %6.0f ms\n",
+            wallMs(data + QStringList{"--report", "clap", "--laps", "3", "--date", day, "--tpid", tpid, "--pdf", pdf}));
         std::printf("  --report clap, all riders:     %6.0f ms\n",
                     wallMs(data + QStringList{"--report", "clap", "--laps", "5", "--date", day, "--pdf", pdf}));
         std::printf("  --export-results, one day:     %6.0f ms\n",

@@ -395,8 +395,8 @@ void printRoundHeader()
 void printRound(const Round &r)
 {
     const double n = r.passings;
-    std::printf("%-8d %9d %8d %13.0f %13.0f %13.0f %13.0f %9.1f %9.1f %9.1f %8d\n", r.clients, r.connected,
-                r.passings, r.cpu.main / n / 1000, r.cpu.web / n / 1000, r.cpu.all / n / 1000, r.cpu.stat / n / 1000,
+    std::printf("%-8d %9d %8d %13.0f %13.0f %13.0f %13.0f %9.1f %9.1f %9.1f %8d\n", r.clients, r.connected, r.passings,
+                r.cpu.main / n / 1000, r.cpu.web / n / 1000, r.cpu.all / n / 1000, r.cpu.stat / n / 1000,
                 percentile(r.latencies, 0.5), percentile(r.latencies, 0.95), percentile(r.latencies, 1.0), r.missing);
     std::fflush(stdout);
 }
@@ -524,7 +524,8 @@ int churn(int sessions)
     QElapsedTimer report;
     report.start();
     while (clock.elapsed() < 600000 &&
-           !(started >= sessions && std::all_of(phones.begin(), phones.end(), [](const auto &p) { return p->isIdle(); }))) {
+           !(started >= sessions &&
+             std::all_of(phones.begin(), phones.end(), [](const auto &p) { return p->isIdle(); }))) {
         QTest::qWait(20);
         if (report.elapsed() >= 10000) {
             report.restart();

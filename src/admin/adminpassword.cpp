@@ -26,7 +26,8 @@ constexpr quint64 kMaxLanes = 4;
 
 bool withinCosts(const QByteArray &stored)
 {
-    static const QRegularExpression costs(QStringLiteral("^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=([0-9]{1,10})\\$"));
+    static const QRegularExpression costs(
+        QStringLiteral("^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=([0-9]{1,10})\\$"));
     const QRegularExpressionMatch m = costs.match(QString::fromLatin1(stored));
     return m.hasMatch() && m.captured(1).toULongLong() <= kMaxMemoryKiB && m.captured(2).toULongLong() <= kMaxPasses &&
            m.captured(3).toULongLong() <= kMaxLanes;
@@ -84,7 +85,8 @@ QString AdminPassword::change(const QString &password)
     return why.isEmpty() ? QString() : QStringLiteral("パスワードを保存できませんでした。\n%1\n%2").arg(m_path, why);
 }
 
-AdminPasswordCheck::AdminPasswordCheck(QString dataDir, QObject *parent) : QObject(parent), m_dataDir(std::move(dataDir))
+AdminPasswordCheck::AdminPasswordCheck(QString dataDir, QObject *parent)
+    : QObject(parent), m_dataDir(std::move(dataDir))
 {
 }
 

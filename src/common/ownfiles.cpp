@@ -28,7 +28,7 @@ namespace OwnFiles {
 
 void tighten(const QString &path)
 {
-    struct stat st{};
+    struct stat st {};
     // Never through a link: what it points at may be someone else's business.
     if (::lstat(native(path).constData(), &st) != 0 || st.st_uid != ::geteuid())
         return;

@@ -63,8 +63,9 @@ QString fileProblem(const QString &dataDir)
     if (info.isSymLink())
         what = info.exists() ? QStringLiteral("%1 (%2) へのリンク").arg(info.symLinkTarget(), what)
                              : QStringLiteral("存在しない %1 へのリンク").arg(info.symLinkTarget());
-    return QStringLiteral("データベースファイル %1 は通常のファイルではなく、%2です。ここには計測データを保存できないため、"
-                          "起動しません。%1 を移すか消して、通常のファイルにしてください。")
+    return QStringLiteral(
+               "データベースファイル %1 は通常のファイルではなく、%2です。ここには計測データを保存できないため、"
+               "起動しません。%1 を移すか消して、通常のファイルにしてください。")
         .arg(QDir::toNativeSeparators(path), what);
 }
 

@@ -37,7 +37,8 @@ QString headingFor(int code)
     case NotADb:
         // Said at start-up as well as while timing: the timing's own
         // message tells the staff the passings are kept meanwhile.
-        return QStringLiteral("データベースファイルが壊れています。バックアップから戻すか、サポートに連絡してください。");
+        return QStringLiteral(
+            "データベースファイルが壊れています。バックアップから戻すか、サポートに連絡してください。");
     case Perm:
     case ReadOnly:
     case CantOpen:
@@ -98,8 +99,8 @@ bool failsItsCheck(const QSqlDatabase &db)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    const bool damaged = q.exec(QStringLiteral("pragma quick_check(1)")) && q.next() &&
-                         q.value(0).toString() != QLatin1String("ok");
+    const bool damaged =
+        q.exec(QStringLiteral("pragma quick_check(1)")) && q.next() && q.value(0).toString() != QLatin1String("ok");
     const QMutexLocker locked(&guard);
     verdicts.insert(path, {now, damaged});
     return damaged;

@@ -239,7 +239,8 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         if (passings == 0)
             err << "kyte-practice: リプレイを始められませんでした。\n";
         else
-            err << "kyte-practice: リプレイは通過 " << passings << " 件で止まりました。それまでの保存分は残っています。\n";
+            err << "kyte-practice: リプレイは通過 " << passings
+                << " 件で止まりました。それまでの保存分は残っています。\n";
         err << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
     }

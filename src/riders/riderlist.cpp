@@ -96,14 +96,16 @@ QString ImportResult::summary() const
 
 namespace {
 
-const char *const kFieldNames[] = {"TPID", "TPNO", "氏名", "読み", "処理", "登録", "クラス", "パスワード", "表示", "音声"};
+const char *const kFieldNames[] = {"TPID", "TPNO",   "氏名",       "読み", "処理",
+                                   "登録", "クラス", "パスワード", "表示", "音声"};
 
 // Control characters shown as what they are, so a stray CR can be found.
 QString shown(const QString &value)
 {
     QString out;
     for (const QChar c : value)
-        out += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("^%1").arg(QChar(c.unicode() ^ 0x40)) : QString(c);
+        out += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("^%1").arg(QChar(c.unicode() ^ 0x40))
+                                                         : QString(c);
     return out;
 }
 
@@ -158,9 +160,11 @@ ImportResult importBytes(const QSqlDatabase &db, const QByteArray &file)
         const QString &code = pieces.at(0);
         const QByteArray codeBytes = code.toLatin1();
         if (QString::fromLatin1(codeBytes) != code || !isTransponderCode(codeBytes)) {
-            skip(line, code.isEmpty() ? QStringLiteral("TPID がありません")
-                                      : QStringLiteral("TPID「%1」はトランスポンダー番号ではありません（数字7桁以上）")
-                                            .arg(shown(code)));
+            skip(
+                line,
+                code.isEmpty()
+                    ? QStringLiteral("TPID がありません")
+                    : QStringLiteral("TPID「%1」はトランスポンダー番号ではありません（数字7桁以上）").arg(shown(code)));
             continue;
         }
         const QString tpid = transponderId(codeBytes);
@@ -178,7 +182,9 @@ ImportResult importBytes(const QSqlDatabase &db, const QByteArray &file)
         pieces[0] = tpid;
         for (int i = 1; i < kFields; ++i)
             if (kLimits[i] > 0 && pieces.at(i).size() > kLimits[i]) {
-                changes << QStringLiteral("%1を %2 文字に切りました").arg(QString::fromUtf8(kFieldNames[i])).arg(kLimits[i]);
+                changes << QStringLiteral("%1を %2 文字に切りました")
+                               .arg(QString::fromUtf8(kFieldNames[i]))
+                               .arg(kLimits[i]);
                 pieces[i] = pieces.at(i).left(kLimits[i]);
             }
         for (int i : {8, 9})

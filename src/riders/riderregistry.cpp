@@ -27,7 +27,14 @@ Rider riderFrom(const QSqlQuery &q)
 
 QVariantList values(const Rider &r)
 {
-    return {r.tpid,  r.uname, r.unamek, r.tpno, r.syori, r.payd, r.clas, RiderRules::flagText(r.kdp),
+    return {r.tpid,
+            r.uname,
+            r.unamek,
+            r.tpno,
+            r.syori,
+            r.payd,
+            r.clas,
+            RiderRules::flagText(r.kdp),
             RiderRules::flagText(r.ksound)};
 }
 

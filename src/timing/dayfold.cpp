@@ -46,7 +46,8 @@ bool DayFold::add(const StoredPassing &p)
     if (p.lapStruckOut)
         s.runStruck = true;
 
-    if (p.period == u'1' && !p.periodStruckOut && periodResultReplaces(p.lap, p.totalMs, s.period.laps, s.period.totalMs))
+    if (p.period == u'1' && !p.periodStruckOut &&
+        periodResultReplaces(p.lap, p.totalMs, s.period.laps, s.period.totalMs))
         s.period = {p.totalText, p.clock, p.totalMs, p.lap};
 
     if (p.lapMs > 0 && !p.number.isEmpty())

@@ -3,8 +3,8 @@
 #include "timing/passingdecision.h"
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -14,7 +14,7 @@
 struct StoredPassing {
     int uc = 0;
     QString tpid, uname, clas, clock, lapText, totalText;
-    QString number;                 // tpno, empty when the rider had none
+    QString number; // tpno, empty when the rider had none
     QString period = QStringLiteral("0");
     qint64 passingMs = 0, totalMs = 0;
     int lapMs = 0, lap = 0, run = 1;
@@ -47,8 +47,8 @@ struct RiderStanding {
     LapBest best;       // fastest counted lap
     LapBest struckBest; // fastest struck-out lap, shown only when no lap counts
     std::array<RunBest, 4> runs;
-    StoredPassing last;   // the newest passing
-    int sectionBest = 0;  // fastest counted lap of the current run
+    StoredPassing last;     // the newest passing
+    int sectionBest = 0;    // fastest counted lap of the current run
     bool runStruck = false; // the current run holds a struck-out lap
 
     // The best lap the standings show: a counted lap, else the fastest

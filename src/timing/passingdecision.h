@@ -70,7 +70,7 @@ struct PassingDecision {
     bool replacesPeriodResult = false;
     bool periodStruckOut = false; // the period closes on a run holding a struck-out lap
     bool replacesBestLap = false; // sanka blap ... blappt
-    TimingState state; // the in-memory state once the rows are committed
+    TimingState state;            // the in-memory state once the rows are committed
     Composition said;
     bool queued = false; // the text goes to the announcement queue
 };

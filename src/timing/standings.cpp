@@ -46,9 +46,10 @@ QString lapRange(int lastLap, int n)
 DayFold foldDay(const QSqlDatabase &db)
 {
     DayFold fold;
-    QSqlQuery q = execSql(db, QStringLiteral("select tpid, uname, clas, ptime, ptimev, ltime, ltimev, lap, ttime,"
-                                             " ttimev, period, delpe, del, tpno, sno, l2time, l2timev, l3time,"
-                                             " l3timev, l4time, l4timev, l5time, l5timev, uc from practice order by uc"));
+    QSqlQuery q =
+        execSql(db, QStringLiteral("select tpid, uname, clas, ptime, ptimev, ltime, ltimev, lap, ttime,"
+                                   " ttimev, period, delpe, del, tpno, sno, l2time, l2timev, l3time,"
+                                   " l3timev, l4time, l4timev, l5time, l5timev, uc from practice order by uc"));
     while (q.next()) {
         StoredPassing p;
         p.tpid = q.value(0).toString();
@@ -96,8 +97,8 @@ QString updateSql()
 QVariantList figures(const RiderStanding &s)
 {
     const LapBest best = s.shownBest();
-    QVariantList values = {s.firstMs,  s.period.text, s.period.totalMs, s.period.clock, s.period.laps,
-                           best.lap,   best.text,     best.ms,          best.clock};
+    QVariantList values = {s.firstMs, s.period.text, s.period.totalMs, s.period.clock, s.period.laps,
+                           best.lap,  best.text,     best.ms,          best.clock};
     for (const RunBest &run : s.runs)
         values << run.range << run.text << run.ms;
     return values;

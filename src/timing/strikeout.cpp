@@ -8,7 +8,6 @@
 
 #include <QSqlQuery>
 
-
 namespace Strikeout {
 
 namespace {
@@ -121,11 +120,12 @@ void restoreDate(const QSqlDatabase &db, const QDate &date)
         }
         // Texts of runs stored while a lap was struck carry a sign of their own.
         for (int n = 2; n <= 5; ++n) {
-            execSql(db,
-                    QStringLiteral("update %1 set L%2time=replace(L%2time,'-',' ') where L%2time like '%-%' and pdate=?")
-                        .arg(QLatin1String(table))
-                        .arg(n),
-                    {day});
+            execSql(
+                db,
+                QStringLiteral("update %1 set L%2time=replace(L%2time,'-',' ') where L%2time like '%-%' and pdate=?")
+                    .arg(QLatin1String(table))
+                    .arg(n),
+                {day});
         }
         execSql(db, QStringLiteral("update %1 set del='0',delpe='0' where pdate=?").arg(QLatin1String(table)), {day});
     }

@@ -4,9 +4,9 @@
 #include "web/requestguard.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>

@@ -54,18 +54,18 @@ QString WebView::start(quint16 port)
     // The server and its database connection are made, used and deleted on
     // the web thread alone.
     m_context->call([&] {
-            try {
-                auto made = std::make_unique<WebServer>(m_dataDir, source);
-                if (made->listen(QHostAddress::Any, port) == 0) {
-                    why = QStringLiteral("ライブ表示のポート %1 を開けません (ほかのプログラムが使っていませんか)。")
-                              .arg(port);
-                    return;
-                }
-                server = made.release();
-            } catch (const DbError &e) {
-                why = QStringLiteral("ライブ表示のデータベースを開けません: %1").arg(e.message());
+        try {
+            auto made = std::make_unique<WebServer>(m_dataDir, source);
+            if (made->listen(QHostAddress::Any, port) == 0) {
+                why = QStringLiteral("ライブ表示のポート %1 を開けません (ほかのプログラムが使っていませんか)。")
+                          .arg(port);
+                return;
             }
-        });
+            server = made.release();
+        } catch (const DbError &e) {
+            why = QStringLiteral("ライブ表示のデータベースを開けません: %1").arg(e.message());
+        }
+    });
     if (!server)
         return why;
     m_server = server;

@@ -13,11 +13,11 @@
 #include "testdb.h"
 
 #include <QDir>
-#include <QThread>
-#include <QTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <sys/stat.h>
 

@@ -130,8 +130,7 @@ private Q_SLOTS:
         const QStringList noReading{
             "create table p2 as select tpid,uname,tpno,syori,payd,clas,lcode,jcode,passw,kdp,ksound from puser",
             "drop table puser", "alter table p2 rename to puser"};
-        const QStringList practiceView{"drop table practice",
-                                       "create view practice as select * from practice2"};
+        const QStringList practiceView{"drop table practice", "create view practice as select * from practice2"};
         const QStringList raisingTrigger{"create trigger refuse before insert on practice "
                                          "begin select raise(abort, 'refused by trigger'); end"};
         for (const QString &mode : kModes) {
@@ -186,7 +185,8 @@ private Q_SLOTS:
             QTest::addRow("passings page, %s", m.constData())
                 << "passings page" << mode << (readsPassings ? 1 : 0)
                 << (mode == u"import-riders" ? QStringLiteral("整合性検査で問題が見つかりました")
-                                             : readsPassings ? damaged : QString());
+                    : readsPassings          ? damaged
+                                             : QString());
             // Read only in the engine's eyes: every command but the snapshot,
             // which draws a copy, brings the layout up to date first.
             const bool writes = mode != u"snapshot";
@@ -214,8 +214,8 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode != -1, qPrintable(QStringLiteral("no answer within a minute: ") + r.err));
         QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + u' ' + r.err));
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
-        for (const char *wrong : {"計測を止めずに", "ディスクがいっぱい", "書き込み権限", "当日のデータを保存しました",
-                                  "取り込みました"})
+        for (const char *wrong :
+             {"計測を止めずに", "ディスクがいっぱい", "書き込み権限", "当日のデータを保存しました", "取り込みました"})
             QVERIFY2(!r.err.contains(QString::fromUtf8(wrong)), qPrintable(r.err));
         if (how == u"link to /dev/null")
             QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Lapdesk.db"))).isSymLink());

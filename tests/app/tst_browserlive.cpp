@@ -299,8 +299,8 @@ private Q_SLOTS:
         QNetworkAccessManager nam;
         const QString lapsUrl = program.url(QStringLiteral("/api/riders/%1/laps").arg(tpid));
         QJsonArray laps;
-        QTRY_COMPARE_WITH_TIMEOUT(
-            (laps = QJsonDocument::fromJson(getBody(nam, lapsUrl)).array()).size(), qsizetype(6), kPatienceMs);
+        QTRY_COMPARE_WITH_TIMEOUT((laps = QJsonDocument::fromJson(getBody(nam, lapsUrl)).array()).size(), qsizetype(6),
+                                  kPatienceMs);
         QTRY_COMPARE_WITH_TIMEOUT(
             QJsonDocument::fromJson(getBody(nam, program.url(QStringLiteral("/api/day"))))[u"passings"].toInteger(),
             qint64(played.size()), kPatienceMs);
@@ -331,11 +331,10 @@ private Q_SLOTS:
             browser.evaluate(QStringLiteral("document.querySelector('#laps li.best .time').textContent")).toString(),
             fastestText);
         QVERIFY(browser.evaluate(QStringLiteral("!document.getElementById('chart').hidden")).toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            browser.evaluate(QStringLiteral("document.getElementById('standing').textContent"))
-                .toString()
-                .startsWith(QStringLiteral("ベストラップ 1位 / 2人")),
-            kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(browser.evaluate(QStringLiteral("document.getElementById('standing').textContent"))
+                                     .toString()
+                                     .startsWith(QStringLiteral("ベストラップ 1位 / 2人")),
+                                 kPatienceMs);
         QCOMPARE(program.stop(), 0);
     }
 };

@@ -58,7 +58,8 @@ QString modesIn(const QString &dir, const QMap<QString, int> &wanted)
 {
     QStringList out;
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
-        out << QStringLiteral("%1=%2").arg(it.key().isEmpty() ? QStringLiteral(".") : it.key())
+        out << QStringLiteral("%1=%2")
+                   .arg(it.key().isEmpty() ? QStringLiteral(".") : it.key())
                    .arg(modeOf(QDir(dir).filePath(it.key())), 0, 8);
     return out.join(u' ');
 }

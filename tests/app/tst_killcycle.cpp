@@ -70,7 +70,7 @@ private Q_SLOTS:
 
         Pty decoder; // the test keeps its hold: the line outlives every program run
         QRandomGenerator rng(20261212);
-        QHash<QString, int> sent; // "tpid|ms" -> times sent
+        QHash<QString, int> sent;         // "tpid|ms" -> times sent
         QHash<QString, QByteArray> lines; // "tpid|ms" -> the decoder's line
         double seconds = 36000;
         QStringList committed;
@@ -117,9 +117,9 @@ private Q_SLOTS:
             // holds less than the database.
             const QByteArray journalled = journalledBytes(dir.path());
             for (const QString &row : now)
-                QVERIFY2(journalled.contains(lines.value(row)),
-                         qPrintable(QStringLiteral("stored but not in the journal after kill %1: ").arg(cycles + 1) +
-                                    row));
+                QVERIFY2(
+                    journalled.contains(lines.value(row)),
+                    qPrintable(QStringLiteral("stored but not in the journal after kill %1: ").arg(cycles + 1) + row));
             committed = now;
         }
         qInfo("%d kills, %lld passings sent, %lld stored", cycles, qlonglong(sent.size()), qlonglong(committed.size()));

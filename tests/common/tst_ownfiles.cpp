@@ -12,7 +12,7 @@ namespace {
 
 int modeOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);

@@ -273,9 +273,9 @@ private Q_SLOTS:
         QTest::newRow("damaged page, full with room on the disk") << "full, damaged page"
                                                                   << "database or disk is full";
         QTest::newRow("write version byte flipped") << "write version"
-                                                   << "attempt to write a readonly database";
+                                                    << "attempt to write a readonly database";
         QTest::newRow("schema format byte flipped") << "schema format"
-                                                   << "unsupported file format";
+                                                    << "unsupported file format";
     }
     void damagedFileIsToldAsDamaged()
     {
@@ -291,7 +291,8 @@ private Q_SLOTS:
             QFAIL("the statement went through");
         } catch (const DbError &e) {
             QVERIFY2(e.detail().contains(engineSays), qPrintable(e.message()));
-            QVERIFY2(e.heading().contains(QStringLiteral("データベースファイルが壊れています")), qPrintable(e.message()));
+            QVERIFY2(e.heading().contains(QStringLiteral("データベースファイルが壊れています")),
+                     qPrintable(e.message()));
             // Said when the program gives up as well as while it times.
             QVERIFY2(!e.heading().contains(QStringLiteral("計測を止めずに")), qPrintable(e.heading()));
         }

@@ -118,9 +118,9 @@ private Q_SLOTS:
         QTest::newRow("lap time") << ResultsSelection{false, kDay, gp, {}, Ranking::LapTime}
                                   << chosenRanking(Ranking::LapTime, kDay, gp)
                                   << consecutiveRanking(Ranking::Run2, kDay, gp) << bestLaps(false, gp);
-        QTest::newRow("lap time, a rider") << ResultsSelection{true, kDay, gp, a, Ranking::LapTime}
-                                           << lapRanking(true, kDay, gp, a)
-                                           << consecutiveRanking(Ranking::None, kDay, gp, a) << bestLaps(true, gp);
+        QTest::newRow("lap time, a rider")
+            << ResultsSelection{true, kDay, gp, a, Ranking::LapTime} << lapRanking(true, kDay, gp, a)
+            << consecutiveRanking(Ranking::None, kDay, gp, a) << bestLaps(true, gp);
         QTest::newRow("period, a rider") << ResultsSelection{true, kDay, gp, a, Ranking::PeriodTime}
                                          << chosenRanking(Ranking::PeriodTime, kDay, gp)
                                          << consecutiveRanking(Ranking::None, kDay, gp, a) << periodResults(true, gp);

@@ -34,13 +34,14 @@ void seedResultsDay(TestDb &t)
     };
     for (const Row &r : rows) {
         const int ptimev = 36000000 + r.uc * 1000;
-        t.exec(QStringLiteral("insert into practice (uc,tpid,pdate,ptime,ptimev,ltime,ltimev,ttime,ttimev,uname,"
-                              "lap,clas,sno,period,del,delpe,l2time,l2timev,l3time,l3timev,l4time,l4timev,"
-                              "l5time,l5timev,tpno) values (?,?,?,?,?,?,?,?,?,?,?,?,1,?,?,?,'',?,'',?,'',?,'0.000',0,?)"),
-               {r.uc, QLatin1String(r.tpid), QStringLiteral("2026-12-11"), QString::number(ptimev), ptimev,
-                QString::number(r.ltimev), r.ltimev, QString::number(r.ttimev), r.ttimev, QString::fromUtf8(r.uname),
-                r.lap, QLatin1String(r.clas), QLatin1String(r.period), QLatin1String(r.del), QLatin1String(r.delpe),
-                r.l2, r.l3, r.l4, QLatin1String(r.tpid).right(1)}); // numbered: only they have best laps
+        t.exec(
+            QStringLiteral("insert into practice (uc,tpid,pdate,ptime,ptimev,ltime,ltimev,ttime,ttimev,uname,"
+                           "lap,clas,sno,period,del,delpe,l2time,l2timev,l3time,l3timev,l4time,l4timev,"
+                           "l5time,l5timev,tpno) values (?,?,?,?,?,?,?,?,?,?,?,?,1,?,?,?,'',?,'',?,'',?,'0.000',0,?)"),
+            {r.uc, QLatin1String(r.tpid), QStringLiteral("2026-12-11"), QString::number(ptimev), ptimev,
+             QString::number(r.ltimev), r.ltimev, QString::number(r.ttimev), r.ttimev, QString::fromUtf8(r.uname),
+             r.lap, QLatin1String(r.clas), QLatin1String(r.period), QLatin1String(r.del), QLatin1String(r.delpe), r.l2,
+             r.l3, r.l4, QLatin1String(r.tpid).right(1)}); // numbered: only they have best laps
     }
     setsanka(t.db());
 }

@@ -78,8 +78,8 @@ struct Day {
     {
         // Riders 4 and 5 have no number.
         const bool numbered = !tpid.endsWith(u'4') && !tpid.endsWith(u'5');
-        return {QStringLiteral("ﾗｲﾀﾞｰ"), numbered ? tpid.right(1) : QString(), QStringLiteral("Y"),
-                QStringLiteral("Y"), QStringLiteral("0")};
+        return {QStringLiteral("ﾗｲﾀﾞｰ"), numbered ? tpid.right(1) : QString(), QStringLiteral("Y"), QStringLiteral("Y"),
+                QStringLiteral("0")};
     }
 
     TimingState judged(const DayFold &f) const
@@ -161,8 +161,8 @@ struct Day {
         const qsizetype p = periodRow(i);
         bool stillStruck = false;
         for (qsizetype k : riderRows(row.tpid))
-            stillStruck = stillStruck || (p >= 0 && rows[k].run == row.run && rows[k].lapStruckOut &&
-                                          rows[k].lap <= rows[p].lap);
+            stillStruck =
+                stillStruck || (p >= 0 && rows[k].run == row.run && rows[k].lapStruckOut && rows[k].lap <= rows[p].lap);
         if (p >= 0 && !stillStruck)
             rows[p].periodStruckOut = false;
         resign(row.tpid);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         day.pass(id, t);
         for (int i = 0; i < 6; ++i)
             day.pass(id, t += 10100); // closes at 60.6 s after 6 laps
-        day.pass(id, t += 30000);      // restart
+        day.pass(id, t += 30000);     // restart
         day.pass(id, t += 1);
         for (int i = 0; i < 6; ++i)
             day.pass(id, t += 8700); // 52.2 s

@@ -180,11 +180,11 @@ private Q_SLOTS:
     // 2-lap 21 s and 3-lap 33 s; this lap is 12 s.
     void consecutiveTimes_data()
     {
-        QTest::addColumn<bool>("struckOut");      // the previous lap is struck out
-        QTest::addColumn<int>("storedThreeLap");  // sanka L3Timev, 0 = none
-        QTest::addColumn<int>("dayThreeLap");     // overall best run, 0 = none
-        QTest::addColumn<QList<int>>("times");    // 2-, 3-, 4-, 5-lap
-        QTest::addColumn<QString>("flags");       // p, o: run bests said
+        QTest::addColumn<bool>("struckOut");     // the previous lap is struck out
+        QTest::addColumn<int>("storedThreeLap"); // sanka L3Timev, 0 = none
+        QTest::addColumn<int>("dayThreeLap");    // overall best run, 0 = none
+        QTest::addColumn<QList<int>>("times");   // 2-, 3-, 4-, 5-lap
+        QTest::addColumn<QString>("flags");      // p, o: run bests said
         // clang-format off
         QTest::newRow("first run times of the day") << false << 0 << 0 << QList<int>{22000, 33000, 45000, 0} << "o";
         QTest::newRow("own best, not the day's") << false << 34000 << 30000 << QList<int>{22000, 33000, 45000, 0} << "p";

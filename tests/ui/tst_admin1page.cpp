@@ -252,9 +252,8 @@ private Q_SLOTS:
             QTRY_VERIFY((heard += decoder.readAvailable()).contains("\x01?,,0,9,36000,\r\n"));
             QVERIFY(decoder.send(decoderLine("1000001", 36000.5) + decoderLine("1000002", 36001.0, 2) +
                                  decoderLine("1000001", 36012.25, 3)));
-            QTRY_COMPARE_WITH_TIMEOUT(
-                peekRows(dir.path(), QStringLiteral("select count(*) from practice")).value(0), QStringLiteral("3"),
-                10000);
+            QTRY_COMPARE_WITH_TIMEOUT(peekRows(dir.path(), QStringLiteral("select count(*) from practice")).value(0),
+                                      QStringLiteral("3"), 10000);
 
             typeAndLeave(&w, "Edit15", QStringLiteral("101"));
             w.findChild<QLineEdit *>(QStringLiteral("Edit16"))->setText(QStringLiteral("3"));
@@ -266,9 +265,8 @@ private Q_SLOTS:
             // The decoder counts from the new clock.
             QVERIFY(decoder.send(decoderLine("1000002", 36002.5, 4) + decoderLine("1000001", 36011.0, 5) +
                                  decoderLine("1000002", 36014.75, 6)));
-            QTRY_COMPARE_WITH_TIMEOUT(
-                peekRows(dir.path(), QStringLiteral("select count(*) from practice")).value(0), QStringLiteral("6"),
-                10000);
+            QTRY_COMPARE_WITH_TIMEOUT(peekRows(dir.path(), QStringLiteral("select count(*) from practice")).value(0),
+                                      QStringLiteral("6"), 10000);
             w.closeTiming();
         }
         const QStringList live = peekRows(dir.path(), stored);

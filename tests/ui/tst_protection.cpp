@@ -20,20 +20,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QSpinBox>
-#include <QWheelEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
             for (bool on : {false, true})
                 // clang-format off
                 QTest::addRow("%s %s", p.panel, on ? "on" : "off") << p.menu << p.panel << p.box << on << (p.always || on);
-                // clang-format on
+        // clang-format on
     }
 
     // Each page asks when it should; a wrong password keeps it covered and
@@ -209,7 +209,7 @@ private Q_SLOTS:
             for (const auto &a : approaches)
                 // clang-format off
                 QTest::addRow("%s %s", p.panel, a.name) << int(p.page) << p.panel << p.box << p.probe << int(a.approach);
-                // clang-format on
+        // clang-format on
     }
 
     // While a panel covers a page, nothing of the page can be reached: no
@@ -602,8 +602,9 @@ private Q_SLOTS:
                  QStringList{QString::number(sent)});
         const QString journalled = journal();
         for (int i = 1; i <= sent; ++i)
-            QVERIFY2(journalled.contains(QString::fromLatin1(decoderLine("1000001", 36000 + 30 * i, quint32(i)).trimmed())),
-                     qPrintable(QString::number(i)));
+            QVERIFY2(
+                journalled.contains(QString::fromLatin1(decoderLine("1000001", 36000 + 30 * i, quint32(i)).trimmed())),
+                qPrintable(QString::number(i)));
     }
 
     void riderPasswordDialog()

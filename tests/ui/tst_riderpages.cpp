@@ -340,9 +340,9 @@ private Q_SLOTS:
 
         enterText(t.w.get(), "Edit41", QStringLiteral("select tpid from puser order by tpid"));
         QCOMPARE(t.find<QTableView>("DBGrid14")->model()->rowCount(), 3);
-        for (const char *sql : {"select tpid,uname,passw from puser", "select * from puser",
-                                "select group_concat(PassW) from puser", "select tpid from puser where passw like 's%'",
-                                "select (select max(passw) from main.puser) as p"}) {
+        for (const char *sql :
+             {"select tpid,uname,passw from puser", "select * from puser", "select group_concat(PassW) from puser",
+              "select tpid from puser where passw like 's%'", "select (select max(passw) from main.puser) as p"}) {
             enterText(t.w.get(), "Edit41", QString::fromLatin1(sql));
             QAbstractItemModel *m = t.find<QTableView>("DBGrid14")->model();
             for (int r = 0; r < m->rowCount(); ++r)

@@ -367,8 +367,9 @@ private Q_SLOTS:
         QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=period"), QStringLiteral("name")),
                  screenColumn(db, chosenRanking(Ranking::PeriodTime, kDay, kAllClasses), QStringLiteral("uname")));
         for (int n = 2; n <= 5; ++n)
-            QCOMPARE(f.column(QStringLiteral("/api/rankings?kind=clap%1").arg(n), QStringLiteral("time")),
-                     screenColumn(db, consecutiveRanking(runOf(n), kDay, kAllClasses), QStringLiteral("l%1time").arg(n)));
+            QCOMPARE(
+                f.column(QStringLiteral("/api/rankings?kind=clap%1").arg(n), QStringLiteral("time")),
+                screenColumn(db, consecutiveRanking(runOf(n), kDay, kAllClasses), QStringLiteral("l%1time").arg(n)));
         QCOMPARE(f.column(QStringLiteral("/api/bests?kind=lap"), QStringLiteral("name")),
                  screenColumn(db, bestLaps(false, kAllClasses), QStringLiteral("uname")));
         QCOMPARE(f.column(QStringLiteral("/api/bests?kind=clap3"), QStringLiteral("average")),
@@ -595,14 +596,13 @@ private Q_SLOTS:
                         30000));
             }
             // The server has seen every one: open there, or closed by it.
-            QVERIFY(QTest::qWaitFor(
-                [&] { return f.server().openConnections() + unconnected() == int(held.size()); }, 30000));
+            QVERIFY(QTest::qWaitFor([&] { return f.server().openConnections() + unconnected() == int(held.size()); },
+                                    30000));
         }
         QCOMPARE(f.dayAnswers(40), 40);
         if (!held.isEmpty()) {
-            const qsizetype open = std::count_if(held.begin(), held.end(), [](const auto &s) {
-                return s->state() == QAbstractSocket::ConnectedState;
-            });
+            const qsizetype open = std::count_if(
+                held.begin(), held.end(), [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; });
             QVERIFY2(open <= RequestLimits{}.maxPerAddress, qPrintable(QStringLiteral("%1 held open").arg(open)));
         }
     }

@@ -6,10 +6,10 @@
 #include "ui/dialogs/operatormessage.h"
 #include "ui/radiogroup.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

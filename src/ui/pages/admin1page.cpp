@@ -56,8 +56,8 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
     layout->addWidget(soundPanel(), 1, 0, 1, 3);
     TimingController &c = m_day.controller();
     m_riders = new RiderAdminPanel(
-        c.db(), c.qpuser(), [&c] { return QList<QDate>{c.today()}; },
-        new ReadingSuggester(voiceReadingTool(), this), this);
+        c.db(), c.qpuser(), [&c] { return QList<QDate>{c.today()}; }, new ReadingSuggester(voiceReadingTool(), this),
+        this);
     layout->addWidget(m_riders, 2, 0, 1, 4);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(3, 1);

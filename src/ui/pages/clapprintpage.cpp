@@ -69,8 +69,7 @@ QList<GridColumn> bestRunColumns(int n)
 } // namespace
 
 ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
-    : TimingPage(PageId::PrintRuns, parent), m_day(day), m_riders(day.db()),
-      m_rows(day.db())
+    : TimingPage(PageId::PrintRuns, parent), m_day(day), m_riders(day.db()), m_rows(day.db())
 {
     setObjectName(QStringLiteral("TabSheet9"));
     auto *layout = new QGridLayout(this);
@@ -248,8 +247,7 @@ void ClapPrintPage::printRider()
 {
     if (m_tpid->text().isEmpty() || m_name->text().isEmpty())
         return;
-    ClapReport report =
-        ClapReportData::riderReport(m_day.db(), m_tpid->text(), chosenDay(), laps());
+    ClapReport report = ClapReportData::riderReport(m_day.db(), m_tpid->text(), chosenDay(), laps());
     m_statement->setPlainText(report.lastStatement);
     if (report.uname.isEmpty())
         report.uname = m_name->text();
@@ -264,8 +262,7 @@ void ClapPrintPage::printRider()
 
 void ClapPrintPage::printAll()
 {
-    const ClapReport report =
-        ClapReportData::allRidersReport(m_day.db(), chosenDay(), m_class->currentText(), laps());
+    const ClapReport report = ClapReportData::allRidersReport(m_day.db(), chosenDay(), m_class->currentText(), laps());
     m_statement->setPlainText(report.lastStatement);
     showAllRiders();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);

@@ -54,8 +54,7 @@ const QString kChooseFirst = QStringLiteral("表内のデータをクリック�
 } // namespace
 
 PrintPage::PrintPage(RunningDay &day, QWidget *parent)
-    : TimingPage(PageId::Print, parent), m_day(day), m_riders(day.db()),
-      m_passings(day.db())
+    : TimingPage(PageId::Print, parent), m_day(day), m_riders(day.db()), m_passings(day.db())
 {
     setObjectName(QStringLiteral("TabSheet4"));
     auto *layout = new QGridLayout(this);
@@ -175,8 +174,7 @@ void PrintPage::enter()
 {
     takeRange();
     m_deletion->setSelectedDate(m_start);
-    LapReportData::copyDays(m_day.db(), m_day.controller().timingDay(),
-                            m_day.controller().timingDay());
+    LapReportData::copyDays(m_day.db(), m_day.controller().timingDay(), m_day.controller().timingDay());
     openRiders(LapReportData::participants(m_day.settings().membersOnly()));
 }
 
@@ -248,8 +246,8 @@ void PrintPage::print()
     }
     takeRange();
     const QString tpid = m_tpid->text();
-    const LapReport report = LapReportData::makedata(m_day.db(), tpid, m_start, m_end,
-                                                     [this](int step) { showStep(step); });
+    const LapReport report =
+        LapReportData::makedata(m_day.db(), tpid, m_start, m_end, [this](int step) { showStep(step); });
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
     const QDateTime printed = m_day.clock().now();
     const QString liveUrl = m_day.web().pageUrl();
@@ -264,8 +262,8 @@ void PrintPage::exportResults()
 {
     takeRange();
     const QString tpid = m_tpid->text();
-    const LapReport report = LapReportData::makedata(m_day.db(), tpid, m_start, m_end,
-                                                     [this](int step) { showStep(step); });
+    const LapReport report =
+        LapReportData::makedata(m_day.db(), tpid, m_start, m_end, [this](int step) { showStep(step); });
     QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("テキストへ書き出し"), ResultsFile::defaultName(tpid),
                                      QStringLiteral("CSV ファイル (*.csv *.CSV);;すべてのファイル (*)"));

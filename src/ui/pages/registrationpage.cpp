@@ -1,8 +1,8 @@
 #include "ui/pages/registrationpage.h"
 
+#include "admin/adminpassword.h"
 #include "db/sql.h"
 #include "riders/namereading.h"
-#include "admin/adminpassword.h"
 #include "riders/readonlyquery.h"
 #include "riders/riderregistry.h"
 #include "riders/riderrules.h"
