@@ -2,7 +2,8 @@
 
 #include <QThread>
 
-#include <condition_variable>
+#include <memory>
+#include <semaphore>
 
 Handoff::~Handoff()
 {
@@ -27,17 +28,15 @@ void Handoff::call(const std::function<void()> &f)
         f();
         return;
     }
-    std::mutex m;
-    std::condition_variable finished;
-    bool done = false;
-    post([&] {
+    // The end is signalled through an atomic, not a condition variable: the
+    // library's condition variable waits where a thread checker cannot see the
+    // lock being given back, and the caller's stack would look shared.
+    auto finished = std::make_shared<std::binary_semaphore>(0);
+    post([f, finished] {
         f();
-        std::lock_guard lock(m);
-        done = true;
-        finished.notify_one();
+        finished->release();
     });
-    std::unique_lock lock(m);
-    finished.wait(lock, [&] { return done; });
+    finished->acquire();
 }
 
 void Handoff::runPosted()
