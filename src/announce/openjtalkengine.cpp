@@ -37,10 +37,15 @@ OpenJTalkEngine::~OpenJTalkEngine()
     if (!m_worker)
         return;
     m_generation->fetch_add(1);
-    m_handoff->call([w = m_worker] { w->shutdown(); });
+    // The worker (its process and timers too) ends on the thread that used it,
+    // so nothing it wrote there is touched from here.
+    m_handoff->call([w = m_worker] {
+        w->shutdown();
+        delete w;
+    });
+    m_worker = nullptr;
     m_thread.quit();
     m_thread.wait();
-    delete m_worker;
     delete m_handoff;
 }
 
