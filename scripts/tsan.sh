@@ -20,7 +20,9 @@ mkdir -p "$logs"
 # Qt, GLib and the other libraries come uninstrumented: what they read and
 # write themselves (their own queues, buffers and allocations, ordered by
 # locks the checker cannot see) is not checked, only our code is.
-export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ignore_noninstrumented_modules=1 log_path=$logs/report second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+# die_after_fork=0: the program starts the voice's processes from a process
+# that already runs threads; the child only executes another program.
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ignore_noninstrumented_modules=1 die_after_fork=0 log_path=$logs/report second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 status=0
 ctest --test-dir build-tsan -L threads --output-on-failure "$@" || status=$?
 
