@@ -109,6 +109,18 @@ void damage(const QString &dir, const QString &how)
     }
 }
 
+// One command of the program on the data folder, with the capture and the
+// rider list it may need beside it.
+Run runMode(const QString &dataDir, const QString &mode)
+{
+    QTemporaryDir scratch;
+    writeFile(scratch.filePath(QStringLiteral("capture.txt")), decoderLine("1000001", 36000.5));
+    writeFile(scratch.filePath(QStringLiteral("riders.txt")),
+              Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"
+                                           "1000009,9,新人,ｼﾝｼﾞﾝ,Y,Y,GP,,0,0,\r\n")));
+    return run(QStringList{"--data-dir", dataDir} + modeArgs(mode, scratch.path()));
+}
+
 } // namespace
 
 class TestBadDatabase : public QObject {
@@ -151,13 +163,8 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QTemporaryDir dir;
-        QTemporaryDir scratch;
         makeFolder(dir.path(), statements);
-        writeFile(scratch.filePath(QStringLiteral("capture.txt")), decoderLine("1000001", 36000.5));
-        writeFile(scratch.filePath(QStringLiteral("riders.txt")),
-                  Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"
-                                               "1000009,9,新人,ｼﾝｼﾞﾝ,Y,Y,GP,,0,0,\r\n")));
-        const Run r = run(QStringList{"--data-dir", dir.path()} + modeArgs(mode, scratch.path()));
+        const Run r = runMode(dir.path(), mode);
         QVERIFY2(r.exitCode != -1, qPrintable(QStringLiteral("no answer within a minute: ") + r.err));
         QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + u' ' + r.err));
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
@@ -203,14 +210,9 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, says);
         QTemporaryDir dir;
-        QTemporaryDir scratch;
         makeFolder(dir.path(), {});
         damage(dir.path(), how);
-        writeFile(scratch.filePath(QStringLiteral("capture.txt")), decoderLine("1000001", 36000.5));
-        writeFile(scratch.filePath(QStringLiteral("riders.txt")),
-                  Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"
-                                               "1000009,9,新人,ｼﾝｼﾞﾝ,Y,Y,GP,,0,0,\r\n")));
-        const Run r = run(QStringList{"--data-dir", dir.path()} + modeArgs(mode, scratch.path()));
+        const Run r = runMode(dir.path(), mode);
         QVERIFY2(r.exitCode != -1, qPrintable(QStringLiteral("no answer within a minute: ") + r.err));
         QVERIFY2(r.exitCode == exitCode, qPrintable(QString::number(r.exitCode) + u' ' + r.err));
         QVERIFY2(r.err.contains(says), qPrintable(r.err));
