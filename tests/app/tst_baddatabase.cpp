@@ -4,6 +4,7 @@
 #include "common/cp932.h"
 
 #include "datafolder.h"
+#include "programrun.h"
 
 #include <QDate>
 #include <QFile>
@@ -16,26 +17,13 @@ namespace {
 
 struct Run {
     int exitCode = -1; // -1: still running when given up on
-    QString err;
+    QString err;       // and what it printed on its standard output
 };
 
-// The program as a service or a script starts it: no display at all.
 Run run(const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(KYTE_BIN), args);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return {-1, QString::fromUtf8(p.readAllStandardError())};
-    }
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput())};
+    const ProgramRun r = runWithoutDisplay(args);
+    return {r.exitCode, r.err + r.out};
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -1,6 +1,7 @@
 // --snapshot: the program draws a page of the day to a PNG without a display
 // or a decoder, and leaves the data folder as it found it.
 #include "datafolder.h"
+#include "programrun.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -11,22 +12,11 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run snapshot(const QString &dataDir, const QStringList &args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KYTE_BIN), QStringList{QStringLiteral("--data-dir"), dataDir} + args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    return runWithoutDisplay(QStringList{QStringLiteral("--data-dir"), dataDir} + args);
 }
 
 QByteArray digest(const QString &path)
