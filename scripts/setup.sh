@@ -24,6 +24,9 @@ packages=(
   libqrencode-dev zbar-tools
   # the live view's browser test
   chromium
+  # the Debian package (scripts/package.sh) and its test: CPack's dependency
+  # computation, lintian, and the checkers of the menu entry and the metainfo
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()
