@@ -351,6 +351,38 @@ private Q_SLOTS:
         QVERIFY(ready.at(3).at(1).toLongLong() < ready.at(0).at(1).toLongLong());
     }
 
+    // Each text taken is started and then ended, in order; a stop ends what
+    // it drops at once. A name made ahead is heard from the cache.
+    void engine_reports_progress_and_makes_names_ahead()
+    {
+        OpenJTalkEngine engine;
+        engine.setPlaybackEnabled(false);
+        QStringList events;
+        engine.setProgressListener([&](quint64 n, SpeechEngine::Progress p) {
+            events << (p == SpeechEngine::Progress::Started ? QStringLiteral("S%1") : QStringLiteral("E%1")).arg(n);
+        });
+        QSignalSpy warmed(&engine, &OpenJTalkEngine::warmed);
+        engine.warm({QStringLiteral("ﾀﾅｶ選手,"), QStringLiteral("12ﾊﾞﾝ、")});
+        QTRY_COMPARE_WITH_TIMEOUT(warmed.count(), 1, 20000);
+
+        QSignalSpy ready(&engine, &OpenJTalkEngine::audioReady);
+        for (const QString &t : {kExample, QString(), QStringLiteral("計測開始")})
+            QVERIFY(engine.speak(t));
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 6, 20000);
+        QCOMPARE(events, (QStringList{"S1", "E1", "S2", "E2", "S3", "E3"}));
+        QCOMPARE(ready.at(0).at(0).toString(), kExample);
+        QVERIFY(ready.at(0).at(2).toBool()); // its first phrase was made ahead
+
+        events.clear();
+        QVERIFY(engine.speak(QStringLiteral("5周目")));
+        QVERIFY(engine.speak(QStringLiteral("6周目")));
+        engine.stopAndClear();
+        QCOMPARE(events, (QStringList{"E4", "E5"}));
+        QTest::qWait(500);
+        QCOMPARE(events, (QStringList{"E4", "E5"}));
+        engine.setProgressListener({});
+    }
+
     void stop_drops_what_waits()
     {
         OpenJTalkEngine engine;
