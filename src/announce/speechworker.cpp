@@ -157,7 +157,8 @@ void SpeechWorker::processDone()
     if (!m_making) {
         const QString key = std::exchange(m_warming, QString());
         if (audio && m_warmJobs.contains(key))
-            m_pinned.insert(key, std::make_shared<const WavAudio>(std::move(*audio)));
+            // Kept for the day: without the silence that playing cuts anyway.
+            m_pinned.insert(key, std::make_shared<const WavAudio>(OpenJTalk::forPlaying(*audio, true, true)));
         m_warmJobs.remove(key);
         if (m_toWarm.isEmpty())
             Q_EMIT warmed();
