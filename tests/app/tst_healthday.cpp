@@ -94,15 +94,21 @@ private Q_SLOTS:
         program.channels = QProcess::ForwardedOutputChannel;
         QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path()));
 
-        // The first passing whose reading lies below a limit; a lone dip
-        // with sound readings around it does not count.
+        // The first passing whose reading lies below a threshold — 5 hits,
+        // 40 strength, or 60 % of the transponder's median so far — with the
+        // next one below too (a lone dip is no fall).
+        const auto median = [](QList<int> v) {
+            std::sort(v.begin(), v.end());
+            return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+        };
+        const auto below = [&](qsizetype i) {
+            return i < hits.size() && (hits[i] < 5 || strength[i] < 40 || hits[i] < 0.6 * median(hits.first(i + 1)) ||
+                                       strength[i] < 0.6 * median(strength.first(i + 1)));
+        };
         int crossing = -1;
-        for (int i = 0; i < hits.size() && crossing < 0; ++i) {
-            const bool below = hits[i] < 5 || strength[i] < 40;
-            const bool nextBelow = i + 1 < hits.size() && (hits[i + 1] < 5 || strength[i + 1] < 40);
-            if (below && nextBelow)
+        for (int i = 0; i < hits.size() && crossing < 0; ++i)
+            if (below(i) && below(i + 1))
                 crossing = i;
-        }
         QVERIFY(crossing > 0);
 
         QByteArray said;

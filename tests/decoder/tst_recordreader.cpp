@@ -45,7 +45,8 @@ private Q_SLOTS:
         QTest::newRow("two fragments in one line") << QByteArray("zz\x01@\t1\x01@\t") + record << one << 1;
         QTest::newRow("a clean record") << record << one << 0;
         QTest::newRow("the LF of a chunk's last CR") << QByteArray("\n") + record << one << 0;
-        QTest::newRow("a noise line on its own") << QByteArray("\x7f\xfe#~\r\n") + record << one << 1;
+        QTest::newRow("a noise line on its own")
+            << QByteArray("\x7f\xfe#~\r\n") + record << RecordQueue{"\x7f\xfe#~", one[0]} << 1;
         QTest::newRow("a status line is no noise") << QByteArray("\x01#\t101\t8\t0\t36001.000\t12\t\r\n") + record
                                                    << RecordQueue{"8\t0\t36001.000\t12\t", one[0]} << 0;
     }
