@@ -95,7 +95,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (const auto m = m_marks.constFind(index.column()); m != m_marks.constEnd()) {
             const QString mark = m->make(sourceValue(index.row(), m->sourceColumn));
             if (!mark.isEmpty())
-                return shown.toString().isEmpty() ? mark : mark + u' ' + shown.toString();
+                return mark + shown.toString();
         }
         return shown;
     }

@@ -85,9 +85,9 @@ private Q_SLOTS:
         const QStringList lapTimes = t.shown(QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"));
         QCOMPARE(lapTimes[check.indexOf(QStringLiteral("通過漏れ?"))], QStringLiteral("24.200"));
         const QStringList names = t.shown(QStringLiteral("氏名"));
-        QVERIFY(names.contains(QStringLiteral("▼ 佐藤")));
+        QVERIFY(names.contains(QStringLiteral("▼佐藤")));
         QVERIFY(names.contains(QStringLiteral("山田")));
-        QVERIFY(!names.contains(QStringLiteral("▼ 山田")));
+        QVERIFY(!names.contains(QStringLiteral("▼山田")));
 
         // Struck out on the results screen, the lap keeps no mark.
         t.window->controller()->db().exec(QStringLiteral("update practice set del='1' where ltimev=24200"));

@@ -32,11 +32,11 @@ const QList<GridColumn> kPassingColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 38, Qt::AlignLeft, kUc},
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
     {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 90, Qt::AlignLeft, {}},
     {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
     {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
     {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 60, Qt::AlignRight, kTotal},
-    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 110, Qt::AlignLeft, {}},
+    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 100, Qt::AlignLeft, {}},
     {QStringLiteral("通過時刻"), QStringLiteral("ptime"), 70, Qt::AlignRight, kClock},
     {QStringLiteral("確認"), QStringLiteral("uc"), 64, Qt::AlignLeft, MissedPassings::kMark},
 };
