@@ -61,11 +61,14 @@ TransponderHealth assessTransponder(const QString &tpid, const QList<PassingSign
     h.dayMedianHits = median(hitsOf(day));
     h.dayMedianStrength = median(strengthOf(day));
     QStringList why;
-    if (const QString w =
-            weakness(QStringLiteral("強度"), median(strengthOf(judged)), limits.strength, h.dayMedianStrength);
+    // Against its own day only once the day says what is usual for it.
+    const bool ownDay = h.passings >= TransponderHealth::kOwnFrom;
+    if (const QString w = weakness(QStringLiteral("強度"), median(strengthOf(judged)), limits.strength,
+                                   ownDay ? h.dayMedianStrength : 0);
         !w.isEmpty())
         why << w;
-    if (const QString w = weakness(QStringLiteral("ヒット"), median(hitsOf(judged)), limits.hits, h.dayMedianHits);
+    if (const QString w =
+            weakness(QStringLiteral("ヒット"), median(hitsOf(judged)), limits.hits, ownDay ? h.dayMedianHits : 0);
         !w.isEmpty())
         why << w;
     h.weak = !why.isEmpty();
@@ -79,17 +82,23 @@ bool TransponderWatch::add(const QString &tpid, PassingSignal signal, const Weak
     day.append(signal);
     const bool weak = assessTransponder(tpid, day, limits).weak;
     const bool was = m_weak.contains(tpid);
-    if (weak)
+    if (weak) {
         m_weak.insert(tpid);
-    else
+        m_soundSince.remove(tpid);
+        return !was;
+    }
+    if (was && ++m_soundSince[tpid] >= kRecovery) {
         m_weak.remove(tpid);
-    return weak && !was;
+        m_soundSince.remove(tpid);
+    }
+    return false;
 }
 
 void TransponderWatch::clear()
 {
     m_day.clear();
     m_weak.clear();
+    m_soundSince.clear();
 }
 
 TransponderHealth TransponderWatch::health(const QString &tpid, const WeakLimits &limits) const

@@ -22,6 +22,8 @@ struct TransponderHealth {
     static constexpr int kRecent = 10; // passings the median and lowest are taken over
     static constexpr int kJudged = 3;  // passings the weak mark is judged on
     static constexpr double kOwnShare = 0.6;
+    // A day's median means something from this many passings on.
+    static constexpr int kOwnFrom = 10;
 
     QString tpid;
     QString name; // the rider's, where the reading came from the tables
@@ -42,9 +44,13 @@ struct TransponderHealth {
 TransponderHealth assessTransponder(const QString &tpid, const QList<PassingSignal> &day, const WeakLimits &limits);
 
 // The day's readings per transponder, kept as the passings come, so the
-// moment a transponder turns weak is known.
+// moment a transponder turns weak is known. A weak transponder stays marked
+// until kRecovery passings in a row are sound again: one that hovers at the
+// limit is said once, not at every other passing.
 class TransponderWatch {
 public:
+    static constexpr int kRecovery = 5;
+
     // Adds a passing's reading; true when it turned the transponder weak.
     bool add(const QString &tpid, PassingSignal signal, const WeakLimits &limits);
     void clear();
@@ -55,4 +61,5 @@ public:
 private:
     QHash<QString, QList<PassingSignal>> m_day;
     QSet<QString> m_weak;
+    QHash<QString, int> m_soundSince; // sound passings in a row of a weak transponder
 };

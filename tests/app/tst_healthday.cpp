@@ -95,15 +95,17 @@ private Q_SLOTS:
         QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path()));
 
         // The first passing whose reading lies below a threshold — 5 hits,
-        // 40 strength, or 60 % of the transponder's median so far — with the
-        // next one below too (a lone dip is no fall).
+        // 40 strength, or from the 10th passing on 60 % of the transponder's
+        // median so far — with the next one below too (a lone dip is no fall).
         const auto median = [](QList<int> v) {
             std::sort(v.begin(), v.end());
             return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
         };
         const auto below = [&](qsizetype i) {
-            return i < hits.size() && (hits[i] < 5 || strength[i] < 40 || hits[i] < 0.6 * median(hits.first(i + 1)) ||
-                                       strength[i] < 0.6 * median(strength.first(i + 1)));
+            const bool own = i >= 9;
+            return i < hits.size() &&
+                   (hits[i] < 5 || strength[i] < 40 || (own && hits[i] < 0.6 * median(hits.first(i + 1))) ||
+                    (own && strength[i] < 0.6 * median(strength.first(i + 1))));
         };
         int crossing = -1;
         for (int i = 0; i < hits.size() && crossing < 0; ++i)

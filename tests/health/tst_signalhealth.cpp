@@ -37,6 +37,9 @@ private Q_SLOTS:
                                            << true << QStringLiteral("ヒット 24 < 当日中央値 49 の60%");
         QTest::newRow("at the limit is not below")
             << QList<int>{5, 5, 5} << QList<int>{40, 40, 40} << false << QString();
+        // Too few passings for the day to say what is usual.
+        QTest::newRow("below its own day too early")
+            << QList<int>{50, 52, 49, 51, 50, 25, 24, 22} << QList<int>(8, 120) << false << QString();
         QTest::newRow("both") << QList<int>{3, 3, 3} << QList<int>{10, 10, 10} << true
                               << QStringLiteral("強度 10 < 40、ヒット 3 < 5");
     }
@@ -70,15 +73,23 @@ private Q_SLOTS:
         QCOMPARE(h.dayMedianStrength, 107);
     }
 
-    // The watch says "turned weak" once per fall, and again after a recovery.
+    // The watch says "turned weak" once per fall: a transponder hovering at
+    // the limit stays marked until five passings in a row are sound, and is
+    // said again only after that.
     void watchTurnsWeakOnce()
     {
         TransponderWatch watch;
         const QString t = QStringLiteral("1000002");
         QList<bool> turned;
-        for (int s : {100, 100, 30, 30, 30, 30, 100, 100, 100, 30, 30})
+        QList<bool> marked;
+        for (int s : {100, 100, 30, 30, 100, 100, 30, 30, 100, 100, 100, 100, 100, 100, 30, 30}) {
             turned << watch.add(t, {30, s}, WeakLimits{});
-        QCOMPARE(turned, (QList<bool>{false, false, false, true, false, false, false, false, false, false, true}));
+            marked << watch.isWeak(t);
+        }
+        QCOMPARE(turned, (QList<bool>{false, false, false, true, false, false, false, false, false, false, false, false,
+                                      false, false, false, true}));
+        QCOMPARE(marked, (QList<bool>{false, false, false, true, true, true, true, true, true, true, true, true, true,
+                                      false, false, true}));
         QVERIFY(watch.isWeak(t));
         QVERIFY(!watch.isWeak(QStringLiteral("1000003")));
         watch.clear();

@@ -135,9 +135,12 @@ void HealthPage::showTransponders()
                         .arg(limits.strength));
     const QList<TransponderHealth> rows = HealthQueries::transponders(m_controller.db(), m_controller.today(), limits);
     m_transponders->setRowCount(int(rows.size()));
-    const QColor weak(0xc0, 0, 0);
+    const QColor weakColour(0xc0, 0, 0);
     for (int r = 0; r < rows.size(); ++r) {
         const TransponderHealth &h = rows[r];
+        // The running day's watch holds the mark until the readings are sound again.
+        const bool weak = m_controller.isWeak(h.tpid);
+        const QString why = h.reason.isEmpty() ? QStringLiteral("回復待ち") : h.reason;
         const QList<QTableWidgetItem *> items{
             cell(h.tpid, Qt::AlignHCenter),
             cell(h.name, Qt::AlignLeft),
@@ -148,11 +151,11 @@ void HealthPage::showTransponders()
             cell(QString::number(h.lowestStrength)),
             cell(QString::number(h.dayMedianHits)),
             cell(QString::number(h.dayMedianStrength)),
-            cell(h.weak ? QStringLiteral("▼ 弱い (%1)").arg(h.reason) : QStringLiteral("良好"), Qt::AlignLeft),
+            cell(weak ? QStringLiteral("▼ 弱い (%1)").arg(why) : QStringLiteral("良好"), Qt::AlignLeft),
         };
         for (int c = 0; c < items.size(); ++c) {
-            if (h.weak)
-                items[c]->setForeground(weak);
+            if (weak)
+                items[c]->setForeground(weakColour);
             m_transponders->setItem(r, c, items[c]);
         }
     }
