@@ -3,7 +3,6 @@
 #include "db/sql.h"
 #include "health/healthqueries.h"
 #include "live/timingcontroller.h"
-#include "settings/settings.h"
 #include "ui/fonts.h"
 #include "ui/gridview.h"
 
@@ -40,8 +39,8 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment align = Qt::AlignRight
 
 } // namespace
 
-HealthPage::HealthPage(const Settings &settings, TimingController &controller, QWidget *parent)
-    : TimingPage(PageId::Health, parent), m_settings(settings), m_controller(controller), m_timer(new QTimer(this))
+HealthPage::HealthPage(TimingController &controller, QWidget *parent)
+    : TimingPage(PageId::Health, parent), m_controller(controller), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TabHealth"));
     auto *decoder = new QGroupBox(QStringLiteral("デコーダー"), this);

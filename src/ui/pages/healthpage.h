@@ -6,7 +6,6 @@ class QLabel;
 class QTableWidget;
 class QTimer;
 class TimingController;
-struct Settings;
 
 // 表示 > デコーダー状態: the decoder's counts and, per transponder seen
 // today, the hits and strength of its last passings with the weak mark.
@@ -16,7 +15,7 @@ class HealthPage : public TimingPage {
 public:
     static constexpr int kRefreshEveryMs = 2000;
 
-    HealthPage(const Settings &settings, TimingController &controller, QWidget *parent = nullptr);
+    explicit HealthPage(TimingController &controller, QWidget *parent = nullptr);
 
     void enter() override;
     void leave() override;
@@ -26,7 +25,6 @@ private:
     void showDecoder();
     void showTransponders();
 
-    const Settings &m_settings;
     TimingController &m_controller;
     QTimer *m_timer;
     QLabel *m_linesPerMinute;

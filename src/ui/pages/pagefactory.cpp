@@ -56,7 +56,7 @@ TimingPage *makePage(PageId id, RunningDay *day)
     case PageId::PrintRuns:
         return new ClapPrintPage(*day);
     case PageId::Health:
-        return new HealthPage(day->settings(), day->controller());
+        return new HealthPage(day->controller());
     default:
         return nullptr;
     }
