@@ -122,6 +122,21 @@ private Q_SLOTS:
         QVERIFY(t.window->findChild<QLabel *>(QStringLiteral("LBnoise"))->text().startsWith(QStringLiteral("1 ")));
         QCOMPARE(t.window->findChild<QLabel *>(QStringLiteral("LBresets"))->text(), QStringLiteral("0"));
     }
+
+    // Noise on the loop shows in the status line once it passes 5 % of the
+    // last minute's lines, and not before.
+    void noiseInTheStatusLine()
+    {
+        Track t;
+        auto *status = t.window->findChild<QLabel *>(QStringLiteral("LBport"));
+        for (int i = 0; i < 38; ++i)
+            t.pass("1000001", 36000 + i * 12, 30, 100);
+        t.window->controller()->receive("\x7f\xfe\r\n\x13#\r\n");
+        QTest::qWait(1200);
+        QVERIFY2(!status->text().contains(QStringLiteral("ノイズ")), qPrintable(status->text()));
+        t.window->controller()->receive("\x7f\xfe\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("ノイズ 7% (表示 > デコーダー状態)")), 3000);
+    }
 };
 
 QTEST_MAIN(TestHealthPage)
