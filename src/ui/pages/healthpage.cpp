@@ -128,10 +128,15 @@ void HealthPage::showDecoder()
 void HealthPage::showTransponders()
 {
     const WeakLimits limits = m_controller.weakLimits();
-    m_rule->setText(QStringLiteral("弱い: 直近%1回の中央値がヒット %2・強度 %3 未満、または当日中央値の60%未満")
-                        .arg(TransponderHealth::kJudged)
-                        .arg(limits.hits)
-                        .arg(limits.strength));
+    m_rule->setText(
+        QStringLiteral(
+            "弱い: 直近%1回の中央値がヒット %2・強度 %3 未満、または (%4回目の通過から) 当日中央値の60%未満。"
+            "%5回続けて良好に戻るまで表示します。")
+            .arg(TransponderHealth::kJudged)
+            .arg(limits.hits)
+            .arg(limits.strength)
+            .arg(TransponderHealth::kOwnFrom)
+            .arg(TransponderWatch::kRecovery));
     const QList<TransponderHealth> rows = HealthQueries::transponders(m_controller.db(), m_controller.today(), limits);
     m_transponders->setRowCount(int(rows.size()));
     const QColor weakColour(0xc0, 0, 0);
