@@ -73,14 +73,26 @@ int main(int argc, char **argv)
         }
         std::printf("standings rebuild over %d passings: %.1f ms (best of 3; target < 200)\n", dayRows, rebuildMs);
 
+        // Batches with and without the decoder's readings in turn, so both
+        // see the day grow alike: the readings add one insert (passinghealth).
         constexpr int kPassings = 3000;
-        t.restart();
+        constexpr int kBatch = 250;
         qint64 clock = 60000000;
-        for (int i = 0; i < kPassings; ++i) {
+        qint64 withNs = 0;
+        qint64 withoutNs = 0;
+        for (int i = 0; i < kPassings * 2; ++i) {
             clock += 37; // a passing every 37 ms over 300 riders: laps of ~11 s
-            session.processor().process(QString::number(1000001 + i % kRiders), clock);
+            const bool readings = (i / kBatch) % 2 == 0;
+            t.restart();
+            session.processor().process(QString::number(1000001 + i % kRiders), clock,
+                                        readings ? std::optional(PassingSignal{30, 100}) : std::nullopt);
+            (readings ? withNs : withoutNs) += t.nsecsElapsed();
         }
-        const double perPassingMs = t.nsecsElapsed() / 1e6 / kPassings;
+        const double perPassingMs = withNs / 1e6 / kPassings;
+        const double withoutMs = withoutNs / 1e6 / kPassings;
+        std::printf("passings without readings: %.3f ms each\n", withoutMs);
+        std::printf("passings with readings (passinghealth insert): %.3f ms each, %+.1f %%\n", perPassingMs,
+                    (perPassingMs / withoutMs - 1) * 100);
         const double bareMs = bareDurableInsertMs(db, 1000);
         std::printf("passings: %.3f ms each, %.0f per second\n", perPassingMs, 1000.0 / perPassingMs);
         std::printf("bare durable single-row insert: %.3f ms\n", bareMs);

@@ -88,6 +88,12 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
     QObject::connect(c, &TimingController::dayChanged, &day, [&say, c] {
         say(QStringLiteral("日付が変わりました: %1").arg(c->today().toString(Qt::ISODate)));
     });
+    QObject::connect(
+        c, &TimingController::transponderTurnedWeak, &day, [&say](const QString &tpid, const QString &reason) {
+            say(QStringLiteral("トランスポンダー %1 の電波が弱くなっています (%2)。取り付けと電池を確認して"
+                               "ください。")
+                    .arg(tpid, reason));
+        });
     QObject::connect(&day.journal(), &DecoderJournal::failed, &day, say);
     QObject::connect(&day.journal(), &DecoderJournal::capReached, &day, [&say](const QString &path) {
         say(QStringLiteral("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"

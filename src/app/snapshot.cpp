@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "db/database.h"
 #include "db/sql.h"
+#include "live/decoderjournal.h"
 #include "settings/datadir.h"
 #include "settings/settings.h"
 #include "ui/ridersdisplay.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
@@ -34,6 +36,7 @@ constexpr PageName kPages[] = {
     {"print", PageId::Print},     {"clap-print", PageId::PrintRuns},
     {"settings", PageId::Setup},  {"admin1", PageId::Admin1},
     {"admin2", PageId::Admin2},   {"registration", PageId::Riders},
+    {"health", PageId::Health},
 };
 
 // A consistent copy of the folder's database, read without writing to it.
@@ -155,6 +158,10 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
     }
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
     SystemClock clock;
+    // The day's decoder journal, for the decoder's counts on the health page.
+    const QString journal = QStringLiteral("/") + DecoderJournal::fileName(clock.today());
+    if (QDir().mkpath(DecoderJournal::folderIn(copy.path())))
+        QFile::copy(DecoderJournal::folderIn(dataDir) + journal, DecoderJournal::folderIn(copy.path()) + journal);
     TimingOptions options;
     options.snapshot = true;
     options.makeEngine = [] { return std::make_unique<RecordingEngine>(); };

@@ -170,6 +170,8 @@ void ensureIndexes(const QSqlDatabase &db)
 void ensureOwnTables(const QSqlDatabase &db)
 {
     execSql(db, QStringLiteral("create table if not exists sighting (pdate date, tpid varchar(7), ptimev integer)"));
+    execSql(db, QStringLiteral("create table if not exists passinghealth (uc integer, pdate date, tpid varchar(7),"
+                               " hits integer, strength integer)"));
 }
 
 } // namespace Database

@@ -41,7 +41,8 @@ void ensureIndexes(const QSqlDatabase &db);
 
 // The program's own tables beside the documented layout: `sighting` keeps
 // the record that registered a transponder nobody owned (it is no passing),
-// so that a replay knows it was seen already.
+// so that a replay knows it was seen already; `passinghealth` the decoder's
+// hits and strength of each stored passing, by its `uc`.
 void ensureOwnTables(const QSqlDatabase &db);
 
 bool tableExists(const QSqlDatabase &db, const QString &table);

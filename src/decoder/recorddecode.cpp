@@ -70,6 +70,8 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
     RecordReader::nextField(record);
     QByteArray code = RecordReader::nextField(record);
     QByteArray time = RecordReader::nextField(record);
+    const QByteArray hits = RecordReader::nextField(record);
+    const QByteArray strength = RecordReader::nextField(record);
     if (!isTransponderCode(code))
         return std::nullopt;
     // Garbage long enough to overflow a whole number of milliseconds must
@@ -92,5 +94,10 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
     const qint64 seconds = whole - base.seconds();
     // "-5.250" is what the text says when the base lies above the whole seconds.
     const qint64 ms = seconds < 0 ? seconds * 1000 - millis : seconds * 1000 + millis;
-    return DecodedPassing{transponderId(code), ms};
+    DecodedPassing passing{transponderId(code), ms, std::nullopt};
+    // The readings are only shown: a record without them is timed all the same.
+    if (!hits.isEmpty() && !strength.isEmpty() && isDigits(hits) && isDigits(strength) && hits.size() <= 6 &&
+        strength.size() <= 6)
+        passing.signal = PassingSignal{hits.toInt(), strength.toInt()};
+    return passing;
 }

@@ -18,9 +18,18 @@ private:
     std::optional<qint64> m_seconds;
 };
 
+// What the decoder says of a passing besides its time: how often the loop
+// heard the transponder (field 6) and how strongly (field 7).
+struct PassingSignal {
+    int hits = 0;
+    int strength = 0;
+};
+
 struct DecodedPassing {
     QString tpid;  // at most 7 characters
     qint64 ms = 0; // passing time on the day's time base
+    // Both numbers, when the record carries them (each followed by a TAB).
+    std::optional<PassingSignal> signal;
 };
 
 // Whether `code` is a transponder code as the decoder sends it: digits only,

@@ -5,6 +5,16 @@
 namespace {
 constexpr char kCr = '\r';
 constexpr char kTab = '\t';
+constexpr char kSoh = '\x01';
+// What a line queues: field 3 onwards.
+QByteArray recordPart(QByteArray line)
+{
+    RecordReader::nextField(line);
+    if (!line.isEmpty())
+        RecordReader::nextField(line);
+    return line;
+}
+
 } // namespace
 
 QByteArray RecordReader::nextLine(QByteArray &buffer)
@@ -30,6 +40,16 @@ QByteArray RecordReader::nextField(QByteArray &line)
     return field;
 }
 
+QByteArray RecordReader::cutFragment(QByteArray &line)
+{
+    const qsizetype soh = line.lastIndexOf(kSoh);
+    if (soh <= 0)
+        return {};
+    const QByteArray fragment = line.left(soh);
+    line.remove(0, soh);
+    return fragment;
+}
+
 void RecordReader::receive(const QByteArray &bytes)
 {
     m_receiving = false;
@@ -40,14 +60,26 @@ void RecordReader::receive(const QByteArray &bytes)
         QByteArray line = nextLine(m_buffer);
         if (line.isEmpty())
             continue;
-        show(line);
         ++m_lineCount;
+        // The LF of a CR that ended the last chunk is no fragment.
+        if (const QByteArray fragment = cutFragment(line); !fragment.isEmpty() && fragment != "\n") {
+            show(fragment);
+            ++m_noiseCount;
+        }
+        show(line);
+        // A decoder's lines start with SOH; a line without it that carries
+        // no passing came from somewhere else on the wire.
+        const bool passing = isPassingRecord(recordPart(line));
+        if (passing)
+            ++m_passingCount;
+        else if (!line.startsWith(kSoh))
+            ++m_noiseCount;
         nextField(line);
         if (!line.isEmpty())
             m_lastDecoderId = nextField(line);
         if (m_holding || m_holdPartial) {
             m_holdPartial = false;
-            m_heldPassings += isPassingRecord(line) ? 1 : 0;
+            m_heldPassings += passing ? 1 : 0;
             continue;
         }
         m_records.append(line);

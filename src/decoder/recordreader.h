@@ -37,6 +37,10 @@ public:
     int heldPassings() const { return m_heldPassings; }
     // Lines received so far, every kind.
     qint64 lineCount() const { return m_lineCount; }
+    // Of them, lines that are no record, and fragments cut off before a record.
+    qint64 noiseCount() const { return m_noiseCount; }
+    // Of them, passing records (the ones held back before the clock included).
+    qint64 passingCount() const { return m_passingCount; }
 
     RecordQueue &records() { return m_records; }
     const RecordQueue &records() const { return m_records; }
@@ -56,6 +60,10 @@ public:
     // Field cutter: takes the text up to the first TAB off `line`; without a
     // TAB the field is empty and the line stays as it is.
     static QByteArray nextField(QByteArray &line);
+    // A record starts with SOH. When a line holds a second one, the text
+    // before it is a fragment of noise that lost its line end: it is taken
+    // off and returned, and the line keeps the record after it.
+    static QByteArray cutFragment(QByteArray &line);
 
 private:
     void show(const QByteArray &line);
@@ -70,4 +78,6 @@ private:
     bool m_holdPartial = false; // the line now in the buffer began before the clock
     int m_heldPassings = 0;
     qint64 m_lineCount = 0;
+    qint64 m_noiseCount = 0;
+    qint64 m_passingCount = 0;
 };

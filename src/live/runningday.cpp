@@ -10,6 +10,7 @@
 #include "db/sql.h"
 #include "live/decoderjournal.h"
 #include "live/decoderlink.h"
+#include "live/journalhealth.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "web/webview.h"
@@ -84,6 +85,11 @@ void RunningDay::start()
         m_connection = std::make_unique<DatabaseConnection>(m_dataDir);
         m_controller = std::make_unique<TimingController>(m_settings, m_connection->db(), m_clock);
         TimingController *c = m_controller.get();
+        // A picture of the pages has no decoder of its own: the counts are
+        // the day's journal's.
+        if (m_options.snapshot)
+            c->decoderHealth() = journalDecoderHealth(DecoderJournal::folderIn(m_dataDir) + u'/' +
+                                                      DecoderJournal::fileName(m_clock.today()));
         m_journal = std::make_unique<DecoderJournal>(DecoderJournal::folderIn(m_dataDir), m_clock.today(), m_clock,
                                                      m_options.journalCap);
         m_journal->open(); // a journal that cannot write says so; timing goes on
@@ -153,6 +159,7 @@ void RunningDay::tellWeb()
     s.decoderConnected = m_link && m_link->isOpen();
     const qint64 since = m_controller->msSinceLastLine();
     s.lastRecordAtMs = since < 0 ? -1 : QDateTime::currentMSecsSinceEpoch() - since;
+    s.maxLapMs = m_controller->maxLapMs();
     m_web->setState(s);
 }
 

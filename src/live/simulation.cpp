@@ -41,6 +41,10 @@ std::unique_ptr<PtyDecoder> startSimulation(const QString &dataDir, QString *err
 {
     SimOptions options;
     options.track.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
+    // Something for the decoder health to show: the last car's transponder
+    // goes weak, and the loop misses a passing now and then.
+    options.track.weak = options.track.transponders.last();
+    options.track.dropEvery = 97;
     try {
         registerCars(dataDir, options.track);
     } catch (const DbError &e) {

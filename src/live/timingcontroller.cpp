@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "db/sql.h"
+#include "health/healthqueries.h"
 #include "settings/settings.h"
 
 #include <utility>
@@ -27,6 +28,7 @@ TimingController::TimingController(Settings &settings, QSqlDatabase db, const Cl
     m_session.onPassing = [this](const PassingResult &r) {
         if (r.kind == PassingResult::Kind::Unregistered)
             m_newUnregistered = r.tpid;
+        watchPassing(r);
     };
 }
 
@@ -49,6 +51,7 @@ void TimingController::start()
     m_qpuser.setText(MeasurementQueries::riders());
     m_qpuser.open();
     m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
+    loadHealth();
     m_timer1.start();
     setAutomaticDayChange(m_settings.NextDay == 1);
 }
@@ -76,10 +79,15 @@ void TimingController::close()
 void TimingController::receive(const QByteArray &bytes)
 {
     const qint64 lines = m_reader.lineCount();
+    const qint64 noise = m_reader.noiseCount();
+    const qint64 passings = m_reader.passingCount();
     const int held = m_reader.heldPassings();
     m_reader.receive(bytes);
     if (m_reader.lineCount() != lines)
         m_lastLine.start();
+    m_decoderHealth.linesReceived(m_clock.now().toMSecsSinceEpoch(), int(m_reader.lineCount() - lines),
+                                  int(m_reader.noiseCount() - noise), int(m_reader.passingCount() - passings));
+    m_decoderHealth.setHeldBeforeClock(m_reader.heldPassings());
     Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
     if (m_reader.heldPassings() != held)
         Q_EMIT untimedPassingsChanged(m_reader.heldPassings());
@@ -98,6 +106,48 @@ void TimingController::clockSet()
 {
     m_reader.clockSet();
     m_timeBase.clear();
+    m_decoderHealth.timesRestart();
+}
+
+WeakLimits TimingController::weakLimits() const
+{
+    return {m_settings.WeakHits, m_settings.WeakStrength};
+}
+
+DecoderHealthView TimingController::decoderHealthView()
+{
+    return m_decoderHealth.view(m_clock.now().toMSecsSinceEpoch());
+}
+
+void TimingController::watchPassing(const PassingResult &r)
+{
+    if (r.kind == PassingResult::Kind::NotCounted && r.passingMs == 0)
+        return; // nothing decoded to speak of
+    m_decoderHealth.passingTime(r.passingMs);
+    if (r.uc <= 0 || !r.signal)
+        return;
+    if (m_watch.add(r.tpid, *r.signal, weakLimits()))
+        Q_EMIT transponderTurnedWeak(r.tpid, m_watch.health(r.tpid, weakLimits()).reason);
+}
+
+// A restart on the same day carries on with the readings stored so far.
+void TimingController::loadHealth()
+{
+    m_watch.clear();
+    const WeakLimits limits = weakLimits();
+    for (const auto &[tpid, signal] : HealthQueries::daySignals(m_db, today()))
+        m_watch.add(tpid, signal, limits);
+    readMissedPassings();
+}
+
+void TimingController::readMissedPassings()
+{
+    m_missed = HealthQueries::missedPassings(m_db, today(), maxLapMs());
+}
+
+qint64 TimingController::maxLapMs() const
+{
+    return decisionInputs(m_settings, m_session.state()).maxLapMs;
 }
 
 void TimingController::processRecords()
@@ -145,6 +195,11 @@ void TimingController::refresh()
 {
     m_refreshLater.stop();
     m_lastRefresh.start();
+    try {
+        readMissedPassings();
+    } catch (const DbError &) {
+        // The marks stay as they were; the next refresh reads them again.
+    }
     const QString added = std::exchange(m_newUnregistered, QString());
     // A list the database refuses keeps what it showed, the others go on;
     // the next passing tries again. Lists no screen has built stay closed.
@@ -178,6 +233,8 @@ void TimingController::checkDay()
             // passings count from the new midnight.
             if (!m_timeBase.isEmpty())
                 m_timeBase.set(m_timeBase.seconds() + kSecondsPerDay);
+            m_decoderHealth.timesRestart();
+            m_watch.clear();
             Q_EMIT dayChanged();
         }
     } catch (const DbError &e) {

@@ -2,6 +2,8 @@
 
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
+#include "health/decoderhealth.h"
+#include "health/signalhealth.h"
 #include "queries/displayqueries.h"
 #include "timing/daychange.h"
 #include "timing/timingsession.h"
@@ -9,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <QSet>
 
 #include <memory>
 
@@ -73,6 +77,18 @@ public:
     void setInvalidationMode(bool on) { m_invalidationMode = on; }
     void setDisplayPaused(bool on) { m_displayPaused = on; }
 
+    // The health of the decoder and of the transponders seen today.
+    WeakLimits weakLimits() const;
+    DecoderHealthView decoderHealthView();
+    DecoderHealth &decoderHealth() { return m_decoderHealth; }
+    bool isWeak(const QString &tpid) const { return m_watch.isWeak(tpid); }
+    // The laps of the day marked "通過漏れ?", as of the last refresh.
+    const QSet<int> &missedPassings() const { return m_missed; }
+    // 最大ラップ as the next passing is judged with.
+    qint64 maxLapMs() const;
+    // Reads the marks again (a lap was struck out or restored). Throws DbError.
+    void readMissedPassings();
+
     RecordReader &reader() { return m_reader; }
     TimingSession &session() { return m_session; }
     // The connection "DB" of the window's thread.
@@ -109,10 +125,14 @@ Q_SIGNALS:
     void displayRefreshed();
     // Passings were stored (at once, not held to the refresh interval).
     void passingsStored(int count);
+    // A transponder's readings fell below the weak limits; `reason` in words.
+    void transponderTurnedWeak(const QString &tpid, const QString &reason);
 
 private:
     void requestRefresh();
     void refresh();
+    void watchPassing(const PassingResult &r);
+    void loadHealth();
 
     Settings &m_settings;
     QSqlDatabase m_db;
@@ -137,6 +157,9 @@ private:
     bool m_failing = false;
     QString m_newUnregistered; // a transponder this tick added as a rider
     QElapsedTimer m_lastLine;
+    DecoderHealth m_decoderHealth;
+    TransponderWatch m_watch;
+    QSet<int> m_missed;
     QTimer m_soon;         // processes right after the receive event
     QTimer m_refreshLater; // the grids, once the refresh interval is over
     QElapsedTimer m_lastRefresh;

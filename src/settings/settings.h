@@ -100,6 +100,11 @@ struct Settings {
     // [Kyte] seconds an announcement may wait for the voice before it is
     // dropped (bests never are); 0: never dropped.
     int SpeechMaxLag = 10;
+    // [Kyte] a transponder heard fewer times or weaker than this (the median
+    // of its last passings) is marked weak. Decoders put their loop's noise at
+    // 0 to 30, a sound transponder well above 40 and at tens of hits.
+    int WeakHits = 5;
+    int WeakStrength = 40;
 
     // [Web] the live view for riders' phones on the LAN: 1 when it is served
     // while timing runs, and on which port.

@@ -17,6 +17,10 @@ TrackModel::TrackModel(const TrackOptions &options) : m_options(options), m_rand
         car.paceMs = between(m_options.lapMinMs + spread / 10, m_options.lapMaxMs - spread / 5);
         // Cars leave the pits one after another in the first lap.
         car.nextMs = between(500, car.paceMs);
+        int digits = 0;
+        for (const char c : code)
+            digits += c;
+        car.hitsAround = 20 + digits % 31;
         m_cars.append(car);
     }
     if (m_options.statusEveryMs > 0)
@@ -58,15 +62,32 @@ TrackEvent TrackModel::next()
         e.kind = TrackEvent::Status;
         return e;
     }
-    e.atMs = car->nextMs;
+    const TrackEvent crossed = passing(*car);
+    // A dropped passing is one the decoder never reports: the car goes on.
+    if (m_options.dropEvery > 0 && ++m_passings % m_options.dropEvery == 0)
+        return next();
+    return crossed;
+}
+
+TrackEvent TrackModel::passing(Car &car)
+{
+    TrackEvent e;
+    e.atMs = car.nextMs;
     e.kind = TrackEvent::Passing;
-    e.tpid = car->tpid;
-    e.hits = static_cast<int>(between(8, 60));
+    e.tpid = car.tpid;
+    // Within a sixth either way of what the transponder usually gets.
+    const qint64 spread = between(8, 60) - 34;
+    e.hits = static_cast<int>(std::max<qint64>(1, car.hitsAround + spread * car.hitsAround / 156));
     e.strength = static_cast<int>(between(60, 130));
-    qint64 gap = lapMs(*car);
+    if (!m_options.weak.isEmpty() && car.tpid == m_options.weak && ++car.passings >= m_options.weakFromPassing) {
+        const double left = std::max(0.2, 1.0 - (car.passings - m_options.weakFromPassing + 1) / 20.0);
+        e.hits = std::max(1, static_cast<int>(e.hits * left));
+        e.strength = static_cast<int>(e.strength * left);
+    }
+    qint64 gap = lapMs(car);
     if (m_random.generateDouble() < m_options.restartChance)
         gap += between(m_options.pitMinMs, m_options.pitMaxMs);
-    car->nextMs += gap;
+    car.nextMs += gap;
     return e;
 }
 

@@ -19,6 +19,13 @@ struct TrackOptions {
     qint64 pitMinMs = 20000;
     qint64 pitMaxMs = 90000;
     qint64 statusEveryMs = 30000; // on average; 0: never
+    // A transponder going weak (badly mounted, wet, flat): from its
+    // weakFromPassing-th passing on its hits and strength fall by a
+    // twentieth each passing, down to a fifth. Empty: none.
+    QByteArray weak;
+    int weakFromPassing = 10;
+    // Every dropEvery-th passing is not sent, as a loop that missed it; 0: none.
+    int dropEvery = 0;
 };
 
 struct TrackEvent {
@@ -42,7 +49,10 @@ private:
         QByteArray tpid;
         qint64 paceMs = 0;
         qint64 nextMs = 0;
+        int hitsAround = 0; // each transponder is heard about as often every time
+        int passings = 0;
     };
+    TrackEvent passing(Car &car);
     qint64 lapMs(const Car &car);
     qint64 between(qint64 lo, qint64 hi);
 
@@ -50,6 +60,7 @@ private:
     QRandomGenerator m_random;
     QList<Car> m_cars;
     qint64 m_nextStatusMs = -1;
+    int m_passings = 0;
 };
 
 // The decoder's own clock. Counts from 0 at power-on until a clock command

@@ -67,7 +67,8 @@ PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passing
     return r;
 }
 
-PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
+PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs,
+                                        const std::optional<PassingSignal> &signal)
 {
     const std::optional<Rider> rider = m_riders.find(tpid);
     if (!rider)
@@ -87,7 +88,7 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
     const bool newParticipant = m_fold.add(storedPassing(d, tpid, rider->uname, rider->clas, passingMs));
     m_foldChanges = -1;
     Transaction tx(m_db);
-    write(tpid, *rider, d, passingMs, m_fold, newParticipant);
+    write(tpid, *rider, d, passingMs, m_fold, newParticipant, signal);
     tx.commit();
     m_foldChanges = changes();
 
@@ -99,11 +100,14 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
     result.uc = d.uc;
     result.text = d.said.text;
     result.queued = d.queued;
+    result.tpid = tpid;
+    result.passingMs = passingMs;
+    result.signal = signal;
     return result;
 }
 
 void PassingProcessor::write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs,
-                             const DayFold &after, bool newParticipant)
+                             const DayFold &after, bool newParticipant, const std::optional<PassingSignal> &signal)
 {
     const AnnouncedPassing &a = d.announced;
     m_sql.exec(
@@ -131,4 +135,8 @@ void PassingProcessor::write(const QString &tpid, const Rider &rider, const Pass
     }
     if (!newParticipant || d.kind != PassingKind::First)
         m_sql.exec(StandingRow::updateSql(), StandingRow::updateValues(tpid, standing));
+    if (signal) {
+        m_sql.exec(QStringLiteral("insert into passinghealth (uc,pdate,tpid,hits,strength) values (?,?,?,?,?)"),
+                   {d.uc, DateKey::stored(d.state.timingDay), tpid, signal->hits, signal->strength});
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/sql.h"
+#include "decoder/recorddecode.h"
 #include "riders/riderregistry.h"
 #include "timing/dayfold.h"
 #include "timing/passingdecision.h"
@@ -22,6 +23,8 @@ struct PassingResult {
     int uc = 0;          // of the stored row, 0 when nothing was stored
     bool queued = false; // a text went to the announcement queue
     QString text;        // the composed text, queued or not
+    qint64 passingMs = 0;
+    std::optional<PassingSignal> signal;
 };
 
 // `ambdataset` for one decoded passing: reads the rider, lets decidePassing()
@@ -38,7 +41,8 @@ class PassingProcessor {
 public:
     PassingProcessor(QSqlDatabase db, const Settings &settings, TimingState &state, AnnouncementQueue &queue);
 
-    PassingResult process(const QString &tpid, qint64 passingMs);
+    // `signal`: the decoder's hits and strength, stored beside the passing.
+    PassingResult process(const QString &tpid, qint64 passingMs, const std::optional<PassingSignal> &signal = {});
 
     // The day's fold, brought up to date first. Throws DbError.
     const DayFold &fold();
@@ -50,7 +54,7 @@ public:
 private:
     PassingResult unregistered(const QString &tpid, qint64 passingMs);
     void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs,
-               const DayFold &after, bool newParticipant);
+               const DayFold &after, bool newParticipant, const std::optional<PassingSignal> &signal);
     qint64 changes() const;
 
     QSqlDatabase m_db;

@@ -26,6 +26,7 @@ void TimingSession::start(const QDate &today)
     m_state.ucCounter = loaded.ucCounter;
     m_state.dayHasPassings = loaded.dayHasPassings;
     execSql(m_db, QStringLiteral("delete from sighting where pdate<>?"), {DateKey::stored(today)});
+    execSql(m_db, QStringLiteral("delete from passinghealth where pdate<>?"), {DateKey::stored(today)});
     m_processor.rebuildStandings();
     // The overall bests are the fold's: counted laps of riders with a number.
     m_state = m_processor.judgedState();
@@ -70,7 +71,8 @@ int TimingSession::ambdataset(RecordReader &reader, TimeBase &timeBase)
             ++m_skipped;
             continue;
         }
-        const PassingResult result = m_processor.process(passing->tpid, passing->ms);
+        PassingResult result = m_processor.process(passing->tpid, passing->ms, passing->signal);
+        result.passingMs = passing->ms;
         if (m_stored && (result.uc > 0 || result.kind == PassingResult::Kind::Unregistered))
             m_stored->insert({passing->tpid, passing->ms});
         records.removeFirst();

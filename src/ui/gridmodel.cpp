@@ -41,9 +41,19 @@ void GridModel::setFormat(int column, std::function<QString(const QVariant &)> f
     endResetModel();
 }
 
+void GridModel::setMark(int column, const QString &field, std::function<QString(const QVariant &)> mark)
+{
+    beginResetModel();
+    m_marks.insert(column, {field, -1, std::move(mark)});
+    mapFields();
+    endResetModel();
+}
+
 void GridModel::mapFields()
 {
     const QSqlRecord r = m_source ? m_source->record() : QSqlRecord();
+    for (Mark &m : m_marks)
+        m.sourceColumn = r.indexOf(m.field);
     m_sourceColumns.clear();
     for (const GridColumn &c : std::as_const(m_columns))
         m_sourceColumns.append(r.indexOf(c.field));
@@ -77,9 +87,17 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         // Time texts are padded to a fixed width; the cell aligns them.
         const QVariant v = sourceValue(index.row(), m_sourceColumns.value(index.column(), -1));
+        QVariant shown;
         if (const auto f = m_formats.constFind(index.column()); f != m_formats.constEnd())
-            return (*f)(v);
-        return v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
+            shown = (*f)(v);
+        else
+            shown = v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed()) : v;
+        if (const auto m = m_marks.constFind(index.column()); m != m_marks.constEnd()) {
+            const QString mark = m->make(sourceValue(index.row(), m->sourceColumn));
+            if (!mark.isEmpty())
+                return mark + shown.toString();
+        }
+        return shown;
     }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_columns[index.column()].align | Qt::AlignVCenter);

@@ -39,6 +39,9 @@ public:
     void setColumns(QList<GridColumn> columns);
     // A calculated column: the text shown is made from the field's value.
     void setFormat(int column, std::function<QString(const QVariant &)> format);
+    // A mark put in front of a column's text, made from another field of the
+    // row (a weak transponder beside the rider's name); empty: none.
+    void setMark(int column, const QString &field, std::function<QString(const QVariant &)> mark);
     const QList<GridColumn> &columns() const { return m_columns; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -59,4 +62,10 @@ private:
     QList<int> m_colourColumns;
     ColourRule m_rule;
     QHash<int, std::function<QString(const QVariant &)>> m_formats;
+    struct Mark {
+        QString field;
+        int sourceColumn = -1;
+        std::function<QString(const QVariant &)> make;
+    };
+    QHash<int, Mark> m_marks;
 };

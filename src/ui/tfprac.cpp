@@ -190,6 +190,7 @@ void TFprac::buildMenu(QMenuBar *menu)
     QAction *big = view->addAction(QStringLiteral("大型表示"));
     big->setObjectName(QStringLiteral("MNbigscreen"));
     connect(big, &QAction::triggered, this, &TFprac::openRidersDisplay);
+    entry(view, QStringLiteral("デコーダー状態"), "MNhealth", Health);
     QMenu *print = menu->addMenu(QStringLiteral("印刷"));
     entry(print, QStringLiteral("ラップタイム"), "MNprintlap", Print);
     entry(print, QStringLiteral("連続ラップ計測"), "MNprintrun", PrintRuns);
@@ -384,13 +385,20 @@ void TFprac::showPortState()
     const bool open = link.isOpen();
     const qint64 since = c.msSinceLastLine();
     const QString last = since < 0 ? QStringLiteral("受信なし") : QStringLiteral("最終受信 %1 秒前").arg(since / 1000);
-    const QString counts = QStringLiteral("%1・本日 %2 件").arg(last).arg(c.linesReceived());
+    QString counts = QStringLiteral("%1・本日 %2 件").arg(last).arg(c.linesReceived());
+    // Noise on the loop or its cable: staff look before passings go missing.
+    const DecoderHealthView health = m_day->controller().decoderHealthView();
+    if (health.noiseWarning)
+        counts += QStringLiteral("　ノイズ %1% (表示 > デコーダー状態)").arg(health.noiseRate * 100, 0, 'f', 0);
     m_portState->setText(open ? QStringLiteral("デコーダー: 接続中 %1　%2").arg(link.deviceName(), counts)
                               : QStringLiteral("デコーダー: 未接続 %1　%2").arg(link.deviceName(), counts));
     // Refreshed every second: the style only when the state changes.
-    if (m_portState->property("open") != QVariant(open)) {
-        m_portState->setProperty("open", open);
-        m_portState->setStyleSheet(open ? QString() : QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
+    const int state = !open ? 2 : health.noiseWarning ? 1 : 0;
+    if (m_portState->property("state") != QVariant(state)) {
+        m_portState->setProperty("state", state);
+        m_portState->setStyleSheet(state == 2   ? QStringLiteral("QLabel { color: #c00000; font-weight: bold; }")
+                                   : state == 1 ? QStringLiteral("QLabel { background: #ffd27f; font-weight: bold; }")
+                                                : QString());
     }
     if (open) {
         m_decoderLost->hide();

@@ -2,6 +2,7 @@
 
 #include "db/datekey.h"
 #include "db/sql.h"
+#include "health/healthqueries.h"
 #include "queries/displayqueries.h"
 #include "riders/riderpassword.h"
 #include "riders/riderregistry.h"
@@ -396,7 +397,19 @@ QJsonArray WebApi::riderLaps(const QString &tpid, const QByteArray &password, co
         refuse(Refusal::NotFound, QStringLiteral("このライダーは表示できません。"));
     checkPassword(tpid, password, client);
     const QueryText list = MeasurementQueries::passingList(members, m_source.today());
-    return rows(m_connection.db(), listAfter(list, 0, std::numeric_limits<int>::max(), tpid), kPassingFields);
+    QJsonArray laps =
+        rows(m_connection.db(), listAfter(list, 0, std::numeric_limits<int>::max(), tpid), kPassingFields);
+    // "通過漏れ?": a lap that looks like two, for the rider to see as staff do.
+    const QSet<int> missed = HealthQueries::missedPassings(m_connection.db(), m_source.today(),
+                                                           m_source.maxLapMs ? m_source.maxLapMs() : 0, tpid);
+    for (QJsonValueRef v : laps) {
+        QJsonObject lap = v.toObject();
+        if (missed.contains(lap.value(QLatin1String("uc")).toInt())) {
+            lap.insert(QStringLiteral("missed"), true);
+            v = lap;
+        }
+    }
+    return laps;
 }
 
 // Refuses a rider's page without his password; three wrong ones in a row

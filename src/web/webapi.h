@@ -21,6 +21,7 @@ struct WebSource {
     std::function<bool()> membersOnly;
     std::function<bool()> decoderConnected;
     std::function<qint64()> msSinceLastRecord; // -1: nothing yet
+    std::function<qint64()> maxLapMs;          // 最大ラップ; unset or 0: none
 };
 
 struct WebReply {

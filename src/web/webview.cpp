@@ -45,6 +45,7 @@ QString WebView::start(quint16 port)
     };
     source.membersOnly = [this] { return state().membersOnly; };
     source.decoderConnected = [this] { return state().decoderConnected; };
+    source.maxLapMs = [this] { return state().maxLapMs; };
     source.msSinceLastRecord = [this] {
         const qint64 at = state().lastRecordAtMs;
         return at < 0 ? qint64(-1) : std::max<qint64>(0, QDateTime::currentMSecsSinceEpoch() - at);

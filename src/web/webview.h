@@ -19,6 +19,7 @@ struct WebState {
     bool membersOnly = true;
     bool decoderConnected = false;
     qint64 lastRecordAtMs = -1; // ms since the epoch of the decoder's last line; -1: none yet
+    qint64 maxLapMs = 0;        // 最大ラップ; 0: none
 };
 
 // The LAN web view as the running day owns it: the server on a thread of its

@@ -59,6 +59,34 @@ private Q_SLOTS:
         }
         QCOMPARE(base.isEmpty() ? -1 : base.seconds(), baseOut);
     }
+
+    // Fields 6 and 7, hits and strength, when both are there as numbers.
+    void readings_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("hits"); // -1: none
+        QTest::addColumn<int>("strength");
+        QTest::newRow("both") << QByteArray("5\t1234567\t100.5\t12\t80\t") << 12 << 80;
+        QTest::newRow("strength without a TAB after it") << QByteArray("5\t1234567\t100.5\t12\t80") << -1 << -1;
+        QTest::newRow("none") << QByteArray("5\t1234567\t100.5\t") << -1 << -1;
+        QTest::newRow("not numbers") << QByteArray("5\t1234567\t100.5\tx\t80\t") << -1 << -1;
+        QTest::newRow("too long to be one") << QByteArray("5\t1234567\t100.5\t12\t99999999999\t") << -1 << -1;
+    }
+    void readings()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(int, hits);
+        QFETCH(int, strength);
+        TimeBase base;
+        const std::optional<DecodedPassing> p = decodeRecord(record, base);
+        QVERIFY(p);
+        QCOMPARE(p->ms, qint64(100500)); // timed whatever the readings
+        QCOMPARE(p->signal.has_value(), hits >= 0);
+        if (p->signal) {
+            QCOMPARE(p->signal->hits, hits);
+            QCOMPARE(p->signal->strength, strength);
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestRecordDecode)

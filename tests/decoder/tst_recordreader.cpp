@@ -31,6 +31,38 @@ private Q_SLOTS:
         QVERIFY(r.isReceiving());
     }
 
+    // Noise without a line end in front of a record: the text before the
+    // record's SOH is a fragment, counted as noise, and the record is read.
+    void fragmentBeforeARecord_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<RecordQueue>("records");
+        QTest::addColumn<int>("noise");
+        const QByteArray record = "\x01@\t101\t7\t1000001\t36000.125\t30\t99\t\r\n";
+        const RecordQueue one{"7\t1000001\t36000.125\t30\t99\t"};
+        QTest::newRow("line noise") << QByteArray("\x7f\xfe#~") + record << one << 1;
+        QTest::newRow("a record cut short") << QByteArray("\x01@\t101\t6\t100") + record << one << 1;
+        QTest::newRow("two fragments in one line") << QByteArray("zz\x01@\t1\x01@\t") + record << one << 1;
+        QTest::newRow("a clean record") << record << one << 0;
+        QTest::newRow("the LF of a chunk's last CR") << QByteArray("\n") + record << one << 0;
+        QTest::newRow("a noise line on its own")
+            << QByteArray("\x7f\xfe#~\r\n") + record << RecordQueue{"\x7f\xfe#~", one[0]} << 1;
+        QTest::newRow("a status line is no noise") << QByteArray("\x01#\t101\t8\t0\t36001.000\t12\t\r\n") + record
+                                                   << RecordQueue{"8\t0\t36001.000\t12\t", one[0]} << 0;
+    }
+    void fragmentBeforeARecord()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(RecordQueue, records);
+        QFETCH(int, noise);
+        RecordReader r;
+        r.receive(bytes);
+        QCOMPARE(r.records(), records);
+        QCOMPARE(r.noiseCount(), qint64(noise));
+        QCOMPARE(r.passingCount(), qint64(1));
+        QCOMPARE(r.lastDecoderId(), QByteArray("101"));
+    }
+
     // A CR ending a chunk: its LF lands in the next line's first field, which
     // is never used, so the next record is unharmed.
     void crAtEndOfChunk()

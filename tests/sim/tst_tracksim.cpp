@@ -38,6 +38,51 @@ private Q_SLOTS:
         QVERIFY(differs);
     }
 
+    // A weak transponder fades from its tenth passing to a fifth of what it
+    // had; the others keep theirs, each about the same every passing.
+    void weakTransponderFades()
+    {
+        TrackOptions o;
+        o.seed = 5;
+        o.weak = "1000003";
+        QHash<QByteArray, QList<TrackEvent>> byCar;
+        for (const TrackEvent &e : session(o, 1800000))
+            if (e.kind == TrackEvent::Passing)
+                byCar[e.tpid].append(e);
+        const QList<TrackEvent> &weak = byCar.value(o.weak);
+        QVERIFY(weak.size() > 40);
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(weak[i].strength >= 60);
+        for (qsizetype i = 30; i < weak.size(); ++i) {
+            QVERIFY2(weak[i].strength <= 26, qPrintable(QString::number(weak[i].strength)));
+            QVERIFY(weak[i].hits >= 1);
+        }
+        for (const TrackEvent &e : byCar.value("1000001")) {
+            QVERIFY(e.strength >= 60 && e.strength <= 130);
+            QVERIFY(e.hits >= byCar.value("1000001").first().hits * 2 / 3 - 2);
+        }
+    }
+
+    // Every dropEvery-th passing is missing; the rest are as without it.
+    void droppedPassings()
+    {
+        TrackOptions o;
+        o.seed = 9;
+        o.statusEveryMs = 0;
+        const QList<TrackEvent> all = session(o, 900000);
+        o.dropEvery = 10;
+        const QList<TrackEvent> dropped = session(o, 900000);
+        QList<TrackEvent> expected;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if ((i + 1) % 10 != 0)
+                expected.append(all[i]);
+        QCOMPARE(dropped.size(), expected.size());
+        for (qsizetype i = 0; i < dropped.size(); ++i) {
+            QCOMPARE(dropped[i].atMs, expected[i].atMs);
+            QCOMPARE(dropped[i].tpid, expected[i].tpid);
+        }
+    }
+
     // An hour of practice: laps in the range with some spread, a few pit
     // stops, status lines, and the unregistered car out there too.
     void sessionLooksLikePractice()

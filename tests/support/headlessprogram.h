@@ -33,7 +33,7 @@ public:
             args << QStringLiteral("--simulate");
         else
             args << QStringLiteral("--port") << decoder.path;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(channels);
         process.start(binary, args);
         if (!process.waitForStarted())
             return false;
@@ -72,6 +72,8 @@ public:
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(webPort).arg(path); }
 
     QProcess process;
+    // ForwardedOutputChannel to read what it says on stderr.
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels;
     Pty decoder;
     quint16 webPort = 0;
 

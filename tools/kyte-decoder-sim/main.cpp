@@ -88,6 +88,13 @@ int main(int argc, char **argv)
          QStringLiteral("1周ごとにピットで止まる確率 (既定 0.05)。止まるのは 20〜90 秒。"), QStringLiteral("P")},
         {QStringLiteral("status-every"), QStringLiteral("状態行の平均間隔秒 (既定 30、0 で送らない)。"),
          QStringLiteral("S")},
+        {QStringLiteral("weak"),
+         QStringLiteral("このトランスポンダーを弱らせる: --weak-from 回目の通過からヒット数と強度が毎回1/20ずつ"
+                        "下がり、1/5で止まる。"),
+         QStringLiteral("CODE")},
+        {QStringLiteral("weak-from"), QStringLiteral("--weak の車が弱り始める通過 (既定 10)。"), QStringLiteral("N")},
+        {QStringLiteral("drop-every"),
+         QStringLiteral("N 回目ごとの通過を送らない (ループの取りこぼし。既定 0 で送る)。"), QStringLiteral("N")},
         {QStringLiteral("log"),
          QStringLiteral("送ったものの記録: 1行に1件、TAB区切り。\"passing\" 時刻ms トランスポンダー 秒 / "
                         "\"status\" 時刻ms 秒 / \"command\" 時刻ms 受信行 / \"line\" 時刻ms 再生行。"),
@@ -146,6 +153,17 @@ int main(int argc, char **argv)
         fail(QStringLiteral("--restart-chance は 0 から 1 の間で指定してください: %1")
                  .arg(p.value(QStringLiteral("restart-chance"))));
     o.track.statusEveryMs = static_cast<qint64>(positive(p, QStringLiteral("status-every"), 30, true) * 1000);
+
+    if (p.isSet(QStringLiteral("weak"))) {
+        o.track.weak = p.value(QStringLiteral("weak")).trimmed().toLatin1();
+        if (!isCode(o.track.weak))
+            fail(QStringLiteral("トランスポンダー番号は7桁の数字で指定してください: %1")
+                     .arg(p.value(QStringLiteral("weak"))));
+    }
+    o.track.weakFromPassing = static_cast<int>(positive(p, QStringLiteral("weak-from"), 10));
+    o.track.dropEvery = static_cast<int>(positive(p, QStringLiteral("drop-every"), 0, true));
+    if (o.track.dropEvery == 1)
+        fail(QStringLiteral("--drop-every は 2 以上にしてください (1 では何も送りません)。"));
 
     if (!p.isSet(QStringLiteral("seed"))) // so this run can be repeated
         std::fprintf(stderr, "kyte-decoder-sim: --seed %u\n", o.track.seed);

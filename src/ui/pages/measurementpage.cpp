@@ -2,6 +2,7 @@
 
 #include "admin/protection.h"
 #include "db/sql.h"
+#include "health/missedpassings.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "settings/settings.h"
@@ -31,13 +32,18 @@ const QList<GridColumn> kPassingColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 38, Qt::AlignLeft, kUc},
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
     {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
+    {QStringLiteral("氏名"), QStringLiteral("uname"), 90, Qt::AlignLeft, {}},
     {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
     {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
     {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 60, Qt::AlignRight, kTotal},
-    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 110, Qt::AlignLeft, {}},
+    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 100, Qt::AlignLeft, {}},
     {QStringLiteral("通過時刻"), QStringLiteral("ptime"), 70, Qt::AlignRight, kClock},
+    {QStringLiteral("確認"), QStringLiteral("uc"), 64, Qt::AlignLeft, MissedPassings::kMark},
 };
+constexpr int kNameColumn = 3;
+constexpr int kCheckColumn = 9;
+// Beside a rider whose transponder is weak; no colour rule uses it.
+const QString kWeakMark = QStringLiteral("▼");
 
 const QList<GridColumn> kFastLapColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 34, Qt::AlignLeft, kUc},
@@ -66,6 +72,12 @@ MeasurementPage::MeasurementPage(Settings &settings, TimingController &controlle
     passings->setColourRule(
         {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
         [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
+    passings->setMark(kNameColumn, QStringLiteral("tpid"), [this](const QVariant &tpid) {
+        return m_controller.isWeak(tpid.toString()) ? kWeakMark : QString();
+    });
+    passings->setFormat(kCheckColumn, [this](const QVariant &uc) {
+        return m_controller.missedPassings().contains(uc.toInt()) ? MissedPassings::kMark : QString();
+    });
     m_passings = makeGrid(QStringLiteral("DBGrid1"), passings, this);
     new ColourMenu(m_passings, settings, [this] {
         try {
@@ -111,6 +123,8 @@ void MeasurementPage::enter()
     qtop.open();
     // A transponder registered on another page leaves the unregistered list.
     m_controller.qmi().open();
+    // A lap struck out on another page keeps no mark.
+    m_controller.readMissedPassings();
 }
 
 void MeasurementPage::showRawMonitor(const QList<QByteArray> &lines)

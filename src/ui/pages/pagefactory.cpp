@@ -5,6 +5,7 @@
 #include "ui/pages/admin1page.h"
 #include "ui/pages/admin2page.h"
 #include "ui/pages/clapprintpage.h"
+#include "ui/pages/healthpage.h"
 #include "ui/pages/measurementpage.h"
 #include "ui/pages/placeholderpage.h"
 #include "ui/pages/printpage.h"
@@ -22,10 +23,15 @@ struct PageInfo {
 };
 
 constexpr PageInfo kPages[] = {
-    {PageId::Measurement, "計測"},   {PageId::Setup, "設定"},
-    {PageId::Print, "印刷"},         {PageId::Admin1, "管理１"},
-    {PageId::Results, "計測データ"}, {PageId::Admin2, "管理２"},
-    {PageId::Riders, "ﾕｰｻﾞｰ登録"},   {PageId::PrintRuns, "印刷連続Lap"},
+    {PageId::Measurement, "計測"},
+    {PageId::Setup, "設定"},
+    {PageId::Print, "印刷"},
+    {PageId::Admin1, "管理１"},
+    {PageId::Results, "計測データ"},
+    {PageId::Admin2, "管理２"},
+    {PageId::Riders, "ﾕｰｻﾞｰ登録"},
+    {PageId::PrintRuns, "印刷連続Lap"},
+    {PageId::Health, "デコーダー状態"},
 };
 
 TimingPage *makePage(PageId id, RunningDay *day)
@@ -49,6 +55,8 @@ TimingPage *makePage(PageId id, RunningDay *day)
         return new PrintPage(*day);
     case PageId::PrintRuns:
         return new ClapPrintPage(*day);
+    case PageId::Health:
+        return new HealthPage(day->controller());
     default:
         return nullptr;
     }

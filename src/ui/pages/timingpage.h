@@ -5,7 +5,7 @@
 #include <QWidget>
 
 // The pages of the timing window, numbered as its menu knows them.
-enum class PageId { Start = 1, Measurement, Setup, Print, Admin1, Results, Admin2, Riders, PrintRuns };
+enum class PageId { Start = 1, Measurement, Setup, Print, Admin1, Results, Admin2, Riders, PrintRuns, Health };
 
 // One page of the timing window. The window switches pages through this and
 // nothing else; what a page shows and queries is its own business.

@@ -148,8 +148,14 @@ async function pollMine() {
     showStanding(tpid);
     const valid = body.filter((p) => p.ltimev > 0 && p.del !== '1');
     const best = valid.reduce((b, p) => (!b || p.ltimev < b.ltimev ? p : b), null);
-    $('laps').replaceChildren(...body.slice().reverse().map((p) =>
-      row(p.lap, p.lap > 0 ? (p.ttime || '').trim() : '', p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime, p === best ? 'best' : (p.del === '1' ? 'struck' : ''))));
+    $('laps').replaceChildren(...body.slice().reverse().map((p) => {
+      const missed = p.missed && p.del !== '1';
+      const li = row(p.lap, p.lap > 0 ? (p.ttime || '').trim() : '', p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime,
+        p === best ? 'best' : (p.del === '1' ? 'struck' : (missed ? 'missed' : '')));
+      // A lap that looks like two: the loop may have missed a passing.
+      if (missed) li.querySelector('.sub').append(el('span', 'mark', '通過漏れ?'));
+      return li;
+    }));
     drawChart(valid, best);
   } catch (e) { /* the next poll tries again */ }
 }

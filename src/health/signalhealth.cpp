@@ -1,0 +1,107 @@
+#include "health/signalhealth.h"
+
+#include <algorithm>
+
+namespace {
+
+int median(QList<int> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QList<int> hitsOf(const QList<PassingSignal> &s)
+{
+    QList<int> v;
+    v.reserve(s.size());
+    for (const PassingSignal &p : s)
+        v.append(p.hits);
+    return v;
+}
+
+QList<int> strengthOf(const QList<PassingSignal> &s)
+{
+    QList<int> v;
+    v.reserve(s.size());
+    for (const PassingSignal &p : s)
+        v.append(p.strength);
+    return v;
+}
+
+// Why `judged` is weak against its limit and the day's median, or empty.
+QString weakness(const QString &what, int judged, int limit, int dayMedian)
+{
+    if (judged < limit)
+        return QStringLiteral("%1 %2 < %3").arg(what).arg(judged).arg(limit);
+    if (judged < dayMedian * TransponderHealth::kOwnShare)
+        return QStringLiteral("%1 %2 < 当日中央値 %3 の60%").arg(what).arg(judged).arg(dayMedian);
+    return {};
+}
+
+} // namespace
+
+TransponderHealth assessTransponder(const QString &tpid, const QList<PassingSignal> &day, const WeakLimits &limits)
+{
+    TransponderHealth h;
+    h.tpid = tpid;
+    h.passings = int(day.size());
+    if (day.isEmpty())
+        return h;
+    const QList<PassingSignal> recent = day.mid(qMax<qsizetype>(0, day.size() - TransponderHealth::kRecent));
+    const QList<PassingSignal> judged = day.mid(qMax<qsizetype>(0, day.size() - TransponderHealth::kJudged));
+    const QList<int> recentHits = hitsOf(recent);
+    const QList<int> recentStrength = strengthOf(recent);
+    h.medianHits = median(recentHits);
+    h.lowestHits = *std::min_element(recentHits.begin(), recentHits.end());
+    h.medianStrength = median(recentStrength);
+    h.lowestStrength = *std::min_element(recentStrength.begin(), recentStrength.end());
+    h.dayMedianHits = median(hitsOf(day));
+    h.dayMedianStrength = median(strengthOf(day));
+    QStringList why;
+    // Against its own day only once the day says what is usual for it.
+    const bool ownDay = h.passings >= TransponderHealth::kOwnFrom;
+    if (const QString w = weakness(QStringLiteral("強度"), median(strengthOf(judged)), limits.strength,
+                                   ownDay ? h.dayMedianStrength : 0);
+        !w.isEmpty())
+        why << w;
+    if (const QString w =
+            weakness(QStringLiteral("ヒット"), median(hitsOf(judged)), limits.hits, ownDay ? h.dayMedianHits : 0);
+        !w.isEmpty())
+        why << w;
+    h.weak = !why.isEmpty();
+    h.reason = why.join(QStringLiteral("、"));
+    return h;
+}
+
+bool TransponderWatch::add(const QString &tpid, PassingSignal signal, const WeakLimits &limits)
+{
+    QList<PassingSignal> &day = m_day[tpid];
+    day.append(signal);
+    const bool weak = assessTransponder(tpid, day, limits).weak;
+    const bool was = m_weak.contains(tpid);
+    if (weak) {
+        m_weak.insert(tpid);
+        m_soundSince.remove(tpid);
+        return !was;
+    }
+    if (was && ++m_soundSince[tpid] >= kRecovery) {
+        m_weak.remove(tpid);
+        m_soundSince.remove(tpid);
+    }
+    return false;
+}
+
+void TransponderWatch::clear()
+{
+    m_day.clear();
+    m_weak.clear();
+    m_soundSince.clear();
+}
+
+TransponderHealth TransponderWatch::health(const QString &tpid, const WeakLimits &limits) const
+{
+    return assessTransponder(tpid, m_day.value(tpid), limits);
+}
