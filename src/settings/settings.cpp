@@ -116,7 +116,7 @@ const Key kKeys[] = {
 // a settings file that never had them is saved as it was.
 const Key kOwnKeys[] = {
     INT_KEY("Kyte", BigScreen), INT_KEY("Kyte", BigFull), TEXT_KEY("Kyte", PortDevice),
-    INT_KEY("Web", WebOn),      INT_KEY("Web", WebPort),
+    TEXT_KEY("Kyte", Language), INT_KEY("Web", WebOn),    INT_KEY("Web", WebPort),
 };
 
 #undef INT_KEY

@@ -97,6 +97,8 @@ struct Settings {
     // [Kyte] the decoder's adapter by its stable /dev/serial/by-id name, chosen
     // on "管理１"; empty: the port number `Pcom1`.
     QString PortDevice;
+    // [Kyte] the program's language, "ja" or "en" (see settings/language.h).
+    QString Language = QStringLiteral("ja");
 
     // [Web] the live view for riders' phones on the LAN: 1 when it is served
     // while timing runs, and on which port.
