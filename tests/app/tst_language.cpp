@@ -3,14 +3,18 @@
 // other programs read stay the same bytes in both languages.
 #include "../reports/archive.h"
 #include "common/cp932.h"
+#include "ptypair.h"
 #include "reportrun.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -235,6 +239,43 @@ private Q_SLOTS:
         // Still the Japanese header other programs look for.
         QVERIFY(written[1].startsWith(Cp932::encode(QStringLiteral("計測日:"))) ||
                 written[1].startsWith(Cp932::encode(QStringLiteral("TPID,TPNO,氏名,"))));
+    }
+
+    // The timing window on a new folder, stopped as a shutdown stops it: the
+    // settings file it writes is the same under either --lang, and holds the
+    // system's language only when that is English.
+    void settingsFileInBothLanguages()
+    {
+        QTemporaryDir dir;
+        const auto settingsWritten = [&dir](const QString &name, const QString &locale, const QStringList &lang) {
+            const QString folder = dir.filePath(name);
+            Pty decoder;
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LC_ALL"), locale);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QStringLiteral(KYTE_BIN),
+                    QStringList{"--data-dir", folder, "--port", decoder.path, "--start"} + lang);
+            if (!p.waitForStarted())
+                return QByteArray("not started");
+            // The clock command says the timing window is up.
+            QByteArray sent;
+            QDeadlineTimer up(20000);
+            while (!(sent += decoder.readAvailable()).contains(",0,9,") && !up.hasExpired())
+                QTest::qWait(50);
+            ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+            p.waitForFinished(20000);
+            return readFile(folder + QStringLiteral("/Lapdesk.ini"));
+        };
+        const QByteArray en = settingsWritten(QStringLiteral("en"), QStringLiteral("C.UTF-8"), {"--lang", "en"});
+        const QByteArray ja = settingsWritten(QStringLiteral("ja"), QStringLiteral("C.UTF-8"), {"--lang", "ja"});
+        QVERIFY2(en.contains("[Env]"), en.constData());
+        QCOMPARE(en, ja);
+        QVERIFY(!en.contains("Language"));
+        const QByteArray english = settingsWritten(QStringLiteral("sys"), QStringLiteral("en_US.UTF-8"), {});
+        QVERIFY2(english.contains("[Kyte]\r\nLanguage=en\r\n"), english.constData());
     }
 
 private:
