@@ -304,7 +304,7 @@ Details: %2</translation>
     <name>ReportText</name>
     <message>
         <source>無</source>
-        <translation>void</translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>ヘッダー イメージ %1 を読み込めないため、ヘッダー イメージなしで印刷します。</source>

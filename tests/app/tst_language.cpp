@@ -66,6 +66,9 @@ private Q_SLOTS:
     {
         m_archive.run(kA, QDate(2011, 12, 24), 1, {12345, 11111, 13000});
         m_archive.run(kA, QDate(2011, 12, 25), 2, {12000, 12500, 11800});
+        // A day with a struck-out lap.
+        m_archive.add({kA, QDate(2011, 12, 26), 0, 0, 1});
+        m_archive.add({kA, QDate(2011, 12, 26), 1, 12300, 1, QStringLiteral("1")});
         m_archive.db.exec(QStringLiteral("insert into puser (tpid,uname,unamek,payd,clas) values (?,?,?,'Y','A')"),
                           {kA, QStringLiteral("山田 太郎"), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ")});
     }
@@ -165,6 +168,10 @@ private Q_SLOTS:
             << QStringList{"--report", "laps", "--tpid", kA, "--from", "2011-12-24", "--to", "2011-12-25"}
             << QStringList{"氏名：山田太郎", "過去最高:11.111", "通過時刻", "周回数", "周回タイム", "トータル", "↓計測日2011/12/25↓"}
             << QStringList{"Name:山田太郎", "Bestever:11.111", "Passedat", "Lap", "Laptime", "Total", "↓Timedon2011/12/25↓"};
+        QTest::newRow("laps, struck out")
+            << QStringList{"--report", "laps", "--tpid", kA, "--from", "2011-12-26"}
+            << QStringList{"無10:"}
+            << QStringList{"X10:"};
         QTest::newRow("clap, all riders")
             << QStringList{"--report", "clap", "--laps", "2", "--date", "2011-12-24"}
             << QStringList{"計測日付：12/24/2011", "連続周回数：2周", "クラス：全表示", "選手名", "連続計測タイム", "平均", "１周目", "1000001山田太郎1-223.456"}
