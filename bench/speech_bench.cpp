@@ -1,58 +1,330 @@
-// Time from speak() to the first audio sample being ready, for a typical lap
-// announcement, made afresh and taken from the cache. Prints its figures;
-// asserts nothing. Targets: under 600 ms made afresh, under 50 ms cached.
+// How soon a rider hears his lap, and whether the voice keeps up with a busy
+// track. Prints its figures; asserts nothing.
+//
+// 1. First audio after the passing: from the moment the passing processor
+//    hands its announcement over to the moment its first audio plays (with no
+//    sound device: would play), with Open JTalk. "before": each text made
+//    whole and taken by the next Timer2 tick, as it used to be; "after": the
+//    announcement starts at once and its first phrase is made first, the
+//    riders' names and numbers made ahead. Both run interleaved on the same
+//    machine at the same time, so its load falls on both alike.
+// 2. Backlog: 30 cars on 12 s laps for 10 simulated minutes, each lap said
+//    for 5.7 s (7.2 s with a best, 3 % of the laps). "before": every text
+//    handed to the voice at once, as it used to be; "after": the speech
+//    output with SpeechMaxLag 10 s.
+#include "announce/announcementqueue.h"
+#include "announce/composition.h"
 #include "announce/openjtalkengine.h"
+#include "announce/soundplayer.h"
+#include "announce/speechoutput.h"
+#include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QList>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-struct Sample {
-    double readyMs = 0; // speak() to audio ready
-    double callMs = 0;  // time spent inside speak() itself
-    qint64 audioMs = 0;
-    bool cached = false;
-};
+const QStringList kNames{
+    QStringLiteral("ﾀﾅｶ"),   QStringLiteral("ｽｽﾞｷ"),  QStringLiteral("ｻﾄｳ"),   QStringLiteral("ﾀｶﾊｼ"),
+    QStringLiteral("ﾜﾀﾅﾍﾞ"), QStringLiteral("ｲﾄｳ"),   QStringLiteral("ﾔﾏﾓﾄ"),  QStringLiteral("ﾅｶﾑﾗ"),
+    QStringLiteral("ｺﾊﾞﾔｼ"), QStringLiteral("ｶﾄｳ"),   QStringLiteral("ﾖｼﾀﾞ"),  QStringLiteral("ﾔﾏﾀﾞ"),
+    QStringLiteral("ｻｻｷ"),   QStringLiteral("ﾔﾏｸﾞﾁ"), QStringLiteral("ﾏﾂﾓﾄ"),  QStringLiteral("ｲﾉｳｴ"),
+    QStringLiteral("ｷﾑﾗ"),   QStringLiteral("ﾊﾔｼ"),   QStringLiteral("ｼﾐｽﾞ"),  QStringLiteral("ﾔﾏｻﾞｷ"),
+    QStringLiteral("ﾓﾘ"),    QStringLiteral("ｱﾍﾞ"),   QStringLiteral("ｲｹﾀﾞ"),  QStringLiteral("ﾊｼﾓﾄ"),
+    QStringLiteral("ﾔﾏｼﾀ"),  QStringLiteral("ｲｼｶﾜ"),  QStringLiteral("ﾅｶｼﾞﾏ"), QStringLiteral("ﾏｴﾀﾞ"),
+    QStringLiteral("ﾌｼﾞﾀ"),  QStringLiteral("ｵｶﾞﾜ")};
+const QStringList kDigits{QStringLiteral("ｾﾞﾛ"), QStringLiteral("ｲﾁ"),  QStringLiteral("ﾆｨ"), QStringLiteral("ｻﾝ"),
+                          QStringLiteral("ﾖﾝ"),  QStringLiteral("ｺﾞｰ"), QStringLiteral("ﾛｸ"), QStringLiteral("ﾅﾅ"),
+                          QStringLiteral("ﾊﾁ"),  QStringLiteral("ｷｭｳ")};
 
-Sample measure(OpenJTalkEngine &engine, const QString &text)
+Settings announceSettings()
 {
-    Sample s;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    const auto c = QObject::connect(&engine, &OpenJTalkEngine::audioReady, &loop,
-                                    [&](const QString &t, qint64 audioMs, bool cached) {
-                                        if (t != text)
-                                            return;
-                                        s.readyMs = clock.nsecsElapsed() / 1e6;
-                                        s.audioMs = audioMs;
-                                        s.cached = cached;
-                                        loop.quit();
-                                    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    clock.start();
-    engine.speak(text);
-    s.callMs = clock.nsecsElapsed() / 1e6;
-    loop.exec();
-    QObject::disconnect(c);
+    Settings s;
+    s.Name = 1;
+    s.Num = 1;
+    s.Syuu = 1;
+    s.ALap = 1;
     return s;
 }
 
-void report(const char *what, std::vector<Sample> v)
+// What compose() says for rider i at lap k: name, number, lap, lap time.
+QString lapText(int rider, int lap, QRandomGenerator &random)
 {
-    std::sort(v.begin(), v.end(), [](const Sample &a, const Sample &b) { return a.readyMs < b.readyMs; });
-    double call = 0;
-    for (const Sample &s : v)
-        call = std::max(call, s.callMs);
-    std::printf(
-        "%-28s n=%2zu  ready median %7.1f ms  min %7.1f  max %7.1f  | speak() call max %5.2f ms | audio %5.2f s\n",
-        what, v.size(), v[v.size() / 2].readyMs, v.front().readyMs, v.back().readyMs, call,
-        v[v.size() / 2].audioMs / 1000.0);
+    const int ms = 11000 + random.bounded(2000);
+    QString decimals;
+    for (int d = 100; d > 0; d /= 10)
+        decimals += kDigits.at((ms % 1000) / d % 10);
+    return QStringLiteral("%1選手,%2ﾊﾞﾝ、%3周目,,%4秒%5")
+        .arg(kNames.at(rider))
+        .arg(rider + 1)
+        .arg(lap)
+        .arg(ms / 1000)
+        .arg(decimals);
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// One way of speaking, with its own engine, queue and Timer2.
+struct Voice {
+    explicit Voice(bool after) : settings(announceSettings()), players([] { return std::unique_ptr<SoundPlayer>(); })
+    {
+        engine.setPlaybackEnabled(false);
+        engine.setFirstPhraseFirst(after);
+        timer2.setInterval(250);
+        output.setStartAtOnce(after);
+        QObject::connect(&output, &SpeechOutput::announcementStarted, &output,
+                         [this](const QString &, qint64 lag, bool) { lastLag = lag; });
+        timer2.start();
+    }
+
+    // Handed over at a random moment of Timer2's rhythm; ms until it plays.
+    std::optional<double> firstAudio(const QString &text)
+    {
+        lastLag.reset();
+        QEventLoop wait;
+        QTimer::singleShot(QRandomGenerator::global()->bounded(250), &wait, &QEventLoop::quit);
+        wait.exec();
+        // Until the whole text is made, so the next one starts alone.
+        bool done = false;
+        const auto c = QObject::connect(&engine, &OpenJTalkEngine::finished, &engine,
+                                        [&](const QString &t) { done = done || t == text; });
+        queue.append(text);
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(c);
+        return lastLag ? std::optional<double>(double(*lastLag)) : std::nullopt;
+    }
+
+    Settings settings;
+    OpenJTalkEngine engine;
+    SoundPlayers players;
+    AnnouncementQueue queue;
+    QTimer timer2;
+    SpeechOutput output{queue, engine, players, settings, nullptr, &timer2};
+    std::optional<qint64> lastLag;
+};
+
+void firstAudio(int runs)
+{
+    Voice before(false);
+    Voice after(true);
+    QStringList phrases;
+    for (int i = 0; i < kNames.size(); ++i)
+        phrases << openingPhrases(kNames.at(i), QString::number(i + 1), after.settings);
+    QEventLoop warmed;
+    QObject::connect(&after.engine, &OpenJTalkEngine::warmed, &warmed, &QEventLoop::quit);
+    QElapsedTimer warming;
+    warming.start();
+    after.engine.warm(phrases);
+    warmed.exec();
+    std::printf("made ahead: %lld phrases of %lld riders in %.1f s\n", qlonglong(phrases.size()),
+                qlonglong(kNames.size()), warming.elapsed() / 1000.0);
+
+    QRandomGenerator random(7);
+    std::vector<double> b, a, cold;
+    for (int i = 0; i < runs; ++i) {
+        const QString text = lapText(i % kNames.size(), 2 + i, random);
+        // Alternating which goes first, so neither always follows the other.
+        for (int side = 0; side < 2; ++side) {
+            const bool doAfter = (side == 0) == (i % 2 == 0);
+            if (const auto ms = (doAfter ? after : before).firstAudio(text))
+                (doAfter ? a : b).push_back(*ms);
+        }
+        // A number nobody was made ahead for, names off: its first phrase is made now.
+        QString unknown = lapText(0, 2 + i, random);
+        unknown = unknown.mid(unknown.indexOf(u',') + 1)
+                      .replace(QRegularExpression(QStringLiteral("^[0-9]+")), QString::number(200 + i));
+        if (const auto ms = after.firstAudio(unknown))
+            cold.push_back(*ms);
+    }
+    std::printf("first audio after the passing (lap announcement, %d passings each; without a sound device\n"
+                "this is when its first samples are ready to go to the sound system)\n",
+                runs);
+    std::printf("  before  median %6.0f ms   p95 %6.0f ms   (n=%zu)\n", percentile(b, 0.5), percentile(b, 0.95),
+                b.size());
+    std::printf("  after   median %6.0f ms   p95 %6.0f ms   (n=%zu)\n", percentile(a, 0.5), percentile(a, 0.95),
+                a.size());
+    std::printf("  after, first phrase not made ahead (a number first heard today)\n");
+    std::printf("          median %6.0f ms   p95 %6.0f ms   (n=%zu)\n", percentile(cold, 0.5), percentile(cold, 0.95),
+                cold.size());
+    std::printf("  goal    median ≤ 150 ms, p95 ≤ 250 ms\n");
+}
+
+// A voice on simulated time: each text plays for its length, one after another.
+class SimulatedVoice : public SpeechEngine {
+public:
+    explicit SimulatedVoice(qint64 &now) : m_now(now) {}
+    bool speak(const QString &text) override
+    {
+        m_waiting.append({take(), text.contains(QStringLiteral("ﾍﾞｽﾄ")) ? 7200 : 5700});
+        startNext();
+        return true;
+    }
+    void stopAndClear() override {}
+    void reset() override {}
+
+    // Plays until `until`; after every text that ends, `ended` is called.
+    void runUntil(qint64 until, const std::function<void()> &ended)
+    {
+        while (m_playing && m_endsAt <= until) {
+            m_now = m_endsAt;
+            report(std::exchange(m_playing, 0), Progress::Ended);
+            startNext();
+            ended();
+        }
+        m_now = until;
+    }
+    qsizetype waiting() const { return m_waiting.size(); }
+
+private:
+    void startNext()
+    {
+        if (m_playing || m_waiting.isEmpty())
+            return;
+        const auto [n, ms] = m_waiting.takeFirst();
+        m_playing = n;
+        m_endsAt = m_now + ms;
+        report(n, Progress::Started);
+    }
+
+    qint64 &m_now;
+    QList<std::pair<quint64, qint64>> m_waiting;
+    quint64 m_playing = 0;
+    qint64 m_endsAt = 0;
+};
+
+struct Passing {
+    qint64 at;
+    int rider;
+    bool best;
+};
+
+QList<Passing> track(int cars, qint64 lapMs, qint64 untilMs)
+{
+    QRandomGenerator random(11);
+    QList<Passing> passings;
+    for (int c = 0; c < cars; ++c) {
+        qint64 t = random.bounded(int(lapMs));
+        while (t < untilMs) {
+            passings.append({t, c, random.bounded(100) < 3});
+            t += lapMs - 500 + random.bounded(1000);
+        }
+    }
+    std::sort(passings.begin(), passings.end(), [](const Passing &x, const Passing &y) { return x.at < y.at; });
+    return passings;
+}
+
+void backlog()
+{
+    constexpr qint64 kMinute = 60000;
+    const QList<Passing> passings = track(30, 12000, 10 * kMinute);
+    std::printf("\nbacklog: 30 cars, 12 s laps, 10 simulated minutes (%lld passings, %lld bests)\n",
+                qlonglong(passings.size()),
+                qlonglong(std::count_if(passings.begin(), passings.end(), [](const Passing &p) { return p.best; })));
+
+    // Before: every text handed over at once.
+    std::vector<qsizetype> beforeWaiting;
+    std::vector<qint64> beforeLag;
+    {
+        qint64 now = 0;
+        SimulatedVoice voice(now);
+        QList<qint64> passedAt;
+        qsizetype heard = 0;
+        voice.setProgressListener([&](quint64 n, SpeechEngine::Progress p) {
+            if (p == SpeechEngine::Progress::Started)
+                beforeLag.push_back(now - passedAt.at(qsizetype(n - 1)));
+            else
+                ++heard;
+        });
+        qsizetype next = 0;
+        for (int minute = 1; minute <= 10; ++minute) {
+            while (next < passings.size() && passings.at(next).at < minute * kMinute) {
+                voice.runUntil(passings.at(next).at, [] {});
+                passedAt.append(now);
+                voice.speak(passings.at(next).best ? QStringLiteral("ﾍﾞｽﾄ") : QStringLiteral("lap"));
+                ++next;
+            }
+            voice.runUntil(minute * kMinute, [] {});
+            beforeWaiting.push_back(voice.waiting());
+        }
+    }
+
+    // After: the speech output, SpeechMaxLag 10 s.
+    std::vector<qsizetype> afterWaiting;
+    std::vector<qint64> afterLag;
+    qint64 bestsHeard = 0, worstBestLag = 0, worstPlainLag = 0;
+    int dropped = 0;
+    {
+        qint64 now = 0;
+        SimulatedVoice voice(now);
+        Settings settings;
+        settings.SpeechMaxLag = 10;
+        SoundPlayers players([] { return std::unique_ptr<SoundPlayer>(); });
+        AnnouncementQueue queue([&now] { return now; });
+        SpeechOutput output(queue, voice, players, settings, nullptr, nullptr);
+        output.setStartAtOnce(false); // ticked by hand below
+        QObject::connect(&output, &SpeechOutput::announcementStarted, [&](const QString &, qint64 lag, bool best) {
+            afterLag.push_back(lag);
+            if (best) {
+                ++bestsHeard;
+                worstBestLag = std::max(worstBestLag, lag);
+            } else {
+                worstPlainLag = std::max(worstPlainLag, lag);
+            }
+        });
+        const auto tick = [&] { output.Timer2Timer(); };
+        qsizetype next = 0;
+        for (int minute = 1; minute <= 10; ++minute) {
+            while (next < passings.size() && passings.at(next).at < minute * kMinute) {
+                voice.runUntil(passings.at(next).at, tick);
+                Announcement a;
+                a.best = passings.at(next).best;
+                a.text = a.best ? QStringLiteral("ﾍﾞｽﾄ") : QStringLiteral("lap");
+                queue.append(a);
+                tick();
+                ++next;
+            }
+            voice.runUntil(minute * kMinute, tick);
+            tick();
+            afterWaiting.push_back(queue.size());
+        }
+        dropped = output.droppedCount();
+    }
+
+    std::printf("  waiting announcements at the end of each minute\n  minute ");
+    for (int m = 1; m <= 10; ++m)
+        std::printf("%6d", m);
+    std::printf("\n  before ");
+    for (qsizetype w : beforeWaiting)
+        std::printf("%6lld", qlonglong(w));
+    std::printf("\n  after  ");
+    for (qsizetype w : afterWaiting)
+        std::printf("%6lld", qlonglong(w));
+    const auto worst = [](const std::vector<qint64> &v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    };
+    std::printf("\n  before: %zu said, the last of them %.0f s after its passing (worst %.0f s)\n", beforeLag.size(),
+                beforeLag.empty() ? 0.0 : beforeLag.back() / 1000.0, worst(beforeLag) / 1000.0);
+    std::printf("  after:  %zu said, %d dropped as too late; plain laps said at most %.1f s after their passing\n",
+                afterLag.size(), dropped, worstPlainLag / 1000.0);
+    const qint64 bests = std::count_if(passings.begin(), passings.end(), [](const Passing &p) { return p.best; });
+    std::printf("  after:  bests said %lld of %lld (the rest still waiting: %lld), worst %.1f s after the passing\n",
+                bestsHeard, qlonglong(bests), qlonglong(bests - bestsHeard), worstBestLag / 1000.0);
 }
 
 } // namespace
@@ -60,35 +332,12 @@ void report(const char *what, std::vector<Sample> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    OpenJTalkEngine engine;
-    if (const QString problem = engine.setup().problem(); !problem.isEmpty()) {
+    if (const QString problem = OpenJTalkSetup{}.problem(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
         return 1;
     }
-    // Audio is dropped here: what counts is when it is ready.
-    engine.setPlaybackEnabled(false);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-
-    measure(engine, QStringLiteral("計測開始")); // start the thread and warm the disk cache
-
-    std::vector<Sample> fresh, cached, shortFresh;
-    for (int i = 0; i < runs; ++i) {
-        const QString lap = QStringLiteral("ﾀﾅｶ選手,12ﾊﾞﾝ、%1周目,,1分05秒ｲﾁﾆｨｻﾝ").arg(i + 2);
-        fresh.push_back(measure(engine, lap));
-        cached.push_back(measure(engine, lap));
-        shortFresh.push_back(measure(engine, QStringLiteral("%1周目,58秒ｻﾝﾖﾝｺﾞｰ").arg(i + 2)));
-    }
-    // With playback on, speak() also looks for the audio output on the caller's thread.
-    OpenJTalkEngine playing;
-    std::vector<Sample> withDevice;
-    for (int i = 0; i < runs; ++i)
-        withDevice.push_back(measure(playing, QStringLiteral("ﾀﾅｶ選手,12ﾊﾞﾝ、%1周目,,1分05秒ｲﾁﾆｨｻﾝ").arg(i + 2)));
-
-    std::printf("speak to first audio sample ready (Open JTalk)\n");
-    report("lap announcement, uncached", fresh);
-    report("lap announcement, cached", cached);
-    report("short lap text, uncached", shortFresh);
-    report("lap, uncached, playback on", withDevice);
-    std::printf("targets: uncached < 600 ms, cached < 50 ms\n");
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    firstAudio(runs);
+    backlog();
     return 0;
 }

@@ -252,6 +252,10 @@ Details: %2</translation>
         <source>画面なしで計測する: デコーダー (--port か --simulate)・データベース・音声・デコーダー記録・ライブ表示 (--web か設定)。SIGTERM (Ctrl+C) で「閉じる」と同じく日次保存して終了する。</source>
         <translation>Times without a window: decoder (--port or --simulate), database, voice, decoder journal, live view (--web or the settings). SIGTERM (Ctrl+C) archives the day as closing the timing window does, and exits.</translation>
     </message>
+    <message>
+        <source>--speak と共に: 言葉の後に再生遅延タイムをおいて続けるサウンド (WAV)。</source>
+        <translation>With --speak: a sound (WAV) that follows the words after the playback delay.</translation>
+    </message>
 </context>
 <context>
     <name>ReportOptions</name>

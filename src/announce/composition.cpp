@@ -8,6 +8,7 @@ namespace {
 // A best is said as "," + text + "。" or, with its sound choice, played.
 void announceBest(Composition &c, int soundChoice, SoundRequest request, const QString &spoken)
 {
+    c.best = true;
     if (soundChoice == 1)
         c.sounds << request;
     else
@@ -15,6 +16,16 @@ void announceBest(Composition &c, int soundChoice, SoundRequest request, const Q
 }
 
 } // namespace
+
+QStringList openingPhrases(const QString &reading, const QString &number, const Settings &s)
+{
+    QStringList phrases;
+    if (!reading.isEmpty())
+        phrases << reading + s.Keisyo + u',';
+    if (!number.isEmpty())
+        phrases << number + QStringLiteral("ﾊﾞﾝ、");
+    return phrases;
+}
 
 Composition compose(const AnnouncedPassing &p, const Settings &s, int totalInterval, bool dayHasPassings)
 {

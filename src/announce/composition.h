@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct Settings;
 
@@ -32,6 +33,7 @@ struct AnnouncedPassing {
 struct Composition {
     QString text;
     QList<SoundRequest> sounds;    // raised whether or not the text is queued
+    bool best = false;             // a best is said or played: the announcement is never dropped
     bool firstOverallBest = false; // the day's first overall best: said nothing, the day now has passings
 };
 
@@ -39,3 +41,7 @@ struct Composition {
 // to play instead of spoken bests. totalInterval: say the total every that
 // many laps (values below 1 never match).
 Composition compose(const AnnouncedPassing &p, const Settings &s, int totalInterval, bool dayHasPassings);
+
+// The phrases an announcement of this rider may open with: the name with its
+// word after it, and the number (what compose() says first).
+QStringList openingPhrases(const QString &reading, const QString &number, const Settings &s);

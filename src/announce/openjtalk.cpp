@@ -70,6 +70,30 @@ QString prepareText(const QString &text)
     return t.trimmed();
 }
 
+QStringList phrases(const QString &text)
+{
+    const QString t = prepareText(text);
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression comma(QStringLiteral("[,，、]"));
+    const qsizetype at = t.indexOf(comma);
+    if (at < 0)
+        return {t};
+    const QString rest = prepareText(t.mid(at + 1));
+    if (rest.isEmpty())
+        return {t};
+    return {t.left(at + 1), rest};
+}
+
+WavAudio forPlaying(const WavAudio &audio, bool first, bool last)
+{
+    constexpr int kLeadFirstMs = 30;
+    constexpr int kLeadLaterMs = 20;
+    constexpr int kTailBetweenMs = 120;
+    constexpr int kTailLastMs = 250;
+    return audio.trimmed(first ? kLeadFirstMs : kLeadLaterMs, last ? kTailLastMs : kTailBetweenMs);
+}
+
 QStringList voiceOptions(const VoiceProperties &v)
 {
     const Preset &p = kPresets[std::size_t(clampTo(v.SpeakerName, 1, 5) - 1)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "announce/speechengine.h"
+#include "announce/wavaudio.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,12 @@ namespace OpenJTalk {
 // are dropped. The announcement texts themselves stay as composed.
 QString prepareText(const QString &text);
 
+// The prepared text in the pieces that are made and played one after the
+// other: the first phrase up to its first comma ("ﾀﾅｶ選手," or "12ﾊﾞﾝ、"),
+// which is short and soon made (or made ahead), then the rest, made while
+// the first plays. Empty for a text with nothing to say.
+QStringList phrases(const QString &text);
+
 // Synthesis options for a voice: speed -r, volume -g, pitch -fm, intonation
 // -jf, voice quality -a and -b. Each of the five speaker items is its own
 // pitch and quality preset on the one installed voice.
@@ -32,6 +39,12 @@ QStringList voiceOptions(const VoiceProperties &voice);
 // The whole command line; the WAV goes to standard output, the text comes on
 // standard input.
 QStringList arguments(const OpenJTalkSetup &setup, const VoiceProperties &voice);
+
+// A phrase's audio as it is played: the voice leaves about a third of a
+// second of silence before a text and half a second after it; before the
+// first phrase that only delays the words, between phrases a comma's pause is
+// left.
+WavAudio forPlaying(const WavAudio &audio, bool first, bool last);
 
 struct Result {
     QByteArray wav;

@@ -4,6 +4,8 @@
 #include "announce/speechengine.h"
 
 #include <QObject>
+#include <QSet>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -14,7 +16,9 @@ class SpeechWorker;
 
 // Japanese speech through Open JTalk. speak() returns at once: synthesis and
 // playback run on a thread of their own, one text after another, and audio
-// made once is kept for texts that come again with the same voice.
+// made once is kept for texts that come again with the same voice. A text's
+// first phrase is made and played first, its rest made meanwhile; the
+// phrases given to warm() are made ahead, and made again after a voice change.
 // Without an audio output the audio is made and dropped, with one warning.
 class OpenJTalkEngine : public QObject, public SpeechEngine {
     Q_OBJECT
@@ -25,12 +29,18 @@ public:
     bool speak(const QString &text) override;
     void stopAndClear() override;
     void reset() override;
+    void warm(const QStringList &phrases) override;
+
+    // Off: each text is made whole before any of it plays (how it used to be;
+    // the speech bench compares both). On by default.
+    void setFirstPhraseFirst(bool on) { m_firstPhraseFirst = on; }
 
     // Off: audio is made but never played (benches, machines that must stay
     // quiet). On by default.
     void setPlaybackEnabled(bool on) { m_playback = on; }
 
-    // The WAV this engine makes for a text with its current voice; blocks.
+    // The WAV this engine plays for a text with its current voice, its
+    // phrases joined as they are heard; blocks.
     OpenJTalk::Result renderWav(const QString &text) const;
 
     const OpenJTalkSetup &setup() const { return m_setup; }
@@ -41,12 +51,20 @@ Q_SIGNALS:
     // A text is done with: played, dropped or failed.
     void finished(const QString &text);
     void failed(const QString &text, const QString &reason);
+    // Every phrase given to warm() is made.
+    void warmed();
 
 private:
     void ensureWorker();
+    void startedPlaying(quint64 number);
+    void endedPlaying(quint64 number, const QString &text);
+    void warmNow();
 
     OpenJTalkSetup m_setup;
     bool m_playback = true;
+    bool m_firstPhraseFirst = true;
+    QStringList m_warmPhrases;
+    QSet<quint64> m_outstanding; // taken, not ended
     bool m_checked = false;
     QString m_problem;
     std::shared_ptr<std::atomic<quint64>> m_generation;

@@ -12,6 +12,21 @@ QString RecordingEngine::appendTo(const QString &path)
 bool RecordingEngine::speak(const QString &text)
 {
     m_texts.append(text);
+    const bool written = write(text);
+    const quint64 n = take();
+    if (!m_hold) {
+        report(n, Progress::Started);
+        report(n, Progress::Ended);
+    } else {
+        m_playing.append(n);
+        if (m_playing.size() == 1)
+            report(n, Progress::Started);
+    }
+    return written;
+}
+
+bool RecordingEngine::write(const QString &text)
+{
     if (!m_file.isOpen())
         return true;
     // One line per text, whatever the text holds.
@@ -25,4 +40,23 @@ bool RecordingEngine::speak(const QString &text)
         return false;
     }
     return true;
+}
+
+bool RecordingEngine::endAudio()
+{
+    if (m_playing.isEmpty())
+        return false;
+    report(m_playing.takeFirst(), Progress::Ended);
+    if (!m_playing.isEmpty())
+        report(m_playing.first(), Progress::Started);
+    return true;
+}
+
+void RecordingEngine::stopAndClear()
+{
+    ++m_stops;
+    // Dropped texts end now, so nobody waits for them.
+    const QList<quint64> dropped = std::exchange(m_playing, {});
+    for (quint64 n : dropped)
+        report(n, Progress::Ended);
 }

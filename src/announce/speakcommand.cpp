@@ -1,13 +1,18 @@
 #include "announce/speakcommand.h"
 
 #include "announce/openjtalkengine.h"
+#include "announce/wavaudio.h"
 #include "common/durablefile.h"
 #include "settings/datadir.h"
 #include "settings/settings.h"
 
+#include <QFile>
 #include <QTextStream>
 
-int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath, QTextStream &err)
+#include <optional>
+
+int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath, QTextStream &err,
+             const QString &soundPath)
 {
     if (wavPath.isEmpty()) {
         err << QStringLiteral("書き出すWAVファイルを --wav で指定してください。") << Qt::endl;
@@ -23,7 +28,23 @@ int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath
         err << result.error << Qt::endl;
         return 1;
     }
-    if (const QString why = writeFileDurably(wavPath, result.wav); !why.isEmpty()) {
+    QByteArray bytes = result.wav;
+    if (!soundPath.isEmpty()) {
+        QFile file(soundPath);
+        std::optional<WavAudio> sound;
+        if (file.open(QIODevice::ReadOnly))
+            sound = WavAudio::parse(file.readAll());
+        if (!sound) {
+            err << QStringLiteral("サウンドファイルを読めません（16ビットPCMのWAVのみ）: %1").arg(soundPath)
+                << Qt::endl;
+            return 1;
+        }
+        WavAudio words = *WavAudio::parse(result.wav);
+        words.appendSilence(qMax(0, settings.DelayTime));
+        words.append(*sound);
+        bytes = words.toWav();
+    }
+    if (const QString why = writeFileDurably(wavPath, bytes); !why.isEmpty()) {
         err << QStringLiteral("WAVファイルを書き込めません: %1 (%2)").arg(wavPath, why) << Qt::endl;
         return 1;
     }

@@ -10,7 +10,6 @@ void applySpeedAndVolume(SpeechEngine &engine, const Settings &settings)
 
 void setvoice(SpeechEngine &engine, const Settings &settings)
 {
-    engine.stopAndClear();
     engine.reset();
     engine.setSymbolRangeSpace(true);
     engine.setNumRead(2);

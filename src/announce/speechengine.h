@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 struct Settings;
 
@@ -29,8 +32,23 @@ public:
     virtual ~SpeechEngine() = default;
 
     // Hands one text over to be spoken (an empty text counts). False when the
-    // text could not be taken; the caller carries on regardless.
+    // text could not be taken; the caller carries on regardless. A text taken
+    // gets the next number (see lastTaken) and later reports its progress.
     virtual bool speak(const QString &text) = 0;
+
+    // What became of a text taken: its first audio plays (Started), then its
+    // audio has ended (Ended). A text with nothing to hear, or one that
+    // failed, is Started and Ended at once; texts dropped by stopAndClear()
+    // are Ended then, started or not. Reports may come during speak() itself.
+    enum class Progress { Started, Ended };
+    using ProgressListener = std::function<void(quint64 number, Progress)>;
+    void setProgressListener(ProgressListener l) { m_listener = std::move(l); }
+    // The number of the last text taken, counted from 1.
+    quint64 lastTaken() const { return m_taken; }
+
+    // Phrases that will open many announcements (riders' names and numbers):
+    // the engine may prepare them ahead, and again after a voice change.
+    virtual void warm(const QStringList &phrases) { Q_UNUSED(phrases); }
 
     // Stops what is being spoken and drops what is waiting (dispatch id 35 of
     // the original control).
@@ -52,8 +70,18 @@ public:
 
     const VoiceProperties &voice() const { return m_voice; }
 
+protected:
+    quint64 take() { return ++m_taken; }
+    void report(quint64 number, Progress p)
+    {
+        if (m_listener)
+            m_listener(number, p);
+    }
+
 private:
     VoiceProperties m_voice;
+    ProgressListener m_listener;
+    quint64 m_taken = 0;
 };
 
 // Said by the speech test button, with the current voice.
@@ -63,7 +91,8 @@ inline const QString kSpeechTestText = QStringLiteral("音声テスト,32秒ﾅ�
 // through setvoice().
 void applySpeedAndVolume(SpeechEngine &engine, const Settings &settings);
 
-// Applies the voice settings after a change of a voice control.
+// Applies the voice settings after a change of a voice control. What is
+// being said goes on in the voice it began with; the next text has the new one.
 void setvoice(SpeechEngine &engine, const Settings &settings);
 
 // The speech test: spoken straight away, never through the announcement queue

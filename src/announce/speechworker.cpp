@@ -14,12 +14,17 @@ constexpr int kFeedIntervalMs = 20;
 constexpr int kStalledMs = 5000;
 constexpr qint64 kCacheLimitBytes = 48 * 1024 * 1024;
 
-QString cacheKey(const SpeechJob &job)
+QString keyOf(const QStringList &arguments, const QString &phrase)
 {
-    return job.arguments.join(QChar(0x1f)) + QChar(0x1e) + job.prepared;
+    return arguments.join(QChar(0x1f)) + QChar(0x1e) + phrase;
 }
 
 } // namespace
+
+QString SpeechWorker::Piece::key() const
+{
+    return keyOf(job.arguments, job.phrases.value(index));
+}
 
 SpeechWorker::SpeechWorker(OpenJTalkSetup setup, std::shared_ptr<std::atomic<quint64>> generation)
     : m_setup(std::move(setup)), m_generation(std::move(generation)), m_process(new QProcess(this)),
@@ -46,7 +51,23 @@ bool SpeechWorker::current(const SpeechJob &job) const
 
 void SpeechWorker::enqueue(const SpeechJob &job)
 {
-    m_waiting.append(job);
+    // A text with nothing to hear is one piece without audio: it keeps its place.
+    for (int i = 0; i < qMax<qsizetype>(1, job.phrases.size()); ++i)
+        m_waiting.append({job, i});
+    synthesizeNext();
+}
+
+void SpeechWorker::warm(const QStringList &phrases, const QStringList &arguments)
+{
+    for (const QString &p : phrases) {
+        const QString key = keyOf(arguments, p);
+        if (p.isEmpty() || m_pinned.contains(key) || m_warmJobs.contains(key))
+            continue;
+        m_warmJobs.insert(key, {arguments, p});
+        m_toWarm.append(key);
+    }
+    if (m_toWarm.isEmpty() && m_warming.isEmpty())
+        Q_EMIT warmed();
     synthesizeNext();
 }
 
@@ -54,7 +75,7 @@ void SpeechWorker::stopAll()
 {
     m_waiting.clear();
     m_toPlay.clear();
-    if (m_busy)
+    if (m_busy && m_making)
         m_process->kill(); // its result is dropped when it ends
     m_current.reset();
     m_feed->stop();
@@ -66,33 +87,59 @@ void SpeechWorker::clearCache()
     m_cache.clear();
     m_cacheOrder.clear();
     m_cacheBytes = 0;
+    m_pinned.clear();
+    m_toWarm.clear();
+    m_warmJobs.clear();
+}
+
+std::shared_ptr<const WavAudio> SpeechWorker::cached(const QString &key)
+{
+    if (const auto pinned = m_pinned.constFind(key); pinned != m_pinned.constEnd())
+        return *pinned;
+    const auto hit = m_cache.constFind(key);
+    if (hit == m_cache.constEnd())
+        return nullptr;
+    m_cacheOrder.removeOne(key);
+    m_cacheOrder.append(key);
+    return *hit;
+}
+
+void SpeechWorker::start(const QString &program, const QStringList &arguments, const QString &text)
+{
+    m_busy = true;
+    m_process->start(program, arguments);
+    m_process->write(text.toUtf8() + '\n');
+    m_process->closeWriteChannel();
+    m_processGuard->start(kSynthesisTimeoutMs);
 }
 
 void SpeechWorker::synthesizeNext()
 {
     while (!m_busy && !m_waiting.isEmpty()) {
-        const SpeechJob job = m_waiting.takeFirst();
-        if (!current(job))
+        const Piece piece = m_waiting.takeFirst();
+        if (!current(piece.job))
             continue;
-        if (job.prepared.isEmpty()) {
-            // Nothing to hear, but it keeps its place in the order.
-            m_toPlay.append({job, nullptr});
+        if (piece.job.phrases.isEmpty()) {
+            m_toPlay.append({piece, nullptr});
             playNext();
             continue;
         }
-        const QString key = cacheKey(job);
-        if (const auto hit = m_cache.constFind(key); hit != m_cache.constEnd()) {
-            m_cacheOrder.removeOne(key);
-            m_cacheOrder.append(key);
-            audioMade(job, *hit, true);
+        if (auto hit = cached(piece.key())) {
+            made(piece, std::move(hit), true);
             continue;
         }
-        m_making = job;
-        m_busy = true;
-        m_process->start(m_setup.program, job.arguments);
-        m_process->write(job.prepared.toUtf8() + '\n');
-        m_process->closeWriteChannel();
-        m_processGuard->start(kSynthesisTimeoutMs);
+        m_making = piece;
+        start(m_setup.program, piece.job.arguments, piece.job.phrases.at(piece.index));
+    }
+    // Made ahead only while nothing is asked for.
+    while (!m_busy && !m_toWarm.isEmpty()) {
+        const QString key = m_toWarm.takeFirst();
+        if (m_pinned.contains(key))
+            continue;
+        const auto &[arguments, phrase] = m_warmJobs.value(key);
+        m_making.reset();
+        m_warming = key;
+        start(m_setup.program, arguments, phrase);
     }
 }
 
@@ -102,21 +149,35 @@ void SpeechWorker::processDone()
     if (!m_busy)
         return;
     m_busy = false;
-    const SpeechJob job = m_making;
     const QByteArray wav = m_process->readAllStandardOutput();
     const QByteArray errors = m_process->readAllStandardError();
-    if (current(job)) {
-        std::optional<WavAudio> audio;
-        if (m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0)
-            audio = WavAudio::parse(wav);
+    std::optional<WavAudio> audio;
+    if (m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0)
+        audio = WavAudio::parse(wav);
+    if (!m_making) {
+        const QString key = std::exchange(m_warming, QString());
+        if (audio && m_warmJobs.contains(key))
+            // Kept for the day: without the silence that playing cuts anyway.
+            m_pinned.insert(key, std::make_shared<const WavAudio>(OpenJTalk::forPlaying(*audio, true, true)));
+        m_warmJobs.remove(key);
+        if (m_toWarm.isEmpty())
+            Q_EMIT warmed();
+        synthesizeNext();
+        return;
+    }
+    const Piece piece = *std::exchange(m_making, std::nullopt);
+    if (current(piece.job)) {
         if (audio) {
             auto shared = std::make_shared<const WavAudio>(std::move(*audio));
-            remember(cacheKey(job), shared);
-            audioMade(job, shared, false);
+            // The rest of a text is a lap time, hardly ever said twice; kept,
+            // it would only push the riders' names out.
+            if (piece.index == 0)
+                remember(piece.key(), shared);
+            made(piece, shared, false);
         } else {
-            Q_EMIT failed(job.text,
+            Q_EMIT failed(piece.job.text,
                           QStringLiteral("音声合成に失敗しました: %1").arg(QString::fromUtf8(errors).trimmed()));
-            m_toPlay.append({job, nullptr});
+            m_toPlay.append({piece, nullptr});
             playNext();
         }
     }
@@ -127,51 +188,78 @@ void SpeechWorker::fail(const QString &reason)
 {
     m_processGuard->stop();
     m_busy = false;
-    if (current(m_making)) {
-        Q_EMIT failed(m_making.text, reason);
-        m_toPlay.append({m_making, nullptr});
+    if (m_making && current(m_making->job)) {
+        Q_EMIT failed(m_making->job.text, reason);
+        m_toPlay.append({*m_making, nullptr});
         playNext();
+    }
+    m_making.reset();
+    if (!m_warming.isEmpty()) {
+        // The program cannot start: making ahead is given up.
+        m_warming.clear();
+        m_toWarm.clear();
+        m_warmJobs.clear();
+        Q_EMIT warmed();
     }
     synthesizeNext();
 }
 
-void SpeechWorker::audioMade(const SpeechJob &job, std::shared_ptr<const WavAudio> audio, bool fromCache)
+void SpeechWorker::made(const Piece &piece, std::shared_ptr<const WavAudio> audio, bool fromCache)
 {
-    Q_EMIT audioReady(job.text, audio->durationMs(), fromCache);
-    m_toPlay.append({job, std::move(audio)});
+    if (piece.index == 0)
+        Q_EMIT audioReady(piece.job.text, audio->durationMs(), fromCache);
+    m_toPlay.append({piece, std::move(audio)});
     playNext();
+}
+
+void SpeechWorker::pieceBegins(const Piece &piece)
+{
+    if (piece.index == 0)
+        Q_EMIT started(piece.job.number, piece.job.text);
+}
+
+void SpeechWorker::pieceEnds(const Piece &piece)
+{
+    if (piece.last())
+        Q_EMIT finished(piece.job.number, piece.job.text);
 }
 
 void SpeechWorker::playNext()
 {
     while (!m_current && !m_toPlay.isEmpty()) {
         Ready next = m_toPlay.takeFirst();
-        if (!current(next.job))
+        if (!current(next.piece.job))
             continue;
-        if (!next.audio || next.job.device.isNull()) {
-            Q_EMIT finished(next.job.text);
+        if (!next.audio || next.piece.job.device.isNull()) {
+            pieceBegins(next.piece);
+            pieceEnds(next.piece);
             continue;
         }
+        if (!next.piece.job.wholeText)
+            next.audio = std::make_shared<const WavAudio>(
+                OpenJTalk::forPlaying(*next.audio, next.piece.index == 0, next.piece.last()));
         QAudioFormat format;
         format.setSampleRate(next.audio->sampleRate);
         format.setChannelCount(next.audio->channels);
         format.setSampleFormat(QAudioFormat::Int16);
-        if (m_sink && (m_sinkDevice != next.job.device || m_sink->format() != format))
+        if (m_sink && (m_sinkDevice != next.piece.job.device || m_sink->format() != format))
             dropSink();
         if (!m_sink) {
-            m_sink = new QAudioSink(next.job.device, format, this);
-            m_sinkDevice = next.job.device;
+            m_sink = new QAudioSink(next.piece.job.device, format, this);
+            m_sinkDevice = next.piece.job.device;
             m_out = m_sink->start();
             if (!m_out) {
                 dropSink();
-                Q_EMIT failed(next.job.text, QStringLiteral("音声を再生できません。"));
-                Q_EMIT finished(next.job.text);
+                Q_EMIT failed(next.piece.job.text, QStringLiteral("音声を再生できません。"));
+                pieceBegins(next.piece);
+                pieceEnds(next.piece);
                 continue;
             }
         }
         m_current = std::move(next);
         m_written = 0;
         m_sinceTaken.start();
+        pieceBegins(m_current->piece);
         feed();
         if (m_current)
             m_feed->start();
@@ -200,7 +288,11 @@ void SpeechWorker::feed()
             m_sinceTaken.restart();
     }
     if (m_written >= pcm.size()) {
-        currentDone();
+        // A text has ended when it has been heard, not when the sound system
+        // took its last bytes: what follows it (a best's sound) must wait.
+        const bool heard = !m_current->piece.last() || m_sink->bytesFree() >= m_sink->bufferSize();
+        if (heard || m_sinceTaken.elapsed() > kStalledMs)
+            currentDone();
     } else if (m_sinceTaken.elapsed() > kStalledMs) {
         // A sink that takes nothing must not hold up the texts behind it.
         dropSink();
@@ -210,10 +302,10 @@ void SpeechWorker::feed()
 
 void SpeechWorker::currentDone()
 {
-    const QString text = m_current->job.text;
+    const Piece piece = m_current->piece;
     m_current.reset();
     m_feed->stop();
-    Q_EMIT finished(text);
+    pieceEnds(piece);
     playNext();
 }
 

@@ -21,14 +21,17 @@ class QTimer;
 // One text on its way: what to synthesise, with which options, where to play.
 struct SpeechJob {
     quint64 generation = 0;
+    quint64 number = 0; // the engine's number for the text
     QString text;
-    QString prepared;
+    QStringList phrases; // prepared, made and played in this order; none: nothing to hear
     QStringList arguments;
-    QAudioDevice device; // null: make the audio and drop it
+    QAudioDevice device;    // null: make the audio and drop it
+    bool wholeText = false; // made as one piece (the old way, for comparison)
 };
 
-// Lives on the engine's thread. Synthesises one text at a time and plays the
-// finished audio strictly in order; the next text is made while one plays.
+// Lives on the engine's thread. Synthesises one phrase at a time and plays
+// the finished audio strictly in order; the next phrase is made while one
+// plays, so a text's first phrase is heard while its rest is being made.
 class SpeechWorker : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +39,8 @@ public:
     ~SpeechWorker() override;
 
     void enqueue(const SpeechJob &job);
+    // Phrases made ahead, when nothing else is to be made, and kept.
+    void warm(const QStringList &phrases, const QStringList &arguments);
     // Stops the process and the sound; drops everything waiting.
     void stopAll();
     void clearCache();
@@ -44,34 +49,52 @@ public:
 
 Q_SIGNALS:
     void audioReady(const QString &text, qint64 audioMs, bool fromCache);
-    void finished(const QString &text);
+    // The first audio of a text plays (or would, without an output).
+    void started(quint64 number, const QString &text);
+    void finished(quint64 number, const QString &text);
     void failed(const QString &text, const QString &reason);
+    // Every phrase asked to be made ahead is made.
+    void warmed();
 
 private:
-    struct Ready {
+    // One phrase of a job.
+    struct Piece {
         SpeechJob job;
-        std::shared_ptr<const WavAudio> audio;
+        int index = 0;
+        bool last() const { return index >= job.phrases.size() - 1; }
+        QString key() const;
+    };
+    struct Ready {
+        Piece piece;
+        std::shared_ptr<const WavAudio> audio; // null: nothing to hear
     };
 
     bool current(const SpeechJob &job) const;
     void synthesizeNext();
+    void start(const QString &program, const QStringList &arguments, const QString &text);
     void processDone();
     void fail(const QString &reason);
-    void audioMade(const SpeechJob &job, std::shared_ptr<const WavAudio> audio, bool fromCache);
+    void made(const Piece &piece, std::shared_ptr<const WavAudio> audio, bool fromCache);
     void playNext();
     void feed();
     void currentDone();
+    void pieceBegins(const Piece &piece);
+    void pieceEnds(const Piece &piece);
     void dropSink();
+    std::shared_ptr<const WavAudio> cached(const QString &key);
     void remember(const QString &key, const std::shared_ptr<const WavAudio> &audio);
 
     OpenJTalkSetup m_setup;
     std::shared_ptr<std::atomic<quint64>> m_generation;
-    QList<SpeechJob> m_waiting;
+    QList<Piece> m_waiting;
     QList<Ready> m_toPlay;
+    QStringList m_toWarm;                                   // cache keys
+    QHash<QString, QPair<QStringList, QString>> m_warmJobs; // key: arguments, phrase
 
     QProcess *m_process = nullptr;
     QTimer *m_processGuard = nullptr;
-    SpeechJob m_making;
+    std::optional<Piece> m_making; // empty while warming
+    QString m_warming;             // the key being made ahead
     bool m_busy = false;
 
     // One output stream for every text: each text's samples follow the last
@@ -88,4 +111,6 @@ private:
     QHash<QString, std::shared_ptr<const WavAudio>> m_cache;
     QStringList m_cacheOrder;
     qint64 m_cacheBytes = 0;
+    // Made ahead: kept until the voice changes.
+    QHash<QString, std::shared_ptr<const WavAudio>> m_pinned;
 };

@@ -15,6 +15,14 @@ struct WavAudio {
     qint64 durationMs() const;
     QByteArray toWav() const;
 
+    // The same audio with the silence before and after the sound cut down to
+    // at most leadMs and tailMs. All silence: unchanged.
+    WavAudio trimmed(int leadMs, int tailMs) const;
+    // The samples of another audio of the same format appended; a different
+    // rate or channel count is converted (linear, good enough for a chime).
+    void append(const WavAudio &other);
+    void appendSilence(int ms);
+
     // Empty when the bytes are not a PCM WAVE file.
     static std::optional<WavAudio> parse(const QByteArray &bytes);
 };

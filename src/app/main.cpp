@@ -75,6 +75,9 @@ public:
                              tr("TEXT をデータフォルダの音声設定で読み上げて --wav に書き、終了する。"),
                              QStringLiteral("TEXT")};
     QCommandLineOption wav{QStringLiteral("wav"), tr("--speak と共に: 書き出す WAV ファイル。"), QStringLiteral("OUT")};
+    QCommandLineOption sound{QStringLiteral("sound"),
+                             tr("--speak と共に: 言葉の後に再生遅延タイムをおいて続けるサウンド (WAV)。"),
+                             QStringLiteral("FILE")};
     QCommandLineOption snapshot{QStringLiteral("snapshot"),
                                 tr("計測画面の PAGE を画面なしで描いて --png に書き、終了する "
                                    "(ポートは開かない)。PAGE: %1")
@@ -128,7 +131,7 @@ void describe(QCommandLineParser &parser, const Options &o)
     QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
     parser.setApplicationDescription(CommandLine::tr("Kyte Practice: RC カー練習走行のラップ計測"));
     parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
-                       o.wav, o.snapshot, o.png, o.size, o.headlessTiming});
+                       o.wav, o.sound, o.snapshot, o.png, o.size, o.headlessTiming});
     parser.addOptions(riderListOptions());
     parser.addOptions(reportOptions());
     parser.addOption(webOption());
@@ -197,7 +200,7 @@ int runWithoutWindow(int argc, char *argv[])
     if (dataDir.isEmpty())
         return 1;
     if (parser.isSet(o.speak))
-        return runSpeak(dataDir, parser.value(o.speak), parser.value(o.wav), err);
+        return runSpeak(dataDir, parser.value(o.speak), parser.value(o.wav), err, parser.value(o.sound));
     DataDirLock lock;
     if (const QString why = lock.acquire(dataDir); !why.isEmpty()) {
         err << "kyte-practice: " << why << Qt::endl;

@@ -1,5 +1,6 @@
 #include "live/runningday.h"
 
+#include "announce/composition.h"
 #include "announce/mediasoundplayer.h"
 #include "announce/openjtalkengine.h"
 #include "announce/soundplayer.h"
@@ -16,10 +17,32 @@
 #include <QAudioDevice>
 #include <QDateTime>
 #include <QMediaDevices>
+#include <QSqlQuery>
 #include <QTimer>
 
 namespace {
 constexpr int kSpeechInterval = 250;
+// Enough for a club's regulars; each is a fraction of a second of audio.
+constexpr int kRidersMadeAhead = 150;
+
+// The day's riders first (a restart during the day), then the registry.
+QStringList openingPhrasesOfRiders(const QSqlDatabase &db, const Settings &settings)
+{
+    QStringList phrases;
+    try {
+        QSqlQuery q = execSql(db,
+                              QStringLiteral("select p.unamek, p.tpno from puser p left join sanka s on s.tpid = p.tpid"
+                                             " order by (s.tpid is null), p.tpid limit ?"),
+                              {kRidersMadeAhead});
+        while (q.next())
+            phrases << openingPhrases(q.value(0).toString().trimmed(),
+                                      q.value(1).isNull() ? QString() : q.value(1).toString(), settings);
+    } catch (const DbError &) {
+        // Nothing made ahead: the first announcement of each is a little later.
+    }
+    return phrases;
+}
+
 constexpr int kWebStateEveryMs = 500;
 } // namespace
 
@@ -148,6 +171,8 @@ void RunningDay::startSpeech()
     m_speech = std::make_unique<SpeechOutput>(m_controller->announcements(), *m_engine, *m_players, m_settings,
                                               &m_controller->timer1(), m_timer2);
     m_speech->start();
+    if (!m_options.snapshot)
+        m_engine->warm(openingPhrasesOfRiders(db(), m_settings));
 }
 
 bool RunningDay::reopenPort()
@@ -164,7 +189,7 @@ void RunningDay::close()
     m_webTimer->stop();
     m_web->stop();
     m_link->close();
-    m_timer2->stop();
+    m_speech->stop();
     m_engine->stopAndClear();
     m_controller->close();
     m_journal->closed();

@@ -97,6 +97,9 @@ struct Settings {
     // [Kyte] the decoder's adapter by its stable /dev/serial/by-id name, chosen
     // on "管理１"; empty: the port number `Pcom1`.
     QString PortDevice;
+    // [Kyte] seconds an announcement may wait for the voice before it is
+    // dropped (bests never are); 0: never dropped.
+    int SpeechMaxLag = 10;
     // [Kyte] the program's language, "ja" or "en" (see settings/language.h).
     QString Language = QStringLiteral("ja");
 

@@ -93,10 +93,7 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs)
 
     // Committed: now the rest of the program may see it.
     m_state = d.state;
-    for (SoundRequest s : d.said.sounds)
-        m_queue.raise(s);
-    if (d.queued)
-        m_queue.append(d.said.text);
+    m_queue.announce(d.said, d.queued);
     PassingResult result;
     result.kind = d.kind;
     result.uc = d.uc;

@@ -88,6 +88,11 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     m_portState = new QLabel(this);
     m_portState->setObjectName(QStringLiteral("LBport"));
 
+    m_speechDropped = new QLabel(this);
+    m_speechDropped->setObjectName(QStringLiteral("LBspeechDropped"));
+    m_speechDropped->setToolTip(QStringLiteral("読上げ遅れの上限（管理１）までに読み上げられなかったラップの数"));
+    m_speechDropped->hide();
+
     // Across the window while the decoder is away: not a dialog, timing of
     // everything else goes on underneath.
     m_decoderLost = new QLabel(this);
@@ -118,6 +123,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     top->addWidget(m_speechStop);
     top->addWidget(m_noAudio);
     top->addStretch(1);
+    top->addWidget(m_speechDropped);
     top->addWidget(m_portState);
     layout->addLayout(top);
     layout->addWidget(m_decoderLost);
@@ -280,6 +286,10 @@ void TFprac::startDay()
     // Said once on stderr too; here it stays for whoever wonders why it is
     // quiet. A picture of the pages (--snapshot) has nobody listening.
     m_noAudio->setVisible(!m_options.snapshot && !m_day->hasAudioOutput());
+    connect(&m_day->speech(), &SpeechOutput::droppedChanged, this, [this](int n) {
+        m_speechDropped->setText(QStringLiteral("読み上げ省略 %1 件").arg(n));
+        m_speechDropped->setVisible(n > 0);
+    });
     TimingController *c = &m_day->controller();
     connect(c, &TimingController::untimedPassingsChanged, this, &TFprac::showNotices);
     DecoderJournal &journal = m_day->journal();

@@ -80,6 +80,7 @@ private:
     QLabel *m_noAudio = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_portState = nullptr;
+    QLabel *m_speechDropped = nullptr;
     RidersDisplay *m_ridersDisplay = nullptr;
     ExitPanel *m_exitPanel = nullptr;
     QLabel *m_decoderLost = nullptr;

@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <numbers>
 
 Q_DECLARE_METATYPE(VoiceProperties)
 
@@ -72,6 +73,35 @@ Heard synth(const QString &text, const VoiceProperties &voice = {})
     return h.value_or(Heard{});
 }
 
+// `ms` of a tone (or of silence, at amplitude 0) at `rate`, in `channels`.
+WavAudio tone(int rate, int channels, int ms, double amplitude)
+{
+    WavAudio a;
+    a.sampleRate = rate;
+    a.channels = channels;
+    a.bitsPerSample = 16;
+    const qint64 frames = qint64(ms) * rate / 1000;
+    a.pcm.resize(frames * channels * 2);
+    auto *s = reinterpret_cast<qint16 *>(a.pcm.data());
+    for (qint64 f = 0; f < frames; ++f) {
+        for (int c = 0; c < channels; ++c)
+            s[f * channels + c] = qint16(amplitude * 32767 * std::sin(2 * std::numbers::pi * 880 * double(f) / rate));
+    }
+    return a;
+}
+
+// The loudness of one stretch of mono 16-bit audio.
+double rmsOf(const WavAudio &a, int fromMs, int toMs)
+{
+    const auto *s = reinterpret_cast<const qint16 *>(a.pcm.constData());
+    const qint64 from = qint64(fromMs) * a.sampleRate / 1000;
+    const qint64 to = qMin(a.frames(), qint64(toMs) * a.sampleRate / 1000);
+    double sum = 0;
+    for (qint64 f = from; f < to; ++f)
+        sum += double(s[f * a.channels]) * s[f * a.channels] / (32768.0 * 32768.0);
+    return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
 VoiceProperties with(void (*change)(VoiceProperties &))
 {
     VoiceProperties v;
@@ -115,6 +145,75 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, voiced);
         QCOMPARE(OpenJTalk::prepareText(text), voiced);
+    }
+
+    void phrases_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("name first") << kExample << QStringList{"ﾀﾅｶ選手,", "12ﾊﾞﾝ、5周目,,1分5秒ｲﾁﾆｨｻﾝ"};
+        QTest::newRow("number first") << "12ﾊﾞﾝ、3周目,,58秒ｻﾝﾖﾝｺﾞｰ" << QStringList{"12ﾊﾞﾝ、", "3周目,,58秒ｻﾝﾖﾝｺﾞｰ"};
+        QTest::newRow("no comma") << "計測開始" << QStringList{"計測開始"};
+        QTest::newRow("only the name") << "ﾀﾅｶ選手," << QStringList{"ﾀﾅｶ選手,"};
+        QTest::newRow("name then pauses") << "ﾀﾅｶ選手,,、" << QStringList{"ﾀﾅｶ選手,,、"};
+        QTest::newRow("nothing to say") << ",," << QStringList{};
+    }
+
+    void phrases()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, phrases);
+        QCOMPARE(OpenJTalk::phrases(text), phrases);
+    }
+
+    // Silence around a sound is cut to what is asked; a silent piece stays.
+    void trimming_silence()
+    {
+        WavAudio a = tone(48000, 1, 500, 0);
+        a.append(tone(48000, 1, 200, 0.5));
+        a.append(tone(48000, 1, 500, 0));
+        const WavAudio t = a.trimmed(30, 250);
+        QVERIFY2(qAbs(t.durationMs() - 480) <= 2, qPrintable(QString::number(t.durationMs())));
+        QVERIFY(rmsOf(t, 0, 25) < 0.001);
+        QVERIFY(rmsOf(t, 40, 220) > 0.3);
+        const WavAudio silent = tone(48000, 1, 300, 0);
+        QCOMPARE(silent.trimmed(0, 0).pcm, silent.pcm);
+    }
+
+    // A best's sound follows its words after the playback delay, whatever
+    // its rate and channels.
+    void speak_command_with_a_sound_after_the_words()
+    {
+        QTemporaryDir dir;
+        Settings s;
+        s.DelayTime = 300;
+        QCOMPARE(SettingsFile::save(s, DataDir::settingsPath(dir.path())), QString());
+        const QString chime = dir.filePath(QStringLiteral("chime.wav"));
+        {
+            QFile f(chime);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tone(22050, 2, 800, 0.5).toWav());
+        }
+        QString messages;
+        QTextStream err(&messages);
+        const QString words = dir.filePath(QStringLiteral("words.wav"));
+        const QString both = dir.filePath(QStringLiteral("both.wav"));
+        QCOMPARE(runSpeak(dir.path(), kExample, words, err), 0);
+        QCOMPARE(runSpeak(dir.path(), kExample, both, err, chime), 0);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages));
+        QFile fw(words), fb(both);
+        QVERIFY(fw.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+        const auto w = WavAudio::parse(fw.readAll());
+        const auto b = WavAudio::parse(fb.readAll());
+        QVERIFY(w && b);
+        const int wordsMs = int(w->durationMs());
+        QVERIFY2(qAbs(int(b->durationMs()) - (wordsMs + 300 + 800)) <= 2, qPrintable(QString::number(b->durationMs())));
+        QCOMPARE(b->pcm.left(w->pcm.size()), w->pcm);
+        QVERIFY(rmsOf(*b, wordsMs + 10, wordsMs + 290) < 0.001);  // the delay
+        QVERIFY(rmsOf(*b, wordsMs + 310, wordsMs + 1090) > 0.25); // the chime
+
+        QCOMPARE(runSpeak(dir.path(), kExample, both, err, dir.filePath(QStringLiteral("none.wav"))), 1);
+        QVERIFY(messages.contains(QStringLiteral("サウンドファイルを読めません")));
     }
 
     // Each voice control must change what the synthesiser is told.
@@ -250,6 +349,38 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 4, 20000);
         QCOMPARE(ready.at(3).at(2).toBool(), false);
         QVERIFY(ready.at(3).at(1).toLongLong() < ready.at(0).at(1).toLongLong());
+    }
+
+    // Each text taken is started and then ended, in order; a stop ends what
+    // it drops at once. A name made ahead is heard from the cache.
+    void engine_reports_progress_and_makes_names_ahead()
+    {
+        OpenJTalkEngine engine;
+        engine.setPlaybackEnabled(false);
+        QStringList events;
+        engine.setProgressListener([&](quint64 n, SpeechEngine::Progress p) {
+            events << (p == SpeechEngine::Progress::Started ? QStringLiteral("S%1") : QStringLiteral("E%1")).arg(n);
+        });
+        QSignalSpy warmed(&engine, &OpenJTalkEngine::warmed);
+        engine.warm({QStringLiteral("ﾀﾅｶ選手,"), QStringLiteral("12ﾊﾞﾝ、")});
+        QTRY_COMPARE_WITH_TIMEOUT(warmed.count(), 1, 20000);
+
+        QSignalSpy ready(&engine, &OpenJTalkEngine::audioReady);
+        for (const QString &t : {kExample, QString(), QStringLiteral("計測開始")})
+            QVERIFY(engine.speak(t));
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 6, 20000);
+        QCOMPARE(events, (QStringList{"S1", "E1", "S2", "E2", "S3", "E3"}));
+        QCOMPARE(ready.at(0).at(0).toString(), kExample);
+        QVERIFY(ready.at(0).at(2).toBool()); // its first phrase was made ahead
+
+        events.clear();
+        QVERIFY(engine.speak(QStringLiteral("5周目")));
+        QVERIFY(engine.speak(QStringLiteral("6周目")));
+        engine.stopAndClear();
+        QCOMPARE(events, (QStringList{"E4", "E5"}));
+        QTest::qWait(500);
+        QCOMPARE(events, (QStringList{"E4", "E5"}));
+        engine.setProgressListener({});
     }
 
     void stop_drops_what_waits()

@@ -79,6 +79,7 @@ Settings withSounds(int delay)
 }
 
 // One timing window's worth of speech output, timers stopped as before start-up.
+// The queue's clock is `now`, moved by hand.
 struct Rig {
     explicit Rig(Settings s = withSounds(0)) : settings(std::move(s)), engine(log), players(fakePlayers(log))
     {
@@ -87,9 +88,21 @@ struct Rig {
         players.openFromSettings(settings);
     }
 
+    // An announced passing at `at` ms, as the passing processor hands it over.
+    void passing(const QString &text, qint64 at, QList<SoundRequest> sounds = {})
+    {
+        Announcement a;
+        a.text = text;
+        a.passedAtMs = at;
+        a.best = !sounds.isEmpty() || text.contains(QStringLiteral("ﾍﾞｽﾄ"));
+        a.sounds = std::move(sounds);
+        queue.append(std::move(a));
+    }
+
     Log log;
     Settings settings;
-    AnnouncementQueue queue;
+    qint64 now = 0;
+    AnnouncementQueue queue{[this] { return now; }};
     LoggingEngine engine;
     SoundPlayers players;
     QTimer timer1;
@@ -328,7 +341,7 @@ private Q_SLOTS:
         QVERIFY(rig.timer2.isActive());
         const VoiceProperties expected{9, 2, 4, 7, 1, 6, 10, true, 2};
         QCOMPARE(rig.engine.voice(), expected);
-        QCOMPARE(rig.engine.stops(), 1);
+        QCOMPARE(rig.engine.stops(), 0); // a voice set up cuts nothing short
         QCOMPARE(rig.engine.resets(), 1);
         QVERIFY(rig.players.player(SoundRequest::SectionBest).isOpen());
         QVERIFY(!rig.players.player(SoundRequest::OverallBest).isOpen());
@@ -381,6 +394,128 @@ private Q_SLOTS:
         s.DelayTime = 300;
         QCOMPARE(applyDelayText(text, s), message);
         QCOMPARE(s.DelayTime, delay);
+    }
+
+    // The words of a best are heard in full before its sound, and the sound
+    // before the next announcement's words.
+    void best_sound_follows_its_words_data()
+    {
+        QTest::addColumn<int>("delay");
+        QTest::newRow("no delay") << 0;
+        QTest::newRow("delay 60 ms") << 60;
+    }
+
+    void best_sound_follows_its_words()
+    {
+        QFETCH(int, delay);
+        Rig rig(withSounds(delay));
+        rig.engine.holdAudio(true);
+        rig.passing(QStringLiteral("ﾀﾅｶ選手,12ﾊﾞﾝ、5周目,,1分05秒ｲﾁﾆｨｻﾝ"), 0, {SoundRequest::PersonalBest});
+        rig.passing(QStringLiteral("ｽｽﾞｷ選手,"), 100);
+        rig.output.Timer2Timer();
+        QCOMPARE(rig.log, Log{"speak:ﾀﾅｶ選手,12ﾊﾞﾝ、5周目,,1分05秒ｲﾁﾆｨｻﾝ"});
+
+        // A voice setting changed meanwhile cuts nothing short.
+        rig.settings.Voicem = 9;
+        setvoice(rig.engine, rig.settings);
+        rig.output.Timer2Timer();
+        QVERIFY(rig.engine.isPlaying());
+        QCOMPARE(rig.log.size(), 1);
+
+        QVERIFY(rig.engine.endAudio());
+        const Log words{"speak:ﾀﾅｶ選手,12ﾊﾞﾝ、5周目,,1分05秒ｲﾁﾆｨｻﾝ"};
+        if (delay > 0)
+            QCOMPARE(rig.log, words); // the delay runs first
+        else
+            QCOMPARE(rig.log, words + Log{"play:MP2"});
+        const Log all = words + Log{"play:MP2", "speak:ｽｽﾞｷ選手,"};
+        QTRY_COMPARE(rig.log, all);
+    }
+
+    // Laps that waited longer than SpeechMaxLag are dropped and counted; a
+    // best never is, and goes before the plain laps waiting with it.
+    void late_laps_are_dropped_bests_are_not_data()
+    {
+        QTest::addColumn<int>("maxLag");
+        QTest::addColumn<Log>("heard");
+        QTest::addColumn<int>("dropped");
+        QTest::newRow("10 s") << 10 << Log{"speak:A", "speak:C ﾍﾞｽﾄ", "play:MP2", "speak:E"} << 2;
+        QTest::newRow("0: never dropped")
+            << 0 << Log{"speak:A", "speak:C ﾍﾞｽﾄ", "play:MP2", "speak:B", "speak:D", "speak:E"} << 0;
+    }
+
+    void late_laps_are_dropped_bests_are_not()
+    {
+        QFETCH(int, maxLag);
+        QFETCH(Log, heard);
+        QFETCH(int, dropped);
+        Settings s = withSounds(0);
+        s.SpeechMaxLag = maxLag;
+        Rig rig(s);
+        rig.engine.holdAudio(true);
+        QSignalSpy droppedSpy(&rig.output, &SpeechOutput::droppedChanged);
+        QSignalSpy started(&rig.output, &SpeechOutput::announcementStarted);
+
+        rig.passing(QStringLiteral("A"), 0);
+        rig.output.Timer2Timer();
+        rig.passing(QStringLiteral("B"), 1000);
+        rig.passing(QStringLiteral("C ﾍﾞｽﾄ"), 1500, {SoundRequest::PersonalBest});
+        rig.passing(QStringLiteral("D"), 9000);
+        rig.now = 12000; // A ends: B has waited 11 s, the best 10.5 s
+        rig.engine.endAudio();
+        rig.output.Timer2Timer();
+        rig.passing(QStringLiteral("E"), 14000);
+        rig.now = 20000; // the best ends: D has waited 11 s, E 6 s
+        rig.engine.endAudio();
+        rig.output.Timer2Timer();
+        rig.engine.endAudio();
+        rig.output.Timer2Timer();
+        rig.engine.endAudio();
+        rig.output.Timer2Timer();
+
+        QCOMPARE(rig.log, heard);
+        QVERIFY(rig.queue.isEmpty());
+        QCOMPARE(rig.output.droppedCount(), dropped);
+        QCOMPARE(droppedSpy.isEmpty() ? 0 : droppedSpy.last().at(0).toInt(), dropped);
+        // The best started 10.5 s after its passing, and was said all the same.
+        QCOMPARE(started.at(1).at(0).toString(), QStringLiteral("C ﾍﾞｽﾄ"));
+        QCOMPARE(started.at(1).at(1).toLongLong(), 10500);
+        QVERIFY(started.at(1).at(2).toBool());
+    }
+
+    // However long a voice takes, the queue holds only the laps of the last
+    // SpeechMaxLag seconds besides the bests.
+    void queue_holds_only_recent_plain_laps()
+    {
+        Settings s;
+        s.SpeechMaxLag = 10;
+        Rig rig(s);
+        rig.engine.holdAudio(true);
+        for (int i = 0; i < 100; ++i) {
+            rig.now = i * 400;
+            rig.passing(i % 25 == 0 ? QStringLiteral("ﾍﾞｽﾄ %1").arg(i) : QStringLiteral("lap %1").arg(i), rig.now);
+            rig.output.Timer2Timer();
+        }
+        // 40 s of passings every 0.4 s, the first text still playing.
+        QCOMPARE(rig.engine.texts().size(), 1);
+        int bests = 0;
+        for (const Announcement &a : rig.queue.entries()) {
+            QVERIFY2(a.best || rig.now - a.passedAtMs <= 10000, qPrintable(a.text));
+            bests += a.best ? 1 : 0;
+        }
+        QCOMPARE(bests, 3); // the first one is playing
+        QCOMPARE(rig.queue.size(), 3 + 25);
+        QCOMPARE(rig.output.droppedCount(), 100 - 1 - 3 - 25);
+    }
+
+    // "音声ストップ" drops a best's words but its sound is still heard.
+    void speech_stop_still_plays_a_best_sound()
+    {
+        Rig rig;
+        rig.output.setSpeechStop(true);
+        rig.passing(QStringLiteral("ﾍﾞｽﾄ"), 0, {SoundRequest::OverallBest});
+        rig.output.Timer2Timer();
+        QCOMPARE(rig.log, Log{"play:MP3"});
     }
 
     void choosing_a_sound_file()

@@ -187,6 +187,7 @@ private Q_SLOTS:
         s.Dbg7c = -1;
         s.GPS = 1;
         s.PortDevice = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_A10K-if00-port0");
+        s.SpeechMaxLag = 0;
         s.Yomi = yomi({"0", "1", "0"}, "1");
 
         QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // The page "管理１" without its rider part: the voice, the sound panel, the
 // decoder commands and the automatic day change.
+#include "announce/announcementqueue.h"
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "live/decoderjournal.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -90,6 +92,43 @@ private Q_SLOTS:
         w.findChild<QAbstractButton *>(QStringLiteral("CuteButton7"))->click();
         auto *engine = static_cast<RecordingEngine *>(w.speechEngine());
         QCOMPARE(engine->texts(), QStringList{QStringLiteral("音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ")});
+        w.closeTiming();
+    }
+
+    // The lag limit sits with the voice; a voice change cuts nothing short;
+    // what was dropped is counted on the window's top bar.
+    void speechLagLimit()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        settings.SpeechMaxLag = 25;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openPage(w, TFprac::Admin1);
+        auto *limit = w.findChild<QSpinBox *>(QStringLiteral("SEmaxlag"));
+        QCOMPARE(limit->text(), QStringLiteral("25 秒"));
+        limit->setValue(0);
+        QCOMPARE(settings.SpeechMaxLag, 0);
+        QCOMPARE(limit->text(), QStringLiteral("省略しない"));
+        limit->setValue(10);
+        QCOMPARE(settings.SpeechMaxLag, 10);
+
+        auto *engine = static_cast<RecordingEngine *>(w.speechEngine());
+        const int stops = engine->stops();
+        w.findChild<QSlider *>(QStringLiteral("TBvoicem"))->setValue(9);
+        QCOMPARE(engine->stops(), stops);
+
+        auto *dropped = w.findChild<QLabel *>(QStringLiteral("LBspeechDropped"));
+        QVERIFY(dropped->isHidden());
+        AnnouncementQueue &queue = w.controller()->announcements();
+        for (const qint64 ago : {60000, 11000, 1000}) {
+            Announcement a;
+            a.text = QStringLiteral("ﾀﾅｶ選手,");
+            a.passedAtMs = queue.now() - ago;
+            queue.append(a);
+        }
+        QTRY_VERIFY(dropped->isVisible());
+        QCOMPARE(dropped->text(), QStringLiteral("読み上げ省略 2 件"));
+        QCOMPARE(engine->texts().last(), QStringLiteral("ﾀﾅｶ選手,"));
         w.closeTiming();
     }
 

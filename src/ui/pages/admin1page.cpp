@@ -151,6 +151,17 @@ QWidget *Admin1Page::voiceGroup()
         });
         g->addWidget(slider, row++, 1);
     }
+    g->addWidget(new QLabel(QStringLiteral("読上げ遅れの上限"), box), row, 0);
+    auto *maxLag = new QSpinBox(box);
+    maxLag->setObjectName(QStringLiteral("SEmaxlag"));
+    maxLag->setRange(0, 120);
+    maxLag->setSuffix(QStringLiteral(" 秒"));
+    maxLag->setSpecialValueText(QStringLiteral("省略しない"));
+    maxLag->setToolTip(QStringLiteral("通過からこの秒数のうちに読み上げを始められないラップは省略します。"
+                                      "ベストは省略せず、先に読み上げます。"));
+    maxLag->setValue(qBound(0, s.SpeechMaxLag, 120));
+    connect(maxLag, &QSpinBox::valueChanged, this, [&s](int v) { s.SpeechMaxLag = v; });
+    g->addWidget(maxLag, row++, 1);
     QPushButton *test = namedButton(box, "CuteButton7", QStringLiteral("音声テスト"));
     connect(test, &QPushButton::clicked, this, [&engine] { speechTest(engine); });
     g->addWidget(test, row++, 1);
