@@ -1,7 +1,8 @@
 # cmake -DPROGRAM=exe -DTEMPLATE=page.1.in -DVERSION=v -DDATE=yyyy-mm-dd -DOUT=page.1 -P ManPage.cmake
 #
 # Writes a manual page whose description and options are the program's own
-# --help, and OUT.gz beside it. The template holds the rest of the manual and
+# --help (in Japanese, whatever the data folder or the system speaks), and
+# OUT.gz beside it. The template holds the rest of the manual and
 # the places @DESCRIPTION@ and @OPTIONS@ for the help's two parts.
 
 cmake_minimum_required(VERSION 3.25)
@@ -16,7 +17,7 @@ function(roff text out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ${PROGRAM} --help
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen ${PROGRAM} ${LANG_OPTION} --help
                 OUTPUT_VARIABLE help RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help failed (${rc}): ${err}")

@@ -20,17 +20,18 @@ set(kyte_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kyte-practice)
 # A program's manual page is its own --help with the rest of the manual
 # around it, so the two say the same.
 function(kyte_manpage program)
+  cmake_parse_arguments(M "" "LANG_OPTION" "" ${ARGN})
   set(page ${kyte_pkg_out}/${program}.1)
   add_custom_command(
     OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DTEMPLATE=${kyte_pkg_src}/${program}.1.in
-            -DVERSION=${PROJECT_VERSION} -DDATE=${KYTE_RELEASE_DATE} -DOUT=${page} -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
+            -DVERSION=${PROJECT_VERSION} -DDATE=${KYTE_RELEASE_DATE} -DOUT=${page} "-DLANG_OPTION=${M_LANG_OPTION}" -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
     DEPENDS ${program} ${kyte_pkg_src}/${program}.1.in ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
     COMMENT "Writing the manual page of ${program} from its --help")
   add_custom_target(${program}-manpage ALL DEPENDS ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
-kyte_manpage(kyte-practice)
+kyte_manpage(kyte-practice LANG_OPTION --lang=ja)
 kyte_manpage(kyte-decoder-sim)
 
 configure_file(${kyte_pkg_src}/org.kytepractice.KytePractice.metainfo.xml.in

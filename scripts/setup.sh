@@ -8,6 +8,8 @@ packages=(
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n
   libgl-dev libvulkan-dev
+  # lrelease compiles the English texts at build time (lupdate refreshes them)
+  qt6-l10n-tools qt6-tools-dev
   # sound: Qt Multimedia plays through GStreamer
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # Japanese voice (the nitech voice is in contrib)

@@ -1,5 +1,7 @@
 #include "app/headlesstiming.h"
 
+#include "app/translation.h"
+
 #include "admin/databasebackup.h"
 #include "app/signalwatcher.h"
 #include "common/clock.h"
@@ -23,9 +25,9 @@ namespace {
 QString portState(DecoderLink &link)
 {
     if (link.isOpen())
-        return QStringLiteral("デコーダー: 接続中 %1").arg(link.deviceName());
+        return CommandLine::tr("デコーダー: 接続中 %1").arg(link.deviceName());
     const QString reason = (link.lastReason().isEmpty() ? link.lastError() : link.lastReason()).trimmed();
-    return QStringLiteral("デコーダー: 未接続 %1%2。接続されると自動的に開きます。")
+    return CommandLine::tr("デコーダー: 未接続 %1%2。接続されると自動的に開きます。")
         .arg(link.deviceName(), reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
 }
 
@@ -52,11 +54,11 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
         QString why;
         simulator = startSimulation(dataDir, &why);
         if (!simulator) {
-            say(QStringLiteral("模擬デコーダーを起動できません: %1").arg(why));
+            say(CommandLine::tr("模擬デコーダーを起動できません: %1").arg(why));
             return 1;
         }
         options.portDevice = simulator->devicePath();
-        say(QStringLiteral("模擬デコーダー %1").arg(options.portDevice));
+        say(CommandLine::tr("模擬デコーダー %1").arg(options.portDevice));
     }
 
     SystemClock clock;
@@ -64,13 +66,13 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
     try {
         day.start();
     } catch (const DbError &e) {
-        say(QStringLiteral("データベースを準備できませんでした: %1").arg(e.message()));
+        say(CommandLine::tr("データベースを準備できませんでした: %1").arg(e.message()));
         return 1;
     }
-    say(QStringLiteral("計測中 (画面なし) %1").arg(day.controller().today().toString(Qt::ISODate)));
+    say(CommandLine::tr("計測中 (画面なし) %1").arg(day.controller().today().toString(Qt::ISODate)));
     say(portState(day.link()));
     if (day.web().isOn())
-        say(QStringLiteral("ライブ表示: %1").arg(day.web().addresses().join(QStringLiteral("  "))));
+        say(CommandLine::tr("ライブ表示: %1").arg(day.web().addresses().join(QStringLiteral("  "))));
     else if (!day.webProblem().isEmpty())
         say(day.webProblem());
     if (!day.journal().lastError().isEmpty())
@@ -81,12 +83,12 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
     QObject::connect(link, &DecoderLink::portReopened, &day, [&say, link] { say(portState(*link)); });
     TimingController *c = &day.controller();
     QObject::connect(c, &TimingController::storageFailed, &day, [&say](const QString &message) {
-        say(QStringLiteral("計測データを保存できません。通過記録は保持され、自動的に再試行します: %1").arg(message));
+        say(CommandLine::tr("計測データを保存できません。通過記録は保持され、自動的に再試行します: %1").arg(message));
     });
     QObject::connect(c, &TimingController::storageRecovered, &day,
-                     [&say] { say(QStringLiteral("計測データの保存を再開しました。")); });
+                     [&say] { say(CommandLine::tr("計測データの保存を再開しました。")); });
     QObject::connect(c, &TimingController::dayChanged, &day, [&say, c] {
-        say(QStringLiteral("日付が変わりました: %1").arg(c->today().toString(Qt::ISODate)));
+        say(CommandLine::tr("日付が変わりました: %1").arg(c->today().toString(Qt::ISODate)));
     });
     QObject::connect(
         c, &TimingController::transponderTurnedWeak, &day, [&say](const QString &tpid, const QString &reason) {
@@ -96,8 +98,8 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
         });
     QObject::connect(&day.journal(), &DecoderJournal::failed, &day, say);
     QObject::connect(&day.journal(), &DecoderJournal::capReached, &day, [&say](const QString &path) {
-        say(QStringLiteral("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"
-                           "（計測は続いています）。")
+        say(CommandLine::tr("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"
+                            "（計測は続いています）。")
                 .arg(path));
     });
 
@@ -110,13 +112,13 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
             return;
         try {
             day.close();
-            say(QStringLiteral("当日のデータを保存しました。"));
+            say(CommandLine::tr("当日のデータを保存しました。"));
         } catch (const DbError &e) {
-            say(QStringLiteral("当日のデータを保存できませんでした: %1").arg(e.message()));
+            say(CommandLine::tr("当日のデータを保存できませんでした: %1").arg(e.message()));
             exitCode = 1;
         }
         if (const QString why = SettingsFile::save(settings, DataDir::settingsPath(dataDir), true); !why.isEmpty()) {
-            say(QStringLiteral("設定ファイルを保存できませんでした: %1").arg(why));
+            say(CommandLine::tr("設定ファイルを保存できませんでした: %1").arg(why));
             exitCode = 1;
         }
         QCoreApplication::quit();

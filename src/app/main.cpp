@@ -5,12 +5,14 @@
 #include "app/riderlistcommand.h"
 #include "app/signalwatcher.h"
 #include "app/snapshot.h"
+#include "app/translation.h"
 #include "app/webcommand.h"
 #include "common/clock.h"
 #include "live/replay.h"
 #include "live/simulation.h"
 #include "settings/datadir.h"
 #include "settings/datadirlock.h"
+#include "settings/language.h"
 #include "settings/settings.h"
 #include "sim/ptydecoder.h"
 #include "ui/fonts.h"
@@ -21,16 +23,15 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QSplashScreen>
 #include <QTextStream>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -43,61 +44,59 @@ QPixmap splashPicture()
     p.setFont(Fonts::pGothic(26, QFont::Bold));
     p.drawText(pm.rect().adjusted(0, 0, 0, -40), Qt::AlignCenter, QStringLiteral("Kyte Practice"));
     p.setFont(Fonts::pGothic(11));
-    p.drawText(pm.rect().adjusted(0, 90, 0, 0), Qt::AlignCenter, QStringLiteral("起動しています…"));
+    p.drawText(pm.rect().adjusted(0, 90, 0, 0), Qt::AlignCenter, CommandLine::tr("起動しています…"));
     return pm;
 }
 
 struct Options {
+    Q_DECLARE_TR_FUNCTIONS(Options)
+
+public:
     // Qt's own help and version options describe themselves in English.
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この使い方を表示する。")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("バージョンを表示する。")};
-    QCommandLineOption dataDir{QStringLiteral("data-dir"),
-                               QStringLiteral("Lapdesk.ini と Lapdesk.db を置くデータフォルダ。"),
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, tr("この使い方を表示する。")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, tr("バージョンを表示する。")};
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), tr("Lapdesk.ini と Lapdesk.db を置くデータフォルダ。"),
                                QStringLiteral("DIR")};
     QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("デコーダーのシリアルデバイス (設定のポート番号の代わりに使う)。"),
+                            tr("デコーダーのシリアルデバイス (設定のポート番号の代わりに使う)。"),
                             QStringLiteral("DEVICE")};
-    QCommandLineOption start{QStringLiteral("start"), QStringLiteral("起動してすぐに「実行」と同じく計測画面を開く。")};
+    QCommandLineOption start{QStringLiteral("start"), tr("起動してすぐに「実行」と同じく計測画面を開く。")};
     QCommandLineOption simulate{
         QStringLiteral("simulate"),
-        QStringLiteral("疑似端末上の模擬デコーダーで計測する (--start を含む。デモ車をライダー登録する)。")};
+        tr("疑似端末上の模擬デコーダーで計測する (--start を含む。デモ車をライダー登録する)。")};
     QCommandLineOption replay{QStringLiteral("replay"),
-                              QStringLiteral("記録したデコーダーのデータ (またはデータフォルダの journal/ にある"
-                                             "デコーダー記録) を画面なしで計測し、日次保存して終了する。"
-                                             "既に保存済みの通過は取り込まない。"),
+                              tr("記録したデコーダーのデータ (またはデータフォルダの journal/ にある"
+                                 "デコーダー記録) を画面なしで計測し、日次保存して終了する。"
+                                 "既に保存済みの通過は取り込まない。"),
                               QStringLiteral("FILE")};
     QCommandLineOption announceTo{QStringLiteral("announce-to"),
-                                  QStringLiteral("--replay と共に: アナウンスを1行ずつ FILE に書く。"),
-                                  QStringLiteral("FILE")};
+                                  tr("--replay と共に: アナウンスを1行ずつ FILE に書く。"), QStringLiteral("FILE")};
     QCommandLineOption speak{QStringLiteral("speak"),
-                             QStringLiteral("TEXT をデータフォルダの音声設定で読み上げて --wav に書き、終了する。"),
+                             tr("TEXT をデータフォルダの音声設定で読み上げて --wav に書き、終了する。"),
                              QStringLiteral("TEXT")};
-    QCommandLineOption wav{QStringLiteral("wav"), QStringLiteral("--speak と共に: 書き出す WAV ファイル。"),
-                           QStringLiteral("OUT")};
+    QCommandLineOption wav{QStringLiteral("wav"), tr("--speak と共に: 書き出す WAV ファイル。"), QStringLiteral("OUT")};
     QCommandLineOption sound{QStringLiteral("sound"),
-                             QStringLiteral("--speak と共に: 言葉の後に再生遅延タイムをおいて続けるサウンド (WAV)。"),
+                             tr("--speak と共に: 言葉の後に再生遅延タイムをおいて続けるサウンド (WAV)。"),
                              QStringLiteral("FILE")};
     QCommandLineOption snapshot{QStringLiteral("snapshot"),
-                                QStringLiteral("計測画面の PAGE を画面なしで描いて --png に書き、終了する "
-                                               "(ポートは開かない)。PAGE: ") +
-                                    snapshotPageNames(),
+                                tr("計測画面の PAGE を画面なしで描いて --png に書き、終了する "
+                                   "(ポートは開かない)。PAGE: %1")
+                                    .arg(snapshotPageNames()),
                                 QStringLiteral("PAGE")};
-    QCommandLineOption png{QStringLiteral("png"), QStringLiteral("--snapshot と共に: 書き出す PNG ファイル。"),
+    QCommandLineOption png{QStringLiteral("png"), tr("--snapshot と共に: 書き出す PNG ファイル。"),
                            QStringLiteral("FILE")};
-    QCommandLineOption size{QStringLiteral("size"),
-                            QStringLiteral("--snapshot と共に: 計測画面の大きさ (省略時は 1000x724)。"),
+    QCommandLineOption size{QStringLiteral("size"), tr("--snapshot と共に: 計測画面の大きさ (省略時は 1000x724)。"),
                             QStringLiteral("WxH")};
     QCommandLineOption headlessTiming{
         QStringLiteral("headless"),
-        QStringLiteral("画面なしで計測する: デコーダー (--port か --simulate)・データベース・音声・デコーダー記録・"
-                       "ライブ表示 (--web か設定)。SIGTERM (Ctrl+C) で「閉じる」と同じく日次保存して終了する。")};
+        tr("画面なしで計測する: デコーダー (--port か --simulate)・データベース・音声・デコーダー記録・"
+           "ライブ表示 (--web か設定)。SIGTERM (Ctrl+C) で「閉じる」と同じく日次保存して終了する。")};
 };
 
 // The options a window may be opened with; anything else runs without one.
 QList<QCommandLineOption> windowOptions(const Options &o)
 {
-    return {o.dataDir, o.port, o.start, o.simulate, webOption()};
+    return {o.dataDir, o.port, o.start, o.simulate, webOption(), languageOption()};
 }
 
 // Everything but opening the windows runs without a screen: the commands,
@@ -130,12 +129,13 @@ void describe(QCommandLineParser &parser, const Options &o)
 {
     QCoreApplication::setApplicationName(QStringLiteral("kyte-practice"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
-    parser.setApplicationDescription(QStringLiteral("Kyte Practice: RC カー練習走行のラップ計測"));
+    parser.setApplicationDescription(CommandLine::tr("Kyte Practice: RC カー練習走行のラップ計測"));
     parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
                        o.wav, o.sound, o.snapshot, o.png, o.size, o.headlessTiming});
     parser.addOptions(riderListOptions());
     parser.addOptions(reportOptions());
     parser.addOption(webOption());
+    parser.addOption(languageOption());
 }
 
 // The data folder, created if needed, or an empty string after saying why
@@ -152,33 +152,32 @@ QString dataFolder(const QCommandLineParser &parser, const Options &o, bool wind
     return dataDir;
 }
 
-void installTranslations(QCoreApplication &app)
-{
-    // The program's own locale is Japanese whatever the system's (a fresh
-    // install runs C.UTF-8): calendars, dates and Qt's dialogs.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    // Qt's own buttons and dialogs ("詳細を表示…") in Japanese.
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-}
-
-// Qt's own texts in Japanese, then the options read (help and version end here).
+// The options read in the run's language (help and version end here, and so
+// does a --lang that names no language of ours).
 void readCommandLine(QCoreApplication &app, QCommandLineParser &parser, const Options &o)
 {
-    installTranslations(app);
     describe(parser, o);
     parser.process(app);
+    if (QString why; !languageOptionValid(parser, &why)) {
+        std::fprintf(stderr, "kyte-practice: %s\n", qPrintable(why));
+        std::exit(2);
+    }
     if (parser.isSet(o.help))
         parser.showHelp(0);
     if (parser.isSet(o.version))
         parser.showVersion();
 }
 
+// Before the options are made: their help is in the run's language.
+void speakChosenLanguage(QCoreApplication &app)
+{
+    installLanguage(app, chosenLanguage(QCoreApplication::arguments()));
+}
+
 int runWithoutWindow(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    speakChosenLanguage(app);
     QCommandLineParser parser;
     const Options o;
     readCommandLine(app, parser, o);
@@ -189,8 +188,12 @@ int runWithoutWindow(int argc, char *argv[])
         return dataDir.isEmpty() ? 1 : runRiderList(parser, dataDir, out, err);
     }
     if (!parser.isSet(o.speak) && !parser.isSet(o.replay)) {
-        err << "kyte-practice: " << (parser.isSet(o.wav) ? "--wav は --speak と" : "--announce-to は --replay と")
-            << "一緒に使います。--help で使い方を表示します。" << Qt::endl;
+        err << "kyte-practice: "
+            << (parser.isSet(o.wav)
+                    ? CommandLine::tr("--wav は --speak と一緒に使います。--help で使い方を表示します。")
+                    : CommandLine::tr("--announce-to は --replay と一緒に使います。--help "
+                                      "で使い方を表示します。"))
+            << Qt::endl;
         return 2;
     }
     const QString dataDir = dataFolder(parser, o);
@@ -220,6 +223,7 @@ int runSnapshotCommand(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    speakChosenLanguage(app);
     installFontSubstitutes();
     QCommandLineParser parser;
     const Options o;
@@ -246,14 +250,17 @@ int runHeadlessTimingCommand(int argc, char *argv[])
     // The timing hut's PC may have no screen at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    speakChosenLanguage(app);
     QCommandLineParser parser;
     const Options o;
     readCommandLine(app, parser, o);
     QTextStream err(stderr);
     for (const QCommandLineOption &other : {o.replay, o.speak}) {
         if (parser.isSet(other)) {
-            err << "kyte-practice: --headless は --" << other.names().constFirst()
-                << " と一緒に使えません。--help で使い方を表示します。" << Qt::endl;
+            err << "kyte-practice: "
+                << CommandLine::tr("--headless は --%1 と一緒に使えません。--help で使い方を表示します。")
+                       .arg(other.names().constFirst())
+                << Qt::endl;
             return 2;
         }
     }
@@ -291,12 +298,18 @@ int main(int argc, char *argv[])
     // for the event loop, which archives the day and saves the settings.
     SignalWatcher::catchEarly();
     if (!hasScreen()) {
-        std::fprintf(stderr, "kyte-practice: 画面がありません (DISPLAY が設定されていません)。"
-                             "画面なしで使えるのは --replay と --speak です。--help で使い方を表示します。\n");
+        // The application that translates is made for a screen only.
+        QCoreApplication app(argc, argv);
+        speakChosenLanguage(app);
+        std::fprintf(stderr, "kyte-practice: %s\n",
+                     qPrintable(CommandLine::tr("画面がありません (DISPLAY が設定されていません)。"
+                                                "画面なしで使えるのは --replay と --speak です。--help "
+                                                "で使い方を表示します。")));
         return 1;
     }
 
     QApplication app(argc, argv);
+    speakChosenLanguage(app);
     installFontSubstitutes();
     QCommandLineParser parser;
     const Options o;
@@ -319,6 +332,8 @@ int main(int argc, char *argv[])
     const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
     QStringList settingsProblems;
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &settingsProblems);
+    if (newFolder)
+        settings.Language = Language::forNewFolder(QLocale::system());
     SystemClock clock;
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);
@@ -337,11 +352,13 @@ int main(int argc, char *argv[])
         QString why;
         simulator = startSimulation(dataDir, &why);
         if (!simulator) {
-            std::fprintf(stderr, "kyte-practice: 模擬デコーダーを起動できません: %s\n", qPrintable(why));
+            std::fprintf(stderr, "kyte-practice: %s\n",
+                         qPrintable(CommandLine::tr("模擬デコーダーを起動できません: %1").arg(why)));
             return 1;
         }
         timing.portDevice = simulator->devicePath();
-        std::fprintf(stderr, "kyte-practice: 模擬デコーダー %s\n", qPrintable(timing.portDevice));
+        std::fprintf(stderr, "kyte-practice: %s\n",
+                     qPrintable(CommandLine::tr("模擬デコーダー %1").arg(timing.portDevice)));
     }
     TFprmain launcher(settings, dataDir, clock, timing);
     // A shutdown while timing must not lose the day: archive, save, leave.

@@ -1,5 +1,7 @@
 #include "app/reportcommand.h"
 
+#include "app/translation.h"
+
 #include "db/database.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
@@ -22,24 +24,26 @@
 namespace {
 
 struct ReportOptions {
-    QCommandLineOption dataDir{QStringLiteral("data-dir"), QStringLiteral("データフォルダ。"), QStringLiteral("DIR")};
+    Q_DECLARE_TR_FUNCTIONS(ReportOptions)
+
+public:
+    QCommandLineOption dataDir{QStringLiteral("data-dir"), tr("データフォルダ。"), QStringLiteral("DIR")};
     QCommandLineOption report{QStringLiteral("report"),
-                              QStringLiteral("laps (ラップタイム) または clap (連続ラップ) の帳票を PDF に書く。"),
+                              tr("laps (ラップタイム) または clap (連続ラップ) の帳票を PDF に書く。"),
                               QStringLiteral("KIND")};
     QCommandLineOption exportResults{QStringLiteral("export-results"),
-                                     QStringLiteral("選手の計測データをテキスト (CSV) に書き出す。")};
-    QCommandLineOption tpid{QStringLiteral("tpid"), QStringLiteral("トランスポンダーID。"), QStringLiteral("T")};
-    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("対象日付 (最初の日)。"),
-                            QStringLiteral("YYYY-MM-DD")};
-    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("対象日付 (最後の日)。"), QStringLiteral("YYYY-MM-DD")};
-    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("印刷対象日付。"), QStringLiteral("YYYY-MM-DD")};
-    QCommandLineOption laps{QStringLiteral("laps"), QStringLiteral("計測周回数 (2〜5)。"), QStringLiteral("N")};
-    QCommandLineOption clas{QStringLiteral("class"), QStringLiteral("クラス (省略時は全表示)。"), QStringLiteral("C")};
-    QCommandLineOption pdf{QStringLiteral("pdf"), QStringLiteral("書き出す PDF ファイル。"), QStringLiteral("OUT")};
-    QCommandLineOption csv{QStringLiteral("csv"), QStringLiteral("書き出すテキストファイル。"), QStringLiteral("OUT")};
+                                     tr("選手の計測データをテキスト (CSV) に書き出す。")};
+    QCommandLineOption tpid{QStringLiteral("tpid"), tr("トランスポンダーID。"), QStringLiteral("T")};
+    QCommandLineOption from{QStringLiteral("from"), tr("対象日付 (最初の日)。"), QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption to{QStringLiteral("to"), tr("対象日付 (最後の日)。"), QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption date{QStringLiteral("date"), tr("印刷対象日付。"), QStringLiteral("YYYY-MM-DD")};
+    QCommandLineOption laps{QStringLiteral("laps"), tr("計測周回数 (2〜5)。"), QStringLiteral("N")};
+    QCommandLineOption clas{QStringLiteral("class"), tr("クラス (省略時は全表示)。"), QStringLiteral("C")};
+    QCommandLineOption pdf{QStringLiteral("pdf"), tr("書き出す PDF ファイル。"), QStringLiteral("OUT")};
+    QCommandLineOption csv{QStringLiteral("csv"), tr("書き出すテキストファイル。"), QStringLiteral("OUT")};
 };
 
-// A mistake on the command line or in the data, said in Japanese.
+// A mistake on the command line or in the data, said in the run's language.
 struct Refusal {
     QString message;
     int code = 2;
@@ -50,20 +54,20 @@ QDate dateOption(const QCommandLineParser &parser, const QCommandLineOption &opt
     const QString name = option.names().constFirst();
     if (!parser.isSet(option)) {
         if (required)
-            throw Refusal{QStringLiteral("--%1 YYYY-MM-DD を指定してください。").arg(name)};
+            throw Refusal{CommandLine::tr("--%1 YYYY-MM-DD を指定してください。").arg(name)};
         return {};
     }
     const QDate d = QDate::fromString(parser.value(option), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         throw Refusal{
-            QStringLiteral("--%1 の日付「%2」が正しくありません (YYYY-MM-DD)。").arg(name, parser.value(option))};
+            CommandLine::tr("--%1 の日付「%2」が正しくありません (YYYY-MM-DD)。").arg(name, parser.value(option))};
     return d;
 }
 
 QString required(const QCommandLineParser &parser, const QCommandLineOption &option, const QString &what)
 {
     if (!parser.isSet(option) || parser.value(option).isEmpty())
-        throw Refusal{QStringLiteral("--%1 %2 を指定してください。").arg(option.names().constFirst(), what)};
+        throw Refusal{CommandLine::tr("--%1 %2 を指定してください。").arg(option.names().constFirst(), what)};
     return parser.value(option);
 }
 
@@ -71,7 +75,7 @@ QString required(const QCommandLineParser &parser, const QCommandLineOption &opt
 void checkRider(const QSqlDatabase &db, const QString &tpid)
 {
     if (!RiderRegistry(db).isKnown(tpid))
-        throw Refusal{QStringLiteral("トランスポンダーID「%1」の選手は登録されていません。").arg(tpid), 1};
+        throw Refusal{CommandLine::tr("トランスポンダーID「%1」の選手は登録されていません。").arg(tpid), 1};
 }
 
 // A sheet without a single passing is written all the same (the documented
@@ -80,7 +84,7 @@ void checkRider(const QSqlDatabase &db, const QString &tpid)
 QString rangeText(const QDate &start, const QDate &end)
 {
     const QString f = QStringLiteral("yyyy-MM-dd");
-    return start == end ? start.toString(f) : start.toString(f) + QStringLiteral(" 〜 ") + end.toString(f);
+    return start == end ? start.toString(f) : CommandLine::tr("%1 〜 %2").arg(start.toString(f), end.toString(f));
 }
 
 // Written whole or not at all.
@@ -88,7 +92,7 @@ void writePdf(const QString &out, const std::function<void(QPagedPaintDevice &)>
 {
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly))
-        throw Refusal{QStringLiteral("%1 に書き込めません: %2").arg(out, file.errorString()), 1};
+        throw Refusal{CommandLine::tr("%1 に書き込めません: %2").arg(out, file.errorString()), 1};
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Kyte Practice"));
@@ -96,7 +100,7 @@ void writePdf(const QString &out, const std::function<void(QPagedPaintDevice &)>
         paint(writer);
     }
     if (!file.commit())
-        throw Refusal{QStringLiteral("%1 に書き込めません: %2").arg(out, file.errorString()), 1};
+        throw Refusal{CommandLine::tr("%1 に書き込めません: %2").arg(out, file.errorString()), 1};
 }
 
 int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &err)
@@ -104,7 +108,7 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
     const bool exporting = parser.isSet(o.exportResults);
     const QString kind = parser.value(o.report);
     if (!exporting && kind != QLatin1String("laps") && kind != QLatin1String("clap"))
-        throw Refusal{QStringLiteral("--report には laps または clap を指定してください。")};
+        throw Refusal{CommandLine::tr("--report には laps または clap を指定してください。")};
     const QString out =
         exporting ? required(parser, o.csv, QStringLiteral("OUT")) : required(parser, o.pdf, QStringLiteral("OUT"));
     const bool clap = !exporting && kind == QLatin1String("clap");
@@ -115,7 +119,7 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
         bool ok = false;
         n = required(parser, o.laps, QStringLiteral("N")).toInt(&ok);
         if (!ok || n < ClapReportData::kMinLaps || n > ClapReportData::kMaxLaps)
-            throw Refusal{QStringLiteral("--laps は 2 から 5 で指定してください。")};
+            throw Refusal{CommandLine::tr("--laps は 2 から 5 で指定してください。")};
     } else {
         required(parser, o.tpid, QStringLiteral("T"));
         start = dateOption(parser, o.from, true);
@@ -123,7 +127,7 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
         if (!end.isValid())
             end = start;
         if (end < start)
-            throw Refusal{QStringLiteral("--to の日付が --from より前です。")};
+            throw Refusal{CommandLine::tr("--to の日付が --from より前です。")};
     }
 
     const QString dataDir = DataDir::resolve(parser.value(o.dataDir), qEnvironmentVariable("KYTE_DATA_DIR"));
@@ -160,7 +164,7 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
         writePdf(out, [&](QPagedPaintDevice &d) { paintClapReport(d, shown, pictures, now); });
         if (report.rows.isEmpty())
             err << "kyte-practice: "
-                << QStringLiteral("%1 に %2 周の連続ラップがありません。見出しだけの帳票を書きました。")
+                << CommandLine::tr("%1 に %2 周の連続ラップがありません。見出しだけの帳票を書きました。")
                        .arg(rangeText(start, end))
                        .arg(n)
                 << Qt::endl;
@@ -182,8 +186,11 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
     }
     if (report.rows.isEmpty())
         err << "kyte-practice: "
-            << QStringLiteral("%1 にトランスポンダーID「%2」の通過はありません。見出しだけの%3を書きました。")
-                   .arg(rangeText(start, end), tpid, exporting ? QStringLiteral("テキスト") : QStringLiteral("帳票"))
+            << (exporting ? CommandLine::tr(
+                                "%1 にトランスポンダーID「%2」の通過はありません。見出しだけのテキストを書きました。")
+                          : CommandLine::tr(
+                                "%1 にトランスポンダーID「%2」の通過はありません。見出しだけの帳票を書きました。"))
+                   .arg(rangeText(start, end), tpid)
             << Qt::endl;
     return 0;
 }
@@ -211,13 +218,18 @@ int runReportCommand(int argc, char *argv[])
     // Fonts and the PDF writer need a GUI application, not a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    installLanguage(app, chosenLanguage(QCoreApplication::arguments()));
     QCommandLineParser parser;
     const ReportOptions o;
-    parser.addOptions(
-        {o.dataDir, o.report, o.exportResults, o.tpid, o.from, o.to, o.date, o.laps, o.clas, o.pdf, o.csv});
+    parser.addOptions({o.dataDir, o.report, o.exportResults, o.tpid, o.from, o.to, o.date, o.laps, o.clas, o.pdf, o.csv,
+                       languageOption()});
     QTextStream err(stderr);
     if (!parser.parse(app.arguments())) {
         err << "kyte-practice: " << parser.errorText() << Qt::endl;
+        return 2;
+    }
+    if (QString why; !languageOptionValid(parser, &why)) {
+        err << "kyte-practice: " << why << Qt::endl;
         return 2;
     }
     try {

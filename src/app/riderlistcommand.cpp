@@ -1,5 +1,7 @@
 #include "app/riderlistcommand.h"
 
+#include "app/translation.h"
+
 #include "db/database.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
@@ -17,10 +19,11 @@ QList<QCommandLineOption> riderListOptions()
 {
     return {
         {kImport,
-         QStringLiteral("ライダーリストのファイル (「テキストから取り込み」と同じ形式) から、未登録のトランスポンダーの"
-                        "ライダーを追加して終了する。"),
+         CommandLine::tr(
+             "ライダーリストのファイル (「テキストから取り込み」と同じ形式) から、未登録のトランスポンダーの"
+             "ライダーを追加して終了する。"),
          QStringLiteral("FILE")},
-        {kExport, QStringLiteral("全ライダーをライダーリストのファイル FILE に書き出して終了する (名前はそのまま)。"),
+        {kExport, CommandLine::tr("全ライダーをライダーリストのファイル FILE に書き出して終了する (名前はそのまま)。"),
          QStringLiteral("FILE")},
     };
 }
@@ -33,7 +36,8 @@ bool wantsRiderList(const QCommandLineParser &parser)
 int runRiderList(const QCommandLineParser &parser, const QString &dataDir, QTextStream &out, QTextStream &err)
 {
     if (parser.isSet(kImport) && parser.isSet(kExport)) {
-        err << "kyte-practice: --import-riders と --export-riders は一緒に使えません。" << Qt::endl;
+        err << "kyte-practice: " << CommandLine::tr("--import-riders と --export-riders は一緒に使えません。")
+            << Qt::endl;
         return 2;
     }
     DataDirLock lock;
@@ -47,10 +51,12 @@ int runRiderList(const QCommandLineParser &parser, const QString &dataDir, QText
         // success message would hide that it needs restoring.
         if (parser.isSet(kImport)) {
             if (const QStringList found = Database::damage(connection.db()); !found.isEmpty()) {
-                err << "kyte-practice: データベースファイル " << Database::filePath(dataDir)
-                    << " は壊れています (整合性検査で問題が見つかりました)。ライダーは取り込んでいません。"
-                       "バックアップから戻すか、サポートに連絡してください。\n詳細: "
-                    << found.join(QStringLiteral("\n")) << Qt::endl;
+                err << "kyte-practice: "
+                    << CommandLine::tr("データベースファイル %1 は壊れています (整合性検査で問題が見つかりました)。"
+                                       "ライダーは取り込んでいません。バックアップから戻すか、サポートに連絡して"
+                                       "ください。\n詳細: %2")
+                           .arg(Database::filePath(dataDir), found.join(QStringLiteral("\n")))
+                    << Qt::endl;
                 return 1;
             }
         }
@@ -58,7 +64,7 @@ int runRiderList(const QCommandLineParser &parser, const QString &dataDir, QText
         if (parser.isSet(kExport)) {
             const QString file = parser.value(kExport);
             if (const QString why = RiderList::exportTo(connection.db(), file); !why.isEmpty()) {
-                err << "kyte-practice: " << file << " に書き出せません: " << why << Qt::endl;
+                err << "kyte-practice: " << CommandLine::tr("%1 に書き出せません: %2").arg(file, why) << Qt::endl;
                 return 1;
             }
             return 0;

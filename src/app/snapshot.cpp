@@ -1,5 +1,7 @@
 #include "app/snapshot.h"
 
+#include "app/translation.h"
+
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "db/database.h"
@@ -127,7 +129,8 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
         windowSize = wh.size() == 2 ? QSize(wh[0].toInt(&okW), wh[1].toInt(&okH)) : QSize();
         if (!okW || !okH || windowSize.width() < 320 || windowSize.height() < 240 || windowSize.width() > 8000 ||
             windowSize.height() > 8000) {
-            err << "kyte-practice: --size は 幅x高さ (例 1366x768) で指定してください: " << size << Qt::endl;
+            err << "kyte-practice: "
+                << CommandLine::tr("--size は 幅x高さ (例 1366x768) で指定してください: %1").arg(size) << Qt::endl;
             return 2;
         }
     }
@@ -136,16 +139,17 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
         if (page == QLatin1String(p.name))
             chosen = &p;
     if (!chosen) {
-        err << "kyte-practice: 画面名「" << page << "」はありません。使える画面名: " << snapshotPageNames() << Qt::endl;
+        err << "kyte-practice: "
+            << CommandLine::tr("画面名「%1」はありません。使える画面名: %2").arg(page, snapshotPageNames()) << Qt::endl;
         return 2;
     }
     if (png.isEmpty()) {
-        err << "kyte-practice: --snapshot には --png FILE を指定してください。" << Qt::endl;
+        err << "kyte-practice: " << CommandLine::tr("--snapshot には --png FILE を指定してください。") << Qt::endl;
         return 2;
     }
     QTemporaryDir copy;
     if (!copy.isValid()) {
-        err << "kyte-practice: 作業フォルダを作成できません。" << Qt::endl;
+        err << "kyte-practice: " << CommandLine::tr("作業フォルダを作成できません。") << Qt::endl;
         return 1;
     }
     if (const QString why = Database::fileProblem(dataDir); !why.isEmpty()) {
@@ -153,7 +157,7 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
         return 1;
     }
     if (const QString why = copyDatabase(dataDir + kDatabase, copy.path() + kDatabase); !why.isEmpty()) {
-        err << "kyte-practice: データベースを読み取れません: " << why << Qt::endl;
+        err << "kyte-practice: " << CommandLine::tr("データベースを読み取れません: %1").arg(why) << Qt::endl;
         return 1;
     }
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
@@ -173,7 +177,7 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
         window.resize(windowSize);
         window.show();
         if (!window.day()) {
-            err << "kyte-practice: 当日のデータを開けませんでした。" << Qt::endl;
+            err << "kyte-practice: " << CommandLine::tr("当日のデータを開けませんでした。") << Qt::endl;
             return 1;
         }
         window.showPage(chosen->id);
@@ -191,7 +195,7 @@ int runSnapshot(const QString &dataDir, const QString &page, const QString &png,
     }
     QSaveFile out(png);
     if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) {
-        err << "kyte-practice: " << png << " に書き込めません: " << out.errorString() << Qt::endl;
+        err << "kyte-practice: " << CommandLine::tr("%1 に書き込めません: %2").arg(png, out.errorString()) << Qt::endl;
         return 1;
     }
     return 0;

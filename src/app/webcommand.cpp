@@ -1,5 +1,7 @@
 #include "app/webcommand.h"
 
+#include "app/translation.h"
+
 namespace {
 const QString kName = QStringLiteral("web");
 } // namespace
@@ -7,8 +9,8 @@ const QString kName = QStringLiteral("web");
 QCommandLineOption webOption()
 {
     return {kName,
-            QStringLiteral("計測中、ライブ表示 (LAN) を PORT で公開する (設定より優先): ライダーのスマートフォンで"
-                           "通過・ランキング・自分のラップを見られる。"),
+            CommandLine::tr("計測中、ライブ表示 (LAN) を PORT で公開する (設定より優先): ライダーのスマートフォンで"
+                            "通過・ランキング・自分のラップを見られる。"),
             QStringLiteral("PORT")};
 }
 
@@ -20,7 +22,7 @@ bool webPortOption(const QCommandLineParser &parser, quint16 *port, QString *why
     bool ok = false;
     const uint value = parser.value(kName).toUInt(&ok);
     if (!ok || value == 0 || value > 65535) {
-        *why = QStringLiteral("--web にはポート番号 (1〜65535) を指定してください: %1").arg(parser.value(kName));
+        *why = CommandLine::tr("--web にはポート番号 (1〜65535) を指定してください: %1").arg(parser.value(kName));
         return false;
     }
     *port = quint16(value);

@@ -4,6 +4,7 @@
 #include "db/daypassings.h"
 #include "db/sql.h"
 #include "db/transaction.h"
+#include "reports/reporttext.h"
 
 #include <QSqlQuery>
 
@@ -49,13 +50,13 @@ LapCells lapCells(const LapRow &row, qint64 previousLtimev)
     if (rank >= 1 && rank <= 5)
         c.rankMark = QStringLiteral("(%1)").arg(rank);
     else if (row.del == QLatin1String("1"))
-        c.rankMark = QStringLiteral("無");
+        c.rankMark = ReportText::tr("無");
     c.ptime = row.ptime;
     const int srank = row.srank.toInt();
     if (srank == 1 || srank == 2)
         c.runMark = QStringLiteral("[%1]").arg(srank);
     if (row.delpe == QLatin1String("1"))
-        c.periodMark = QStringLiteral("無");
+        c.periodMark = ReportText::tr("無");
     else if (row.period == QLatin1String("1"))
         c.periodMark = QStringLiteral("P");
     if (row.lap == 0) {

@@ -1,5 +1,7 @@
 #include "reports/reportframe.h"
 
+#include "reports/reporttext.h"
+
 #include "web/qrcode.h"
 
 #include <QFontMetricsF>
@@ -29,10 +31,12 @@ ReportPictures ReportPictures::load(const QString &headerFile, const QString &fo
         QImageReader reader(file);
         into = reader.read();
         if (into.isNull())
-            p.missing << QStringLiteral("%1 %2 を読み込めないため、%1なしで印刷します。").arg(what, file);
+            p.missing << what.arg(file);
     };
-    read(headerFile, QStringLiteral("ヘッダー イメージ"), p.header);
-    read(footerFile, QStringLiteral("フッター イメージ"), p.footer);
+    read(headerFile, ReportText::tr("ヘッダー イメージ %1 を読み込めないため、ヘッダー イメージなしで印刷します。"),
+         p.header);
+    read(footerFile, ReportText::tr("フッター イメージ %1 を読み込めないため、フッター イメージなしで印刷します。"),
+         p.footer);
     return p;
 }
 
@@ -225,7 +229,7 @@ void ReportFrame::paintFooter()
         // The address beside it, for whoever types rather than scans.
         const double textRight = qrLeft - 1.0;
         constexpr double kTextWidth = 62.0;
-        const QString caption = QStringLiteral("ライブ表示（スマートフォン）");
+        const QString caption = ReportText::tr("ライブ表示（スマートフォン）");
         s.font(7);
         s.rightText(textRight, kTop + 4.2, caption, kTextWidth);
         s.rightText(textRight, kTop + 8.2, m_liveUrl, kTextWidth);

@@ -1,6 +1,8 @@
 #include "reports/reportpainter.h"
 
 #include "db/datekey.h"
+#include "reports/reporttext.h"
+#include "timing/standings.h"
 
 #include <algorithm>
 
@@ -24,6 +26,12 @@ struct RiderBand {
     QString value;
 };
 
+// The class as chosen; every class by its name in the report's language.
+QString classText(const QString &clas)
+{
+    return clas == kAllClasses ? ReportText::tr("全表示") : clas;
+}
+
 ReportFrame::Band riderBand(const RiderBand &b, const QString &stamp)
 {
     return {{29.6, b.nameRight, b.classRight, 164.6},
@@ -31,9 +39,9 @@ ReportFrame::Band riderBand(const RiderBand &b, const QString &stamp)
                 s.font(11);
                 s.text(1.9, 23.3, QStringLiteral("TPID :"));
                 s.text(13.2, 23.3, b.tpid, 29.6 - 13.2 - 0.6);
-                s.text(31.2, 23.3, QStringLiteral("氏名 ："));
+                s.text(31.2, 23.3, ReportText::tr("氏名 ："));
                 s.text(42.9, 23.3, b.uname, b.nameRight - 42.9 - 0.6);
-                s.text(b.classLeft, 23.3, QStringLiteral("クラス :"));
+                s.text(b.classLeft, 23.3, ReportText::tr("クラス :"));
                 if (!b.clas.isNull())
                     s.text(89.4, 23.3, b.clas, b.classRight - 89.4 - 0.6);
                 s.font(10);
@@ -51,7 +59,7 @@ public:
     void paint(ReportFrame &frame) const override
     {
         const LapReport &report = m_report;
-        frame.begin(riderBand({report.tpid, report.uname, QString(), 68.8, 111.1, 70.6, QStringLiteral("過去最高 :"),
+        frame.begin(riderBand({report.tpid, report.uname, QString(), 68.8, 111.1, 70.6, ReportText::tr("過去最高 :"),
                                112.7, 129.9, report.bestLapText},
                               DateKey::dateText(m_printed.date())),
                     {2, 95.0, header});
@@ -62,7 +70,7 @@ public:
                 day = row.pdate;
                 Sheet &s = frame.place(9.5);
                 s.font(12);
-                s.centredText(48.9, 2.1, QStringLiteral("↓ 計測日 ") + DateKey::dateText(day) + QStringLiteral(" ↓"));
+                s.centredText(48.9, 2.1, ReportText::tr("↓ 計測日 %1 ↓").arg(DateKey::dateText(day)));
                 s.hline(2.1, 8.5, 91.5);
             }
             const LapCells c = lapCells(row, previous);
@@ -76,14 +84,16 @@ private:
     {
         s.frame(1.1, 1.3, 93.4, 4.8);
         s.font(9);
-        s.text(2.6, 1.9, QStringLiteral("通過時刻"));
-        s.text(29.9, 1.9, QStringLiteral("周回数"));
-        s.text(44.5, 1.9, QStringLiteral("周回タイム"));
-        s.text(66.1, 1.9, QStringLiteral("差"));
-        s.text(77.5, 1.9, QStringLiteral("トータル"));
+        s.text(2.6, 1.9, ReportText::tr("通過時刻"));
+        s.text(29.9, 1.9, ReportText::tr("周回数"));
+        s.text(44.5, 1.9, ReportText::tr("周回タイム"));
+        s.text(66.1, 1.9, ReportText::tr("差"));
+        s.text(77.5, 1.9, ReportText::tr("トータル"));
         s.font(5);
-        s.text(90.2, 1.6, QStringLiteral("ﾋﾟﾘ"));
-        s.text(91.0, 3.2, QStringLiteral("ｵﾄﾞ"));
+        // "ﾋﾟﾘｵﾄﾞ" in two short lines over the period mark.
+        const QStringList period = ReportText::tr("ﾋﾟﾘ\nｵﾄﾞ").split(u'\n');
+        s.text(90.2, 1.6, period.value(0));
+        s.text(91.0, 3.2, period.value(1));
     }
     static void paintRow(Sheet &s, const LapCells &c)
     {
@@ -128,17 +138,17 @@ private:
         const ClapReport &report = m_report;
         const QString printTime = m_printed.time().toString(QStringLiteral("HH:mm:ss"));
         if (!report.allRiders)
-            return riderBand({report.tpid, report.uname, report.clas, 75.1, 125.9, 77.0, QStringLiteral("計測日付："),
+            return riderBand({report.tpid, report.uname, report.clas, 75.1, 125.9, 77.0, ReportText::tr("計測日付："),
                               127.5, 144.7, DateKey::key(report.date)},
                              printTime);
         // What the list is: the day, the run length and the class.
         return {{60.0, 105.0, 164.6},
                 [&report, n = m_n](Sheet &s) {
                     s.font(10);
-                    s.text(1.9, 23.8, QStringLiteral("計測日付："));
+                    s.text(1.9, 23.8, ReportText::tr("計測日付："));
                     s.text(19.1, 23.8, DateKey::key(report.date), 60.0 - 19.1 - 0.6);
-                    s.text(61.6, 23.8, QStringLiteral("連続周回数：%1 周").arg(n), 105.0 - 61.6 - 0.6);
-                    s.text(106.6, 23.8, QStringLiteral("クラス：") + report.clas, 164.6 - 106.6 - 0.6);
+                    s.text(61.6, 23.8, ReportText::tr("連続周回数：%1 周").arg(n), 105.0 - 61.6 - 0.6);
+                    s.text(106.6, 23.8, ReportText::tr("クラス：%1").arg(classText(report.clas)), 164.6 - 106.6 - 0.6);
                 },
                 printTime};
     }
@@ -151,20 +161,23 @@ private:
     }
     void header(Sheet &s) const
     {
-        static const char *const kLapTitles[5] = {"１周目", "２周目", "３周目", "４周目", "５周目"};
+        static const char *const kLapTitles[5] = {
+            QT_TRANSLATE_NOOP("ReportText", "１周目"), QT_TRANSLATE_NOOP("ReportText", "２周目"),
+            QT_TRANSLATE_NOOP("ReportText", "３周目"), QT_TRANSLATE_NOOP("ReportText", "４周目"),
+            QT_TRANSLATE_NOOP("ReportText", "５周目")};
         const bool all = m_report.allRiders;
         s.frame(1.1, 1.3, 187.3, 4.8);
         s.font(9);
         if (all) {
             s.text(5.3, 2.1, QStringLiteral("TPID"));
-            s.text(21.2, 2.1, QStringLiteral("選手名"));
+            s.text(21.2, 2.1, ReportText::tr("選手名"));
         }
-        s.text(all ? 172.0 : 5.8, 2.1, QStringLiteral("通過時刻"));
-        s.text(all ? 50.3 : 28.8, 2.1, QStringLiteral("周回"));
-        s.text(all ? 64.6 : 43.4, 2.1, QStringLiteral("連続計測タイム"));
-        s.text(all ? 96.6 : 76.5, 2.1, QStringLiteral("平均"));
+        s.text(all ? 172.0 : 5.8, 2.1, ReportText::tr("通過時刻"));
+        s.text(all ? 50.3 : 28.8, 2.1, ReportText::tr("周回"));
+        s.text(all ? 64.6 : 43.4, 2.1, ReportText::tr("連続計測タイム"));
+        s.text(all ? 96.6 : 76.5, 2.1, ReportText::tr("平均"));
         for (int j = 0; j < m_n; ++j)
-            s.text(lapLeft()[j], 2.1, QString::fromUtf8(kLapTitles[j]));
+            s.text(lapLeft()[j], 2.1, ReportText::tr(kLapTitles[j]));
     }
     void paintRow(Sheet &s, const ClapRow &row) const
     {

@@ -2,6 +2,7 @@
 
 #include "common/cp932.h"
 #include "db/datekey.h"
+#include "reports/reporttext.h"
 
 #include <QSaveFile>
 
@@ -9,6 +10,7 @@ namespace ResultsFile {
 
 QByteArray bytes(const LapReport &report)
 {
+    // Read by other programs: the same Japanese header in every language.
     QStringList lines;
     QString days = QStringLiteral("計測日:") + DateKey::key(report.start);
     if (!report.oneDay())
@@ -48,10 +50,10 @@ QString write(const QString &path, const LapReport &report)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 に書き込めません: %2").arg(path, file.errorString());
+        return ReportText::tr("%1 に書き込めません: %2").arg(path, file.errorString());
     const QByteArray data = bytes(report);
     if (file.write(data) != data.size() || !file.commit())
-        return QStringLiteral("%1 に書き込めません: %2").arg(path, file.errorString());
+        return ReportText::tr("%1 に書き込めません: %2").arg(path, file.errorString());
     return {};
 }
 

@@ -115,8 +115,9 @@ const Key kKeys[] = {
 // Keys of this program alone: written only once they leave their defaults, so
 // a settings file that never had them is saved as it was.
 const Key kOwnKeys[] = {
-    INT_KEY("Kyte", BigScreen), INT_KEY("Kyte", BigFull), TEXT_KEY("Kyte", PortDevice), INT_KEY("Kyte", SpeechMaxLag),
-    INT_KEY("Web", WebOn),      INT_KEY("Web", WebPort),  INT_KEY("Kyte", WeakHits),    INT_KEY("Kyte", WeakStrength),
+    INT_KEY("Kyte", BigScreen),    INT_KEY("Kyte", BigFull),   TEXT_KEY("Kyte", PortDevice),
+    INT_KEY("Kyte", SpeechMaxLag), TEXT_KEY("Kyte", Language), INT_KEY("Web", WebOn),
+    INT_KEY("Web", WebPort),       INT_KEY("Kyte", WeakHits),  INT_KEY("Kyte", WeakStrength),
 };
 
 #undef INT_KEY

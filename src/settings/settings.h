@@ -105,6 +105,8 @@ struct Settings {
     // 0 to 30, a sound transponder well above 40 and at tens of hits.
     int WeakHits = 5;
     int WeakStrength = 40;
+    // [Kyte] the program's language, "ja" or "en" (see settings/language.h).
+    QString Language = QStringLiteral("ja");
 
     // [Web] the live view for riders' phones on the LAN: 1 when it is served
     // while timing runs, and on which port.

@@ -1,0 +1,77 @@
+#include "app/translation.h"
+
+#include "settings/datadir.h"
+#include "settings/language.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+const QString kName = QStringLiteral("lang");
+
+// The value of --NAME VALUE or --NAME=VALUE, or a null string.
+QString valueOf(const QStringList &arguments, const QString &name)
+{
+    const QString option = QStringLiteral("--") + name;
+    QString value;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--"))
+            break;
+        if (a == option && i + 1 < arguments.size())
+            value = arguments.at(++i);
+        else if (a.startsWith(option + u'='))
+            value = a.mid(option.size() + 1);
+    }
+    return value;
+}
+
+} // namespace
+
+QCommandLineOption languageOption()
+{
+    return {kName, CommandLine::tr("この実行の言語: ja (日本語) または en (英語)。省略時はデータフォルダの設定。"),
+            QStringLiteral("LANG")};
+}
+
+QString chosenLanguage(const QStringList &arguments)
+{
+    if (const QString given = valueOf(arguments, kName); Language::isKnown(given))
+        return given;
+    const QString dataDir =
+        DataDir::resolve(valueOf(arguments, QStringLiteral("data-dir")), qEnvironmentVariable("KYTE_DATA_DIR"));
+    return Language::ofFolder(dataDir, QLocale::system());
+}
+
+void installLanguage(QCoreApplication &app, const QString &language)
+{
+    if (language == QLatin1String(Language::kEnglish)) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto *ours = new QTranslator(&app);
+        if (ours->load(QStringLiteral(":/i18n/kyte_en.qm")))
+            QCoreApplication::installTranslator(ours);
+        else
+            std::fputs("kyte-practice: the English texts are missing from this build; Japanese is used.\n", stderr);
+        return;
+    }
+    // The program's own locale is Japanese whatever the system's (a fresh
+    // install runs C.UTF-8): calendars, dates and Qt's dialogs.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // Qt's own buttons and dialogs ("詳細を表示…") in Japanese.
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}
+
+bool languageOptionValid(const QCommandLineParser &parser, QString *why)
+{
+    if (!parser.isSet(kName) || Language::isKnown(parser.value(kName)))
+        return true;
+    *why = CommandLine::tr("--lang には ja または en を指定してください: %1").arg(parser.value(kName));
+    return false;
+}
