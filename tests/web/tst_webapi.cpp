@@ -823,6 +823,10 @@ private Q_SLOTS:
         small.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
         big.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/live").arg(f.port())));
         QTRY_COMPARE(f.server().liveClients(), 2);
+        // The server counts a phone once it has answered the upgrade; a client
+        // drops what it is asked to send until it has read that answer.
+        QTRY_COMPARE(small.state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(big.state(), QAbstractSocket::ConnectedState);
         small.sendTextMessage(QStringLiteral("hello"));
         big.sendTextMessage(QString(WebServer::kMaxRequestBytes + 1, u'x'));
         QTRY_COMPARE(big.state(), QAbstractSocket::UnconnectedState);
