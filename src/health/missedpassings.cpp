@@ -1,5 +1,7 @@
 #include "health/missedpassings.h"
 
+#include "health/median.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -23,9 +25,7 @@ QSet<int> marked(const QList<RunLap> &laps, qint64 maxLapMs)
         }
         if (counted.size() < kRunLaps)
             continue;
-        std::sort(counted.begin(), counted.end());
-        const qsizetype n = counted.size();
-        const double median = n % 2 ? double(counted[n / 2]) : (counted[n / 2 - 1] + counted[n / 2]) / 2.0;
+        const double median = Health::median(counted);
         for (const RunLap *l : run) {
             if (l->struck || l->lap < kFirstMarked || (maxLapMs > 0 && l->lapMs > maxLapMs))
                 continue;

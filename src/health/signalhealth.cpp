@@ -1,34 +1,24 @@
 #include "health/signalhealth.h"
 
+#include "health/median.h"
+
 #include <algorithm>
 
 namespace {
 
+// Hits or strength of each passing, in order.
+QList<int> valuesOf(const QList<PassingSignal> &s, int PassingSignal::*field)
+{
+    QList<int> v;
+    v.reserve(s.size());
+    for (const PassingSignal &p : s)
+        v.append(p.*field);
+    return v;
+}
+
 int median(QList<int> values)
 {
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-QList<int> hitsOf(const QList<PassingSignal> &s)
-{
-    QList<int> v;
-    v.reserve(s.size());
-    for (const PassingSignal &p : s)
-        v.append(p.hits);
-    return v;
-}
-
-QList<int> strengthOf(const QList<PassingSignal> &s)
-{
-    QList<int> v;
-    v.reserve(s.size());
-    for (const PassingSignal &p : s)
-        v.append(p.strength);
-    return v;
+    return int(Health::median(std::move(values)));
 }
 
 // Why `judged` is weak against its limit and the day's median, or empty.
@@ -52,23 +42,23 @@ TransponderHealth assessTransponder(const QString &tpid, const QList<PassingSign
         return h;
     const QList<PassingSignal> recent = day.mid(qMax<qsizetype>(0, day.size() - TransponderHealth::kRecent));
     const QList<PassingSignal> judged = day.mid(qMax<qsizetype>(0, day.size() - TransponderHealth::kJudged));
-    const QList<int> recentHits = hitsOf(recent);
-    const QList<int> recentStrength = strengthOf(recent);
+    const QList<int> recentHits = valuesOf(recent, &PassingSignal::hits);
+    const QList<int> recentStrength = valuesOf(recent, &PassingSignal::strength);
     h.medianHits = median(recentHits);
     h.lowestHits = *std::min_element(recentHits.begin(), recentHits.end());
     h.medianStrength = median(recentStrength);
     h.lowestStrength = *std::min_element(recentStrength.begin(), recentStrength.end());
-    h.dayMedianHits = median(hitsOf(day));
-    h.dayMedianStrength = median(strengthOf(day));
+    h.dayMedianHits = median(valuesOf(day, &PassingSignal::hits));
+    h.dayMedianStrength = median(valuesOf(day, &PassingSignal::strength));
     QStringList why;
     // Against its own day only once the day says what is usual for it.
     const bool ownDay = h.passings >= TransponderHealth::kOwnFrom;
-    if (const QString w = weakness(QStringLiteral("強度"), median(strengthOf(judged)), limits.strength,
-                                   ownDay ? h.dayMedianStrength : 0);
+    if (const QString w = weakness(QStringLiteral("強度"), median(valuesOf(judged, &PassingSignal::strength)),
+                                   limits.strength, ownDay ? h.dayMedianStrength : 0);
         !w.isEmpty())
         why << w;
-    if (const QString w =
-            weakness(QStringLiteral("ヒット"), median(hitsOf(judged)), limits.hits, ownDay ? h.dayMedianHits : 0);
+    if (const QString w = weakness(QStringLiteral("ヒット"), median(valuesOf(judged, &PassingSignal::hits)),
+                                   limits.hits, ownDay ? h.dayMedianHits : 0);
         !w.isEmpty())
         why << w;
     h.weak = !why.isEmpty();
