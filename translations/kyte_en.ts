@@ -2,6 +2,15 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>ClapReport</name>
+    <message>
+        <source>
+値: </source>
+        <translation>
+values: </translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>デコーダー: 接続中 %1</source>
@@ -192,6 +201,10 @@ Details: %2</translation>
     <message>
         <source>--web にはポート番号 (1〜65535) を指定してください: %1</source>
         <translation>Please give a port number (1 to 65535) to --web: %1</translation>
+    </message>
+    <message>
+        <source>トランスポンダー %1 の電波が弱くなっています (%2)。取り付けと電池を確認してください。</source>
+        <translation>Transponder %1 is getting weak (%2). Check how it is mounted and its battery.</translation>
     </message>
 </context>
 <context>

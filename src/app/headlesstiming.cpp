@@ -92,8 +92,8 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
     });
     QObject::connect(
         c, &TimingController::transponderTurnedWeak, &day, [&say](const QString &tpid, const QString &reason) {
-            say(QStringLiteral("トランスポンダー %1 の電波が弱くなっています (%2)。取り付けと電池を確認して"
-                               "ください。")
+            say(CommandLine::tr("トランスポンダー %1 の電波が弱くなっています (%2)。取り付けと電池を確認して"
+                                "ください。")
                     .arg(tpid, reason));
         });
     QObject::connect(&day.journal(), &DecoderJournal::failed, &day, say);

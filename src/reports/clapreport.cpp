@@ -7,6 +7,7 @@
 #include "queries/resultsqueries.h"
 #include "timing/standings.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ QString describe(const QString &sql, const QVariantList &values)
     QStringList shown;
     for (const QVariant &v : values)
         shown << (v.isNull() ? QStringLiteral("null") : u'\'' + v.toString() + u'\'');
-    return sql + QStringLiteral("\n値: ") + shown.join(QStringLiteral(", "));
+    return sql + QCoreApplication::translate("ClapReport", "\n値: ") + shown.join(QStringLiteral(", "));
 }
 
 // The last report row as the fill statement wrote it.

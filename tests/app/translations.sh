@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # translations.sh LUPDATE TS FOLDER...: the English of TS is complete and up
-# to date for the folders whose texts are translated: lupdate over them, on a
+# to date for the folders given: lupdate over them, on a
 # copy, finds no text without its English and none that is gone.
 set -euo pipefail
 lupdate=$1
@@ -9,7 +9,7 @@ shift 2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp "$ts" "$scratch/kyte_en.ts"
-"$lupdate" "$@" -I "$(dirname "$1")" -source-language ja -target-language en -locations none \
+"$lupdate" "$@" -I "$1" -extensions h,cpp -source-language ja -target-language en -locations none \
   -ts "$scratch/kyte_en.ts" >"$scratch/lupdate.log" 2>&1 || { cat "$scratch/lupdate.log"; exit 1; }
 cat "$scratch/lupdate.log"
 unfinished=$(grep -c 'type="unfinished"' "$scratch/kyte_en.ts" || true)
