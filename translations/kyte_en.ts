@@ -2,12 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>AdminPassword</name>
+    <message>
+        <source>管理者パスワードのファイル %1 が正しくありません（%2）。マスターパスワードで開き、パスワードを設定し直してください。</source>
+        <translation>The administrator password file %1 is not usable (%2). Open with the master password and set the password again.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>libsodium を初期化できません</source>
+        <translation>libsodium cannot be initialized</translation>
+    </message>
+    <message>
+        <source>パスワードのハッシュではありません</source>
+        <translation>not a password hash</translation>
+    </message>
+    <message>
+        <source>libsodium を初期化できません。</source>
+        <translation>libsodium cannot be initialized.</translation>
+    </message>
+    <message>
+        <source>パスワードのハッシュを作れませんでした（メモリ不足）。</source>
+        <translation>Could not make the password hash (out of memory).</translation>
+    </message>
+    <message>
+        <source>パスワードを保存できませんでした。
+%1
+%2</source>
+        <translation>Could not save the password.
+%1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>BulkCopy</name>
+    <message>
+        <source>テーブルがありません: %1</source>
+        <translation>No such table: %1</translation>
+    </message>
+</context>
+<context>
     <name>ClapReport</name>
     <message>
         <source>
 値: </source>
         <translation>
 values: </translation>
+    </message>
+</context>
+<context>
+    <name>CommMessage</name>
+    <message>
+        <source>ポートは、すでにオープンされています</source>
+        <translation>The port is already open</translation>
+    </message>
+    <message>
+        <source>ポートをオープンできませんでした</source>
+        <translation>Could not open the port</translation>
+    </message>
+    <message>
+        <source>送信用スレッドを生成できませんでした</source>
+        <translation>Could not start the sending thread</translation>
+    </message>
+    <message>
+        <source>受信用スレッドを生成できませんでした</source>
+        <translation>Could not start the receiving thread</translation>
+    </message>
+    <message>
+        <source>通信速度の設定でエラーが発生しました</source>
+        <translation>Error setting the baud rate</translation>
+    </message>
+    <message>
+        <source>通信ビット数の設定でエラーが発生しました</source>
+        <translation>Error setting the data bits</translation>
+    </message>
+    <message>
+        <source>通信パリティチェックの設定でエラーが発生しました</source>
+        <translation>Error setting the parity</translation>
+    </message>
+    <message>
+        <source>通信ストップビット数の設定でエラーが発生しました</source>
+        <translation>Error setting the stop bits</translation>
+    </message>
+    <message>
+        <source>通信フロー制御の設定で失敗しました</source>
+        <translation>Could not set the flow control</translation>
+    </message>
+    <message>
+        <source>通信タイムアウト時間の設定で失敗しました</source>
+        <translation>Could not set the timeouts</translation>
+    </message>
+    <message>
+        <source>通信用ポートのバッファを準備できませんでした</source>
+        <translation>Could not prepare the port&apos;s buffers</translation>
+    </message>
+    <message>
+        <source>%1 というデバイスはありません。デコーダーのUSBアダプターが差し込まれているか、ポートの指定が正しいかを確認してください。</source>
+        <translation>There is no device %1. Check that the decoder&apos;s USB adapter is plugged in and that the port is set right.</translation>
+    </message>
+    <message>
+        <source>%1 はシリアルデバイスではありません。デコーダーをつないだポートを指定してください。</source>
+        <translation>%1 is not a serial device. Choose the port the decoder is connected to.</translation>
+    </message>
+    <message>
+        <source>%1 は他のプログラムが使用中です。そのプログラムを終了してから再接続してください。</source>
+        <translation>%1 is in use by another program. Close that program, then connect again.</translation>
+    </message>
+    <message>
+        <source>%1 を開く権限がありません。このユーザーを dialout グループに入れてください（sudo usermod -aG dialout ユーザー名 を実行して、ログインし直します）。</source>
+        <translation>No permission to open %1. Add this user to the dialout group (run sudo usermod -aG dialout USERNAME, then log in again).</translation>
+    </message>
+    <message>
+        <source>%1 を開けません: %2</source>
+        <translation>Cannot open %1: %2</translation>
     </message>
 </context>
 <context>
@@ -208,6 +317,170 @@ Details: %2</translation>
     </message>
 </context>
 <context>
+    <name>DataDir</name>
+    <message>
+        <source>データフォルダ %1 はファイルです。フォルダを指定してください (--data-dir)。</source>
+        <translation>The data folder %1 is a file. Give a folder (--data-dir).</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 を作成できません。場所と書き込み権限を確認してください。</source>
+        <translation>Cannot create the data folder %1. Check the location and the write permission.</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 に書き込めません。書き込み権限を確認してください。</source>
+        <translation>Cannot write to the data folder %1. Check the write permission.</translation>
+    </message>
+</context>
+<context>
+    <name>DataDirLock</name>
+    <message>
+        <source>データフォルダ %1 は別の Kyte Practice (プロセス %2) が使用中です。同じフォルダで二つ同時には計測できません。</source>
+        <translation>The data folder %1 is in use by another Kyte Practice (process %2). Two cannot time in the same folder at once.</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 に書き込む権限がありません。フォルダの権限を確認するか、--data-dir で別のフォルダを指定してください。</source>
+        <translation>No permission to write to the data folder %1. Check the folder&apos;s permissions, or give another folder with --data-dir.</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 のディスクがいっぱいです。不要なファイルを消して空きを作ってください。</source>
+        <translation>The disk of the data folder %1 is full. Delete files you do not need to make room.</translation>
+    </message>
+    <message>
+        <source>データフォルダ %1 をロックできません。書き込みできるか確認してください。</source>
+        <translation>Cannot lock the data folder %1. Check that it can be written to.</translation>
+    </message>
+</context>
+<context>
+    <name>Database</name>
+    <message>
+        <source>フォルダ</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>デバイスなどの特殊なファイル</source>
+        <translation>a device or other special file</translation>
+    </message>
+    <message>
+        <source>%1 (%2) へのリンク</source>
+        <translation>a link to %1 (%2)</translation>
+    </message>
+    <message>
+        <source>存在しない %1 へのリンク</source>
+        <translation>a link to %1, which does not exist</translation>
+    </message>
+    <message>
+        <source>データベースファイル %1 は通常のファイルではなく、%2です。ここには計測データを保存できないため、起動しません。%1 を移すか消して、通常のファイルにしてください。</source>
+        <extracomment>%2 names what the path is instead: a folder, a device, a link.</extracomment>
+        <translation>The database file %1 is not a regular file but %2. Timing data cannot be stored there, so the program does not start. Move or delete %1 so that a regular file can take its place.</translation>
+    </message>
+    <message>
+        <source>データフォルダを作成できません: %1</source>
+        <translation>Cannot create the data folder: %1</translation>
+    </message>
+    <message>
+        <source>データベースファイル %1 を開けません。ファイルはそのまま残してあります。
+データフォルダの書き込み権限とディスクの空きを確認してください。</source>
+        <translation>Cannot open the database file %1. The file has been left as it is.
+Check the write permission of the data folder and the free disk space.</translation>
+    </message>
+    <message>
+        <source>データベースファイル %1 を開けません。ファイルはそのまま残してあります。
+%2</source>
+        <extracomment>%2 is what the engine&apos;s error code says of the file.</extracomment>
+        <translation>Cannot open the database file %1. The file has been left as it is.
+%2</translation>
+    </message>
+    <message>
+        <source>データベース %1 の表 %2 は古い形式か壊れています (列 %3 が使えません)。ファイルは変更していません。バックアップから戻すか、データフォルダを別の場所に移して新しく始めてください。</source>
+        <translation>Table %2 of the database %1 has an old layout or is damaged (column %3 cannot be used). The file has not been changed. Restore a backup, or move the data folder elsewhere and start afresh.</translation>
+    </message>
+    <message>
+        <source>SQLite を開けません。</source>
+        <translation>Cannot open SQLite.</translation>
+    </message>
+    <message>
+        <source>データベース %1 の表 %2 は古い形式か壊れています (列 %3 がありません)。ファイルは変更していません。バックアップから戻すか、データフォルダを別の場所に移して新しく始めてください。</source>
+        <translation>Table %2 of the database %1 has an old layout or is damaged (column %3 is missing). The file has not been changed. Restore a backup, or move the data folder elsewhere and start afresh.</translation>
+    </message>
+    <message>
+        <source>データベース %1 の表を修復できませんでした。ファイルは変更していません。バックアップから戻すか、データフォルダを別の場所に移して新しく始めてください。
+詳細: %2</source>
+        <translation>Could not repair the tables of the database %1. The file has not been changed. Restore a backup, or move the data folder elsewhere and start afresh.
+Details: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseBackup</name>
+    <message>
+        <source>バックアップを作成できませんでした。処理は行っていません。</source>
+        <translation>Could not make a backup. Nothing has been done.</translation>
+    </message>
+</context>
+<context>
+    <name>DbError</name>
+    <message>
+        <source>%1
+詳細: %2</source>
+        <translation>%1
+Details: %2</translation>
+    </message>
+    <message>
+        <source>ディスクがいっぱいで書き込めません。不要なファイルを消して空きを作ってください。通過記録は保持され、空きができると保存されます。</source>
+        <translation>The disk is full. Delete files you do not need to make room. The passings are kept and stored once there is room.</translation>
+    </message>
+    <message>
+        <source>データベースファイルが壊れています。バックアップから戻すか、サポートに連絡してください。</source>
+        <translation>The database file is damaged. Restore a backup or contact support.</translation>
+    </message>
+    <message>
+        <source>データベースファイルに書き込めません。データフォルダとファイルの書き込み権限を確認してください。</source>
+        <translation>Cannot write to the database file. Check the write permissions of the data folder and the file.</translation>
+    </message>
+    <message>
+        <source>データベースを別のプログラムが使っています。そのプログラムを閉じてください。</source>
+        <translation>Another program is using the database. Close that program.</translation>
+    </message>
+    <message>
+        <source>ディスクの読み書きに失敗しました。ディスクやUSBメモリの接続を確認してください。</source>
+        <translation>Reading or writing the disk failed. Check the connection of the disk or USB stick.</translation>
+    </message>
+    <message>
+        <source>データベースの処理に失敗しました。</source>
+        <translation>The database operation failed.</translation>
+    </message>
+</context>
+<context>
+    <name>DecoderJournal</name>
+    <message>
+        <source>デコーダー記録のフォルダ %1 を作れません。</source>
+        <translation>Cannot create the decoder journal folder %1.</translation>
+    </message>
+    <message>
+        <source>デコーダー記録 %1 を開けません: %2</source>
+        <translation>Cannot open the decoder journal %1: %2</translation>
+    </message>
+    <message>
+        <source>デコーダー記録 %1 に書けません: %2</source>
+        <translation>Cannot write to the decoder journal %1: %2</translation>
+    </message>
+    <message>
+        <source>デコーダー記録 %1 をディスクに書けません: %2</source>
+        <translation>Cannot write the decoder journal %1 to the disk: %2</translation>
+    </message>
+    <message>
+        <source>デコーダー記録ではありません。</source>
+        <translation>This is not a decoder journal.</translation>
+    </message>
+    <message>
+        <source>デコーダー記録の形式 %1 には対応していません。</source>
+        <translation>Decoder journal format %1 is not supported.</translation>
+    </message>
+    <message>
+        <source>デコーダー記録の日付が読めません: %1</source>
+        <translation>Cannot read the date of the decoder journal: %1</translation>
+    </message>
+</context>
+<context>
     <name>GuardedTcpServer</name>
     <message>
         <source>リクエストが大きすぎます。</source>
@@ -216,6 +489,58 @@ Details: %2</translation>
     <message>
         <source>リクエストが時間内に届きませんでした。</source>
         <translation>The request did not arrive in time.</translation>
+    </message>
+</context>
+<context>
+    <name>LiveViewSwitch</name>
+    <message>
+        <source>ライブ表示のポート番号には 1〜65535 の整数を入力してください。</source>
+        <translation>Enter a whole number from 1 to 65535 as the live view&apos;s port.</translation>
+    </message>
+</context>
+<context>
+    <name>Maintenance</name>
+    <message>
+        <source>トランザクションを始める文は実行できません。変更は元に戻しました。</source>
+        <translation>A statement that begins a transaction cannot be run here. The changes have been undone.</translation>
+    </message>
+    <message>
+        <source>%1 のデータを当日のデータに変更します。よろしいですか？</source>
+        <translation>The data of %1 will become today&apos;s data. Go ahead?</translation>
+    </message>
+    <message>
+        <source>%1 のデータを削除します。</source>
+        <translation>The data of %1 will be deleted.</translation>
+    </message>
+    <message>
+        <source>%1 の無効処理をしたデータを正規のデータとして復活させます。</source>
+        <translation>The laps struck out on %1 will be restored as regular data.</translation>
+    </message>
+    <message>
+        <source>データ数は%1 件有ります。処理を実行してよろしいですか？</source>
+        <translation>Number of records: %1. Go ahead?</translation>
+    </message>
+    <message>
+        <source>%1/%2 レコードを処理中</source>
+        <translation>Processing records: %1/%2</translation>
+    </message>
+</context>
+<context>
+    <name>MissedPassings</name>
+    <message>
+        <source>通過漏れ?</source>
+        <translation>Missed?</translation>
+    </message>
+</context>
+<context>
+    <name>OldDataConversion</name>
+    <message>
+        <source>旧データの変換を中止しました。データは変わっていません。</source>
+        <translation>The conversion of old data was stopped. The data has not changed.</translation>
+    </message>
+    <message>
+        <source>変換中に計測データが変わり続けたため、変換を行いませんでした。計測の少ない時にもう一度実行してください。</source>
+        <translation>The timing data kept changing during the conversion, so nothing was converted. Run it again when there is less timing going on.</translation>
     </message>
 </context>
 <context>
@@ -370,6 +695,69 @@ Details: %2</translation>
     <message>
         <source>言語</source>
         <translation>Language</translation>
+    </message>
+</context>
+<context>
+    <name>PtyDecoder</name>
+    <message>
+        <source>疑似端末を開けません: %1</source>
+        <translation>Cannot open a pseudo-terminal: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReadOnlyQuery</name>
+    <message>
+        <source>実行できませんでした。</source>
+        <translation>Could not run it.</translation>
+    </message>
+    <message>
+        <source>この欄では読み出し (select) だけを実行できます。</source>
+        <translation>Only statements that read (select) can be run here.</translation>
+    </message>
+    <message>
+        <source>実行できませんでした。
+%1</source>
+        <translation>Could not run it.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>Replay</name>
+    <message>
+        <source>アナウンスを書き出せません: %1</source>
+        <translation>Cannot write the announcements: %1</translation>
+    </message>
+    <message>
+        <source>リプレイ: 通過 %1 件</source>
+        <translation>Replay: %1 passings</translation>
+    </message>
+    <message>
+        <source>デコーダー記録は %1 に1日の上限に達しています。それ以後の通過は記録にありません。</source>
+        <translation>The decoder journal reached its daily limit at %1. Passings after that are not in it.</translation>
+    </message>
+    <message>
+        <source>デコーダー記録の途中から先が読めません (書きかけで終わっています)。読めたところまでを計測しました。</source>
+        <translation>The rest of the decoder journal cannot be read (it ends part-way through). What could be read has been timed.</translation>
+    </message>
+    <message>
+        <source>デコーダーの記録 %1 を読めません: %2</source>
+        <translation>Cannot read the decoder recording %1: %2</translation>
+    </message>
+    <message>
+        <source>アナウンスの書き出し先 %1 に書けません: %2</source>
+        <translation>Cannot write the announcements to %1: %2</translation>
+    </message>
+    <message>
+        <source>リプレイを始められませんでした。</source>
+        <translation>The replay could not start.</translation>
+    </message>
+    <message>
+        <source>リプレイは通過 %1 件で止まりました。それまでの保存分は残っています。</source>
+        <translation>The replay stopped at passing %1. What was stored before it is kept.</translation>
+    </message>
+    <message>
+        <source>リプレイ完了: 通過 %1 件、保存 %2 件、保存済みのため省略 %3 件。計測しなかった通過: 未登録 %4 件、会員以外 %5 件、時計設定前 %6 件。読み捨てた行 %7 件 (状態行など)。日次保存しました。</source>
+        <translation>Replay finished. Passings: %1, stored: %2, skipped as already stored: %3. Not timed: unregistered %4, not members %5, before the clock was set %6. Lines dropped: %7 (status lines and such). The day has been archived.</translation>
     </message>
 </context>
 <context>
@@ -534,6 +922,193 @@ iod</translation>
     <message>
         <source>全表示</source>
         <translation>All classes</translation>
+    </message>
+</context>
+<context>
+    <name>RiderList</name>
+    <message>
+        <source>ライダーリストを取り込みました: %1 人追加、%2 行を飛ばしました。</source>
+        <translation>Rider list imported. Riders added: %1, lines skipped: %2.</translation>
+    </message>
+    <message>
+        <source>ライダーリストを取り込みました: %1 人追加。</source>
+        <translation>Rider list imported. Riders added: %1.</translation>
+    </message>
+    <message>
+        <source>%1 行目: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>ほか %1 行</source>
+        <translation>Lines not shown: %1</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>読み</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>処理</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>パスワード</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>音声</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>項目が足りません（%1 / %2 項目）</source>
+        <translation>Too few fields (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>項目が多すぎます（%1 / %2 項目。氏名などにカンマがありませんか）</source>
+        <translation>Too many fields (%1 of %2; is there a comma in a name?)</translation>
+    </message>
+    <message>
+        <source>TPID がありません</source>
+        <translation>No TPID</translation>
+    </message>
+    <message>
+        <source>TPID「%1」はトランスポンダー番号ではありません（数字7桁以上）</source>
+        <translation>TPID &quot;%1&quot; is not a transponder number (7 or more digits)</translation>
+    </message>
+    <message>
+        <source>TPID %1 は登録済みです</source>
+        <translation>TPID %1 is already registered</translation>
+    </message>
+    <message>
+        <source>TPID %1 は %2 行目と重複しています</source>
+        <translation>TPID %1 is already on line %2</translation>
+    </message>
+    <message>
+        <source>TPID %1 を %2 に切りました</source>
+        <translation>TPID %1 cut to %2</translation>
+    </message>
+    <message>
+        <source>%1を %2 文字に切りました</source>
+        <extracomment>%1 is the field: name, reading, class...</extracomment>
+        <translation>%1 cut to %2 characters</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <extracomment>Between the changes made to one line.</extracomment>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>%1 を読めません: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>リストの構造が違います。</source>
+        <translation>This is not a rider list: its structure is different.</translation>
+    </message>
+</context>
+<context>
+    <name>RiderRules</name>
+    <message>
+        <source>番号は -32768 から 32767 までの整数で入力してください。</source>
+        <translation>Enter the number as a whole number from -32768 to 32767.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>この部分は自由に書き換えが出来ます。文字上を右クリックしてください。</source>
+        <translation>You can write anything here. Right-click on the text to change it.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>%1…（%2 文字）</source>
+        <translation>%1… (%2 characters)</translation>
+    </message>
+    <message>
+        <source>設定ファイルの最小ラップ (Mint) の値「%1」は使えないため、%2 秒にしました。</source>
+        <translation>The minimum lap (Mint) &quot;%1&quot; in the settings file cannot be used; it is now %2 seconds.</translation>
+    </message>
+    <message>
+        <source>設定ファイルの最大ラップ (Maxt) の値「%1」は使えないため、%2 秒にしました。</source>
+        <translation>The maximum lap (Maxt) &quot;%1&quot; in the settings file cannot be used; it is now %2 seconds.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsInput</name>
+    <message>
+        <source>最小ラップには0より大きく86400以下の数値（秒）を入力してください。</source>
+        <translation>Enter a minimum lap of more than 0 and at most 86400 (seconds).</translation>
+    </message>
+    <message>
+        <source>最大ラップには0より大きく86400以下の数値（秒）を入力してください。</source>
+        <translation>Enter a maximum lap of more than 0 and at most 86400 (seconds).</translation>
+    </message>
+    <message>
+        <source>ピリオド時間には整数（秒）を入力してください。</source>
+        <translation>Enter the period time as a whole number (seconds).</translation>
+    </message>
+    <message>
+        <source>周毎には1以上の整数を入力してください。</source>
+        <translation>Enter a whole number of 1 or more for &quot;every N laps&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>Simulation</name>
+    <message>
+        <source>デモ%1</source>
+        <translation>Demo %1</translation>
+    </message>
+    <message>
+        <source>デモ</source>
+        <translation>Demo</translation>
+    </message>
+</context>
+<context>
+    <name>TableViewer</name>
+    <message>
+        <source>「開く」は表示する文（select）だけを開きます。変更する文は「実行」で実行してください。</source>
+        <translation>&quot;Open&quot; opens only statements that show data (select). Run a statement that changes data with &quot;Run&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>TransponderHealth</name>
+    <message>
+        <source>強度 %1 &lt; %2</source>
+        <translation>strength %1 &lt; %2</translation>
+    </message>
+    <message>
+        <source>ヒット %1 &lt; %2</source>
+        <translation>hits %1 &lt; %2</translation>
+    </message>
+    <message>
+        <source>強度 %1 &lt; 当日中央値 %2 の60%</source>
+        <translation>strength %1 &lt; 60% of the day&apos;s median %2</translation>
+    </message>
+    <message>
+        <source>ヒット %1 &lt; 当日中央値 %2 の60%</source>
+        <translation>hits %1 &lt; 60% of the day&apos;s median %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <extracomment>Between the reasons a transponder is weak.</extracomment>
+        <translation>, </translation>
     </message>
 </context>
 <context>

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString kDamaged = QStringLiteral("管理者パスワードのファイル %1 が正しくありません（%2）。"
-                                        "マスターパスワードで開き、パスワードを設定し直してください。");
-
 // What change() writes, times four: a file asking for more would hold the
 // check for minutes and take gigabytes.
 constexpr quint64 kMaxMemoryKiB = 4ull * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
@@ -43,6 +40,13 @@ bool sodiumReady()
 
 } // namespace
 
+QString AdminPassword::damaged(const QString &why) const
+{
+    return tr("管理者パスワードのファイル %1 が正しくありません（%2）。"
+              "マスターパスワードで開き、パスワードを設定し直してください。")
+        .arg(m_path, why);
+}
+
 AdminPassword::AdminPassword(const QString &dataDir) : m_path(QDir(dataDir).filePath(QString::fromLatin1(kFileName))) {}
 
 AdminPassword::Check AdminPassword::check(const QString &typed) const
@@ -54,20 +58,20 @@ AdminPassword::Check AdminPassword::check(const QString &typed) const
         return {typed.isEmpty(), {}};
     // A pipe or a device would hold the check forever.
     if (!QFileInfo(m_path).isFile())
-        return {false, kDamaged.arg(m_path, QStringLiteral("通常のファイルではありません"))};
+        return {false, damaged(tr("通常のファイルではありません"))};
     if (!file.open(QIODevice::ReadOnly))
-        return {false, kDamaged.arg(m_path, file.errorString())};
+        return {false, damaged(file.errorString())};
     // One line; anything longer is not ours.
     QByteArray stored = file.read(crypto_pwhash_STRBYTES + 1);
     if (stored.endsWith('\n'))
         stored.chop(1);
     if (!sodiumReady())
-        return {false, kDamaged.arg(m_path, QStringLiteral("libsodium を初期化できません"))};
+        return {false, damaged(tr("libsodium を初期化できません"))};
     if (!stored.startsWith(crypto_pwhash_STRPREFIX) || stored.size() >= crypto_pwhash_STRBYTES ||
         !withinCosts(stored) ||
         crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) < 0)
-        return {false, kDamaged.arg(m_path, QStringLiteral("パスワードのハッシュではありません"))};
+        return {false, damaged(tr("パスワードのハッシュではありません"))};
     const QByteArray bytes = typed.toUtf8();
     return {crypto_pwhash_str_verify(stored.constData(), bytes.constData(), bytes.size()) == 0, {}};
 }
@@ -75,14 +79,14 @@ AdminPassword::Check AdminPassword::check(const QString &typed) const
 QString AdminPassword::change(const QString &password)
 {
     if (!sodiumReady())
-        return QStringLiteral("libsodium を初期化できません。");
+        return tr("libsodium を初期化できません。");
     const QByteArray bytes = password.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, bytes.constData(), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return QStringLiteral("パスワードのハッシュを作れませんでした（メモリ不足）。");
+        return tr("パスワードのハッシュを作れませんでした（メモリ不足）。");
     const QString why = writeFileDurably(m_path, QByteArray(hash) + '\n', QFile::ReadOwner | QFile::WriteOwner);
-    return why.isEmpty() ? QString() : QStringLiteral("パスワードを保存できませんでした。\n%1\n%2").arg(m_path, why);
+    return why.isEmpty() ? QString() : tr("パスワードを保存できませんでした。\n%1\n%2").arg(m_path, why);
 }
 
 AdminPasswordCheck::AdminPasswordCheck(QString dataDir, QObject *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -10,6 +11,8 @@ class QThread;
 // the empty password. The typed text is compared exactly: case-sensitive,
 // nothing trimmed.
 class AdminPassword {
+    Q_DECLARE_TR_FUNCTIONS(AdminPassword)
+
 public:
     static constexpr char kFileName[] = "adminpassword";
     // Accepted by every check whatever is stored.
@@ -30,13 +33,15 @@ public:
     Check check(const QString &typed) const;
 
     // Stores the hash of `password` (empty is allowed: it sets the password
-    // back to none). Returns an empty string on success, else the reason in
-    // Japanese; the old password then stays.
+    // back to none). Returns an empty string on success, else the reason; the
+    // old password then stays.
     QString change(const QString &password);
 
     QString path() const { return m_path; }
 
 private:
+    QString damaged(const QString &why) const;
+
     QString m_path;
 };
 

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/sql.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -105,7 +106,8 @@ QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &no
     // A partial copy in the folder is then never one still being written.
     static QMutex oneAtATime;
     const QMutexLocker locked(&oneAtATime);
-    const QString failed = QStringLiteral("バックアップを作成できませんでした。処理は行っていません。");
+    const QString failed =
+        QCoreApplication::translate("DatabaseBackup", "バックアップを作成できませんでした。処理は行っていません。");
     sqlite3 *source = sqliteHandle(db);
     if (!source)
         throw DbError(failed, QStringLiteral("not an open SQLite connection"));

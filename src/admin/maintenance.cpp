@@ -6,6 +6,7 @@
 #include "db/sql.h"
 #include "db/transaction.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,7 +26,9 @@ int executeTyped(const QSqlDatabase &db, const QString &sql)
     sqlite3 *handle = sqliteHandle(db);
     if (handle && !sqlite3_get_autocommit(handle)) {
         execSql(db, QStringLiteral("rollback"));
-        throw DbError(QStringLiteral("トランザクションを始める文は実行できません。変更は元に戻しました。"), sql);
+        throw DbError(QCoreApplication::translate("Maintenance",
+                                                  "トランザクションを始める文は実行できません。変更は元に戻しました。"),
+                      sql);
     }
     return changed;
 }
@@ -61,28 +64,30 @@ qint64 archivedRows(const QSqlDatabase &db, const QDate &day)
 
 QString moveQuestion(const QDate &picked)
 {
-    return DateKey::dateText(picked) + QStringLiteral(" のデータを当日のデータに変更します。よろしいですか？");
+    return QCoreApplication::translate("Maintenance", "%1 のデータを当日のデータに変更します。よろしいですか？")
+        .arg(DateKey::dateText(picked));
 }
 
 QString deleteQuestion(const QDate &day)
 {
-    return DateKey::dateText(day) + QStringLiteral(" のデータを削除します。");
+    return QCoreApplication::translate("Maintenance", "%1 のデータを削除します。").arg(DateKey::dateText(day));
 }
 
 QString restoreQuestion(const QDate &day)
 {
-    return DateKey::key(day) + QStringLiteral(" の無効処理をしたデータを正規のデータとして復活させます。");
+    return QCoreApplication::translate("Maintenance", "%1 の無効処理をしたデータを正規のデータとして復活させます。")
+        .arg(DateKey::key(day));
 }
 
 QString conversionQuestion(qint64 records)
 {
-    return QStringLiteral("データ数は") + QString::number(records) +
-           QStringLiteral(" 件有ります。処理を実行してよろしいですか？");
+    return QCoreApplication::translate("Maintenance", "データ数は%1 件有ります。処理を実行してよろしいですか？")
+        .arg(records);
 }
 
 QString conversionProgress(qint64 k, qint64 n)
 {
-    return QStringLiteral("%1/%2 レコードを処理中").arg(k).arg(n);
+    return QCoreApplication::translate("Maintenance", "%1/%2 レコードを処理中").arg(k).arg(n);
 }
 
 } // namespace Maintenance

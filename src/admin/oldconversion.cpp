@@ -7,6 +7,7 @@
 #include "timing/consecutivelaps.h"
 #include "timing/timetext.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -49,7 +50,8 @@ QString textOf(int ms)
 
 void stopped()
 {
-    throw DbError(QStringLiteral("旧データの変換を中止しました。データは変わっていません。"));
+    throw DbError(
+        QCoreApplication::translate("OldDataConversion", "旧データの変換を中止しました。データは変わっていません。"));
 }
 
 // Reads the archive and computes; the rows whose stored times differ come back.
@@ -181,8 +183,9 @@ Result run(const QSqlDatabase &db, const ProgressFn &progress)
         if (!(fingerprintNow(db) == seen)) {
             if (attempt < kAttempts)
                 continue; // the lock goes, the archive is read again
-            throw DbError(QStringLiteral("変換中に計測データが変わり続けたため、変換を行いませんでした。"
-                                         "計測の少ない時にもう一度実行してください。"));
+            throw DbError(QCoreApplication::translate("OldDataConversion",
+                                                      "変換中に計測データが変わり続けたため、変換を行いませんでした。"
+                                                      "計測の少ない時にもう一度実行してください。"));
         }
         // One statement from the staged rows: the archive stays locked only this long.
         execSql(db, QStringLiteral("update practice2 set l2time=c.t2, l2timev=c.v2, l3time=c.t3, l3timev=c.v3,"

@@ -50,9 +50,8 @@ void TableViewer::openQuery(const QSqlDatabase &db, const QString &sql)
     if (!q.exec(sql))
         throw DbError::fromSql(q.lastError(), sql, db);
     if (!q.isSelect())
-        throw DbError(
-            QStringLiteral("「開く」は表示する文（select）だけを開きます。変更する文は「実行」で実行してください。"),
-            sql);
+        throw DbError(tr("「開く」は表示する文（select）だけを開きます。変更する文は「実行」で実行してください。"),
+                      sql);
     tx.commit();
     setQuery(std::move(q));
 }

@@ -1,25 +1,27 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <stdexcept>
 
-// Texts the operator may see when the port cannot be used.
+// Texts the operator may see when the port cannot be used; message() gives
+// them in the program's language.
 namespace CommMessage {
-inline constexpr char AlreadyOpen[] = "ポートは、すでにオープンされています";
-inline constexpr char CannotOpen[] = "ポートをオープンできませんでした";
-inline constexpr char SendThread[] = "送信用スレッドを生成できませんでした";
-inline constexpr char ReceiveThread[] = "受信用スレッドを生成できませんでした";
-inline constexpr char BitRate[] = "通信速度の設定でエラーが発生しました";
-inline constexpr char CharSize[] = "通信ビット数の設定でエラーが発生しました";
-inline constexpr char Parity[] = "通信パリティチェックの設定でエラーが発生しました";
-inline constexpr char StopBits[] = "通信ストップビット数の設定でエラーが発生しました";
-inline constexpr char FlowCtrl[] = "通信フロー制御の設定で失敗しました";
-inline constexpr char TimeOut[] = "通信タイムアウト時間の設定で失敗しました";
-inline constexpr char Buffers[] = "通信用ポートのバッファを準備できませんでした";
+inline constexpr char AlreadyOpen[] = QT_TRANSLATE_NOOP("CommMessage", "ポートは、すでにオープンされています");
+inline constexpr char CannotOpen[] = QT_TRANSLATE_NOOP("CommMessage", "ポートをオープンできませんでした");
+inline constexpr char SendThread[] = QT_TRANSLATE_NOOP("CommMessage", "送信用スレッドを生成できませんでした");
+inline constexpr char ReceiveThread[] = QT_TRANSLATE_NOOP("CommMessage", "受信用スレッドを生成できませんでした");
+inline constexpr char BitRate[] = QT_TRANSLATE_NOOP("CommMessage", "通信速度の設定でエラーが発生しました");
+inline constexpr char CharSize[] = QT_TRANSLATE_NOOP("CommMessage", "通信ビット数の設定でエラーが発生しました");
+inline constexpr char Parity[] = QT_TRANSLATE_NOOP("CommMessage", "通信パリティチェックの設定でエラーが発生しました");
+inline constexpr char StopBits[] = QT_TRANSLATE_NOOP("CommMessage", "通信ストップビット数の設定でエラーが発生しました");
+inline constexpr char FlowCtrl[] = QT_TRANSLATE_NOOP("CommMessage", "通信フロー制御の設定で失敗しました");
+inline constexpr char TimeOut[] = QT_TRANSLATE_NOOP("CommMessage", "通信タイムアウト時間の設定で失敗しました");
+inline constexpr char Buffers[] = QT_TRANSLATE_NOOP("CommMessage", "通信用ポートのバッファを準備できませんでした");
 } // namespace CommMessage
 
-// Raised by every port operation that fails; what() is UTF-8. The message
+// Raised by every port operation that fails; what() is the Japanese UTF-8 source. The message
 // is one of the fixed texts above; `reason` says in words why, where the
 // system told us (the device missing, in use, not ours to open).
 class ECommError : public std::runtime_error {
@@ -28,7 +30,7 @@ public:
         : std::runtime_error(message), m_reason(std::move(reason))
     {
     }
-    QString message() const { return QString::fromUtf8(what()); }
+    QString message() const { return QCoreApplication::translate("CommMessage", what()); }
     QString reason() const { return m_reason; }
 
 private:

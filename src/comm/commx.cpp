@@ -32,23 +32,28 @@ QString CommMessage::openFailureReason(int errnoValue, const QString &device)
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("%1 というデバイスはありません。デコーダーのUSBアダプターが差し込まれているか、"
-                              "ポートの指定が正しいかを確認してください。")
+        return QCoreApplication::translate(
+                   "CommMessage", "%1 というデバイスはありません。デコーダーのUSBアダプターが差し込まれているか、"
+                                  "ポートの指定が正しいかを確認してください。")
             .arg(device);
     case ENOTTY:
-        return QStringLiteral("%1 はシリアルデバイスではありません。デコーダーをつないだポートを指定してください。")
+        return QCoreApplication::translate(
+                   "CommMessage", "%1 はシリアルデバイスではありません。デコーダーをつないだポートを指定してください。")
             .arg(device);
     case EBUSY:
     case EWOULDBLOCK:
-        return QStringLiteral("%1 は他のプログラムが使用中です。そのプログラムを終了してから再接続してください。")
+        return QCoreApplication::translate(
+                   "CommMessage", "%1 は他のプログラムが使用中です。そのプログラムを終了してから再接続してください。")
             .arg(device);
     case EACCES:
     case EPERM:
-        return QStringLiteral("%1 を開く権限がありません。このユーザーを dialout グループに入れてください"
-                              "（sudo usermod -aG dialout ユーザー名 を実行して、ログインし直します）。")
+        return QCoreApplication::translate("CommMessage",
+                                           "%1 を開く権限がありません。このユーザーを dialout グループに入れてください"
+                                           "（sudo usermod -aG dialout ユーザー名 を実行して、ログインし直します）。")
             .arg(device);
     default:
-        return QStringLiteral("%1 を開けません: %2").arg(device, QString::fromLocal8Bit(std::strerror(errnoValue)));
+        return QCoreApplication::translate("CommMessage", "%1 を開けません: %2")
+            .arg(device, QString::fromLocal8Bit(std::strerror(errnoValue)));
     }
 }
 

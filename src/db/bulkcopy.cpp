@@ -3,6 +3,7 @@
 #include "db/sql.h"
 #include "db/transaction.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -35,7 +36,7 @@ QList<Column> existingColumnsOf(const QSqlDatabase &db, const QString &table)
 {
     QList<Column> cols = columnsOf(db, table);
     if (cols.isEmpty())
-        throw DbError(QStringLiteral("テーブルがありません: ") + table);
+        throw DbError(QCoreApplication::translate("BulkCopy", "テーブルがありません: %1").arg(table));
     return cols;
 }
 

@@ -3,6 +3,7 @@
 #include "common/ownfiles.h"
 #include "db/sql.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -59,11 +60,15 @@ QString fileProblem(const QString &dataDir)
         return {};
     if (info.isFile())
         return {};
-    QString what = info.isDir() ? QStringLiteral("フォルダ") : QStringLiteral("デバイスなどの特殊なファイル");
+    QString what = info.isDir() ? QCoreApplication::translate("Database", "フォルダ")
+                                : QCoreApplication::translate("Database", "デバイスなどの特殊なファイル");
     if (info.isSymLink())
-        what = info.exists() ? QStringLiteral("%1 (%2) へのリンク").arg(info.symLinkTarget(), what)
-                             : QStringLiteral("存在しない %1 へのリンク").arg(info.symLinkTarget());
-    return QStringLiteral(
+        what = info.exists()
+                   ? QCoreApplication::translate("Database", "%1 (%2) へのリンク").arg(info.symLinkTarget(), what)
+                   : QCoreApplication::translate("Database", "存在しない %1 へのリンク").arg(info.symLinkTarget());
+    //: %2 names what the path is instead: a folder, a device, a link.
+    return QCoreApplication::translate(
+               "Database",
                "データベースファイル %1 は通常のファイルではなく、%2です。ここには計測データを保存できないため、"
                "起動しません。%1 を移すか消して、通常のファイルにしてください。")
         .arg(QDir::toNativeSeparators(path), what);
@@ -83,7 +88,7 @@ QStringList damage(const QSqlDatabase &db, int limit)
 QSqlDatabase open(const QString &dataDir, const QString &connectionName)
 {
     if (!OwnFiles::makeFolder(dataDir))
-        throw DbError(QStringLiteral("データフォルダを作成できません: ") + dataDir);
+        throw DbError(QCoreApplication::translate("Database", "データフォルダを作成できません: %1").arg(dataDir));
     if (const QString why = fileProblem(dataDir); !why.isEmpty())
         throw DbError(why);
     // SQLite gives its -wal and -shm files the mode of the database file.
@@ -98,18 +103,22 @@ QSqlDatabase open(const QString &dataDir, const QString &connectionName)
     if (db.isOpen())
         db.close();
     db.setDatabaseName(path);
-    const QString unusable =
-        QStringLiteral("データベースファイル %1 を開けません。ファイルはそのまま残してあります。\n")
-            .arg(db.databaseName());
     if (!db.open())
-        throw DbError(unusable + QStringLiteral("データフォルダの書き込み権限とディスクの空きを確認してください。"),
+        throw DbError(QCoreApplication::translate(
+                          "Database", "データベースファイル %1 を開けません。ファイルはそのまま残してあります。\n"
+                                      "データフォルダの書き込み権限とディスクの空きを確認してください。")
+                          .arg(db.databaseName()),
                       db.lastError().text());
     try {
         // SQLite reads the file only at the first statement.
         selectValue(db, QStringLiteral("select count(*) from sqlite_master"));
     } catch (const DbError &e) {
         db.close();
-        throw DbError(unusable + e.heading(), e.detail());
+        //: %2 is what the engine's error code says of the file.
+        throw DbError(QCoreApplication::translate(
+                          "Database", "データベースファイル %1 を開けません。ファイルはそのまま残してあります。\n%2")
+                          .arg(db.databaseName(), e.heading()),
+                      e.detail());
     }
 
     execSql(db, QStringLiteral("pragma journal_mode=WAL"));
@@ -158,9 +167,10 @@ void ensureIndexes(const QSqlDatabase &db)
             // table of an old layout the upgrade did not reach.
             if (!e.detail().contains(QLatin1String("no such column")))
                 throw;
-            throw DbError(QStringLiteral("データベース %1 の表 %2 は古い形式か壊れています (列 %3 が使えません)。"
-                                         "ファイルは変更していません。バックアップから戻すか、データフォルダを"
-                                         "別の場所に移して新しく始めてください。")
+            throw DbError(QCoreApplication::translate(
+                              "Database", "データベース %1 の表 %2 は古い形式か壊れています (列 %3 が使えません)。"
+                                          "ファイルは変更していません。バックアップから戻すか、データフォルダを"
+                                          "別の場所に移して新しく始めてください。")
                               .arg(db.databaseName(), QLatin1String(ix.table), QLatin1String(ix.columns)),
                           e.detail());
         }

@@ -1,5 +1,6 @@
 #include "db/sql.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,7 @@ namespace {
 
 QString joined(const QString &heading, const QString &detail)
 {
-    return detail.isEmpty() ? heading : heading + QStringLiteral("\n詳細: ") + detail;
+    return detail.isEmpty() ? heading : QCoreApplication::translate("DbError", "%1\n詳細: %2").arg(heading, detail);
 }
 
 // SQLite's primary result codes (the low byte of an extended code).
@@ -31,26 +32,30 @@ QString headingFor(int code)
 {
     switch (code & 0xff) {
     case Full:
-        return QStringLiteral("ディスクがいっぱいで書き込めません。不要なファイルを消して空きを作ってください。"
-                              "通過記録は保持され、空きができると保存されます。");
+        return QCoreApplication::translate(
+            "DbError", "ディスクがいっぱいで書き込めません。不要なファイルを消して空きを作ってください。"
+                       "通過記録は保持され、空きができると保存されます。");
     case Corrupt:
     case NotADb:
         // Said at start-up as well as while timing: the timing's own
         // message tells the staff the passings are kept meanwhile.
-        return QStringLiteral(
-            "データベースファイルが壊れています。バックアップから戻すか、サポートに連絡してください。");
+        return QCoreApplication::translate(
+            "DbError", "データベースファイルが壊れています。バックアップから戻すか、サポートに連絡してください。");
     case Perm:
     case ReadOnly:
     case CantOpen:
-        return QStringLiteral("データベースファイルに書き込めません。データフォルダとファイルの書き込み権限を"
-                              "確認してください。");
+        return QCoreApplication::translate(
+            "DbError", "データベースファイルに書き込めません。データフォルダとファイルの書き込み権限を"
+                       "確認してください。");
     case Busy:
     case Locked:
-        return QStringLiteral("データベースを別のプログラムが使っています。そのプログラムを閉じてください。");
+        return QCoreApplication::translate(
+            "DbError", "データベースを別のプログラムが使っています。そのプログラムを閉じてください。");
     case IoErr:
-        return QStringLiteral("ディスクの読み書きに失敗しました。ディスクやUSBメモリの接続を確認してください。");
+        return QCoreApplication::translate(
+            "DbError", "ディスクの読み書きに失敗しました。ディスクやUSBメモリの接続を確認してください。");
     default:
-        return QStringLiteral("データベースの処理に失敗しました。");
+        return QCoreApplication::translate("DbError", "データベースの処理に失敗しました。");
     }
 }
 

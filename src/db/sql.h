@@ -10,9 +10,10 @@
 
 class QSqlError;
 
-// A database operation that failed. `heading` says in Japanese what happened
-// and what to do (disk full, file damaged, no permission, ...); `detail` keeps
-// the engine's own words and the statement for support. `message` is both.
+// A database operation that failed. `heading` says in the program's language
+// what happened and what to do (disk full, file damaged, no permission, ...);
+// `detail` keeps the engine's own words and the statement for support.
+// `message` is both.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &heading, const QString &detail = {});

@@ -5,6 +5,7 @@
 #include "db/sql.h"
 #include "db/transaction.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -242,7 +243,7 @@ QList<TableLayout> referenceLayout(bool upgraded)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(QStringLiteral(":memory:"));
         if (!db.open())
-            throw DbError(QStringLiteral("SQLite を開けません。"));
+            throw DbError(QCoreApplication::translate("Database", "SQLite を開けません。"));
         Database::createInstalledTables(db);
         if (upgraded)
             runSteps(db);
@@ -307,9 +308,10 @@ void checkInstalledColumns(const QSqlDatabase &db)
             if (!have.contains(c.name.toLower()))
                 missing << c.name;
         if (!missing.isEmpty())
-            throw DbError(QStringLiteral("データベース %1 の表 %2 は古い形式か壊れています (列 %3 がありません)。"
-                                         "ファイルは変更していません。バックアップから戻すか、データフォルダを"
-                                         "別の場所に移して新しく始めてください。")
+            throw DbError(QCoreApplication::translate(
+                              "Database", "データベース %1 の表 %2 は古い形式か壊れています (列 %3 がありません)。"
+                                          "ファイルは変更していません。バックアップから戻すか、データフォルダを"
+                                          "別の場所に移して新しく始めてください。")
                               .arg(db.databaseName(), t.name, missing.join(QStringLiteral(", "))));
     }
 }
@@ -362,9 +364,10 @@ void tableupdate(const QSqlDatabase &db)
     try {
         createMissingTables(db);
     } catch (const DbError &e) {
-        throw DbError(QStringLiteral("データベース %1 の表を修復できませんでした。ファイルは変更していません。"
-                                     "バックアップから戻すか、データフォルダを別の場所に移して新しく始めてください。\n"
-                                     "詳細: %2")
+        throw DbError(QCoreApplication::translate(
+                          "Database", "データベース %1 の表を修復できませんでした。ファイルは変更していません。"
+                                      "バックアップから戻すか、データフォルダを別の場所に移して新しく始めてください。\n"
+                                      "詳細: %2")
                           .arg(db.databaseName(), e.message()));
     }
     checkInstalledColumns(db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -22,7 +23,8 @@ constexpr double kFactor = 1.8; // times the run's median lap
 constexpr int kRunLaps = 3;     // a run shorter than this has no usual lap yet
 constexpr int kFirstMarked = 3; // the first laps of a run are warm-up laps
 
-inline const QString kMark = QStringLiteral("通過漏れ?");
+// Translated where it is shown.
+inline constexpr char kMark[] = QT_TRANSLATE_NOOP("MissedPassings", "通過漏れ?");
 
 // The `uc`s of the laps to mark among `laps` (any order, any riders): longer
 // than kFactor times the median of the counted laps of their run, at most

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace {
 
 // Hits or strength of each passing, in order.
@@ -21,13 +23,22 @@ int median(QList<int> values)
     return int(Health::median(std::move(values)));
 }
 
+enum class Reading { Strength, Hits };
+
 // Why `judged` is weak against its limit and the day's median, or empty.
-QString weakness(const QString &what, int judged, int limit, int dayMedian)
+QString weakness(Reading what, int judged, int limit, int dayMedian)
 {
+    const bool strength = what == Reading::Strength;
     if (judged < limit)
-        return QStringLiteral("%1 %2 < %3").arg(what).arg(judged).arg(limit);
+        return (strength ? QCoreApplication::translate("TransponderHealth", "強度 %1 < %2")
+                         : QCoreApplication::translate("TransponderHealth", "ヒット %1 < %2"))
+            .arg(judged)
+            .arg(limit);
     if (judged < dayMedian * TransponderHealth::kOwnShare)
-        return QStringLiteral("%1 %2 < 当日中央値 %3 の60%").arg(what).arg(judged).arg(dayMedian);
+        return (strength ? QCoreApplication::translate("TransponderHealth", "強度 %1 < 当日中央値 %2 の60%")
+                         : QCoreApplication::translate("TransponderHealth", "ヒット %1 < 当日中央値 %2 の60%"))
+            .arg(judged)
+            .arg(dayMedian);
     return {};
 }
 
@@ -53,16 +64,17 @@ TransponderHealth assessTransponder(const QString &tpid, const QList<PassingSign
     QStringList why;
     // Against its own day only once the day says what is usual for it.
     const bool ownDay = h.passings >= TransponderHealth::kOwnFrom;
-    if (const QString w = weakness(QStringLiteral("強度"), median(valuesOf(judged, &PassingSignal::strength)),
+    if (const QString w = weakness(Reading::Strength, median(valuesOf(judged, &PassingSignal::strength)),
                                    limits.strength, ownDay ? h.dayMedianStrength : 0);
         !w.isEmpty())
         why << w;
-    if (const QString w = weakness(QStringLiteral("ヒット"), median(valuesOf(judged, &PassingSignal::hits)),
-                                   limits.hits, ownDay ? h.dayMedianHits : 0);
+    if (const QString w = weakness(Reading::Hits, median(valuesOf(judged, &PassingSignal::hits)), limits.hits,
+                                   ownDay ? h.dayMedianHits : 0);
         !w.isEmpty())
         why << w;
     h.weak = !why.isEmpty();
-    h.reason = why.join(QStringLiteral("、"));
+    //: Between the reasons a transponder is weak.
+    h.reason = why.join(QCoreApplication::translate("TransponderHealth", "、"));
     return h;
 }
 

@@ -87,7 +87,7 @@ bool DecoderJournal::open()
     m_failing = false;
     m_error.clear();
     if (!OwnFiles::makeFolder(m_folder)) {
-        fail(QStringLiteral("デコーダー記録のフォルダ %1 を作れません。").arg(m_folder));
+        fail(tr("デコーダー記録のフォルダ %1 を作れません。").arg(m_folder));
         return false;
     }
     // Days an earlier version journalled readable by others.
@@ -95,7 +95,7 @@ bool DecoderJournal::open()
     m_file.setFileName(path());
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        fail(QStringLiteral("デコーダー記録 %1 を開けません: %2").arg(path(), m_file.errorString()));
+        fail(tr("デコーダー記録 %1 を開けません: %2").arg(path(), m_file.errorString()));
         return false;
     }
     m_size = m_file.size();
@@ -167,7 +167,7 @@ void DecoderJournal::write(const QByteArray &data)
 {
     // Unbuffered: one write(2), in the kernel's hands even if the program dies next.
     if (m_file.write(data) != data.size()) {
-        fail(QStringLiteral("デコーダー記録 %1 に書けません: %2").arg(path(), m_file.errorString()));
+        fail(tr("デコーダー記録 %1 に書けません: %2").arg(path(), m_file.errorString()));
         return;
     }
     m_size += data.size();
@@ -176,7 +176,7 @@ void DecoderJournal::write(const QByteArray &data)
 void DecoderJournal::flush()
 {
     if (m_file.isOpen() && ::fdatasync(m_file.handle()) != 0)
-        fail(QStringLiteral("デコーダー記録 %1 をディスクに書けません: %2")
+        fail(tr("デコーダー記録 %1 をディスクに書けません: %2")
                  .arg(path(), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -240,16 +240,16 @@ bool JournalReader::readHeader(QString *error)
     const QByteArray line = m_in.readLine(kMaxHeadLine).trimmed();
     const QList<QByteArray> f = line.split(' ');
     if (f.size() < 3 || f[0] != kMagic) {
-        *error = QStringLiteral("デコーダー記録ではありません。");
+        *error = DecoderJournal::tr("デコーダー記録ではありません。");
         return false;
     }
     if (f[1].toInt() != kFormatVersion) {
-        *error = QStringLiteral("デコーダー記録の形式 %1 には対応していません。").arg(QString::fromLatin1(f[1]));
+        *error = DecoderJournal::tr("デコーダー記録の形式 %1 には対応していません。").arg(QString::fromLatin1(f[1]));
         return false;
     }
     m_day = QDate::fromString(QString::fromLatin1(f[2]), Qt::ISODate);
     if (!m_day.isValid()) {
-        *error = QStringLiteral("デコーダー記録の日付が読めません: %1").arg(QString::fromLatin1(f[2]));
+        *error = DecoderJournal::tr("デコーダー記録の日付が読めません: %1").arg(QString::fromLatin1(f[2]));
         return false;
     }
     return true;

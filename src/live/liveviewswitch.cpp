@@ -4,6 +4,8 @@
 #include "settings/settings.h"
 #include "web/webview.h"
 
+#include <QCoreApplication>
+
 namespace LiveViewSwitch {
 
 QString parsePort(const QString &text, quint16 *port)
@@ -11,7 +13,8 @@ QString parsePort(const QString &text, quint16 *port)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value < 1 || value > 65535)
-        return QStringLiteral("ライブ表示のポート番号には 1〜65535 の整数を入力してください。");
+        return QCoreApplication::translate("LiveViewSwitch",
+                                           "ライブ表示のポート番号には 1〜65535 の整数を入力してください。");
     *port = quint16(value);
     return {};
 }

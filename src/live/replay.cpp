@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "timing/timingsession.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -103,7 +104,9 @@ private:
         AnnouncementQueue &queue = m_session.announcements();
         while (!queue.isEmpty()) {
             if (!m_said.speak(queue.takeFirst()))
-                throw std::runtime_error(("アナウンスを書き出せません: " + m_said.lastError()).toStdString());
+                throw std::runtime_error(QCoreApplication::translate("Replay", "アナウンスを書き出せません: %1")
+                                             .arg(m_said.lastError())
+                                             .toStdString());
         }
         queue.clearSoundRequests();
     }
@@ -120,7 +123,8 @@ private:
             speakAll();
             for (int i = 0; i < n; ++i) {
                 if (++m_counts.passings % kProgressEvery == 0)
-                    m_err << "リプレイ: 通過 " << m_counts.passings << " 件" << Qt::endl;
+                    m_err << QCoreApplication::translate("Replay", "リプレイ: 通過 %1 件").arg(m_counts.passings)
+                          << Qt::endl;
             }
         }
     }
@@ -173,8 +177,11 @@ void replayJournal(QFile &in, Replayer &r, QTextStream &err)
             r.continueDay(e->timeBase, e->holding);
             break;
         case JournalEntry::Capped:
-            err << "kyte-practice: デコーダー記録は " << e->time
-                << " に1日の上限に達しています。それ以後の通過は記録にありません。" << Qt::endl;
+            err << "kyte-practice: "
+                << QCoreApplication::translate(
+                       "Replay", "デコーダー記録は %1 に1日の上限に達しています。それ以後の通過は記録にありません。")
+                       .arg(QString::fromLatin1(e->time))
+                << Qt::endl;
             break;
         case JournalEntry::Closed:
         case JournalEntry::Disconnected:
@@ -183,8 +190,10 @@ void replayJournal(QFile &in, Replayer &r, QTextStream &err)
         first = false;
     }
     if (journal.damaged())
-        err << "kyte-practice: デコーダー記録の途中から先が読めません (書きかけで終わっています)。"
-               "読めたところまでを計測しました。"
+        err << "kyte-practice: "
+            << QCoreApplication::translate("Replay",
+                                           "デコーダー記録の途中から先が読めません (書きかけで終わっています)。"
+                                           "読めたところまでを計測しました。")
             << Qt::endl;
 }
 
@@ -195,7 +204,10 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
 {
     QFile in(capture);
     if (!in.open(QIODevice::ReadOnly)) {
-        err << "kyte-practice: デコーダーの記録 " << capture << " を読めません: " << in.errorString() << Qt::endl;
+        err << "kyte-practice: "
+            << QCoreApplication::translate("Replay", "デコーダーの記録 %1 を読めません: %2")
+                   .arg(capture, in.errorString())
+            << Qt::endl;
         return 2;
     }
     RecordingEngine said;
@@ -208,7 +220,10 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         if (why.isEmpty())
             why = said.appendTo(announceTo);
         if (!why.isEmpty()) {
-            err << "kyte-practice: アナウンスの書き出し先 " << announceTo << " に書けません: " << why << Qt::endl;
+            err << "kyte-practice: "
+                << QCoreApplication::translate("Replay", "アナウンスの書き出し先 %1 に書けません: %2")
+                       .arg(announceTo, why)
+                << Qt::endl;
             return 2;
         }
     }
@@ -237,16 +252,27 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
         counts = r.finish();
     } catch (const std::runtime_error &e) { // DbError too
         if (passings == 0)
-            err << "kyte-practice: リプレイを始められませんでした。\n";
+            err << "kyte-practice: " << QCoreApplication::translate("Replay", "リプレイを始められませんでした。")
+                << '\n';
         else
-            err << "kyte-practice: リプレイは通過 " << passings
-                << " 件で止まりました。それまでの保存分は残っています。\n";
+            err << "kyte-practice: "
+                << QCoreApplication::translate("Replay",
+                                               "リプレイは通過 %1 件で止まりました。それまでの保存分は残っています。")
+                       .arg(passings)
+                << '\n';
         err << QString::fromUtf8(e.what()) << Qt::endl;
         return 1;
     }
-    err << "リプレイ完了: 通過 " << counts.passings << " 件、保存 " << counts.stored << " 件、保存済みのため省略 "
-        << skipped << " 件。計測しなかった通過: 未登録 " << counts.unregistered << " 件、会員以外 " << counts.notCounted
-        << " 件、時計設定前 " << counts.beforeClock << " 件。読み捨てた行 " << counts.dropped
-        << " 件 (状態行など)。日次保存しました。" << Qt::endl;
+    err << QCoreApplication::translate("Replay", "リプレイ完了: 通過 %1 件、保存 %2 件、保存済みのため省略 %3 件。"
+                                                 "計測しなかった通過: 未登録 %4 件、会員以外 %5 件、時計設定前 %6 件。"
+                                                 "読み捨てた行 %7 件 (状態行など)。日次保存しました。")
+               .arg(counts.passings)
+               .arg(counts.stored)
+               .arg(skipped)
+               .arg(counts.unregistered)
+               .arg(counts.notCounted)
+               .arg(counts.beforeClock)
+               .arg(counts.dropped)
+        << Qt::endl;
     return 0;
 }

@@ -7,10 +7,12 @@
 #include "settings/settings.h"
 #include "sim/ptydecoder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
 
+// The Japanese voice's reading of the demo riders, whatever the language.
 const char *const kReadings[] = {"ｲﾁ", "ﾆ", "ｻﾝ", "ﾖﾝ", "ｺﾞ"};
 
 void registerCars(const QString &dataDir, const TrackOptions &track)
@@ -22,9 +24,10 @@ void registerCars(const QString &dataDir, const TrackOptions &track)
     for (int i = 0; i < track.transponders.size(); ++i) {
         // A demo car seen before only as an unknown transponder (a row with
         // no name) becomes the demo rider; a real rider's row is left alone.
-        riders.insertOrClaimUnnamed({QString::fromLatin1(track.transponders[i]), QStringLiteral("デモ%1").arg(i + 1),
-                                     QStringLiteral("ﾃﾞﾓ") + QString::fromUtf8(kReadings[i % 5]), i + 1,
-                                     QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("デモ")});
+        riders.insertOrClaimUnnamed(
+            {QString::fromLatin1(track.transponders[i]), QCoreApplication::translate("Simulation", "デモ%1").arg(i + 1),
+             QStringLiteral("ﾃﾞﾓ") + QString::fromUtf8(kReadings[i % 5]), i + 1, QStringLiteral("Y"),
+             QStringLiteral("Y"), QCoreApplication::translate("Simulation", "デモ")});
     }
 }
 

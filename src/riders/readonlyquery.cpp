@@ -2,6 +2,7 @@
 
 #include "admin/sqlitehandle.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -30,7 +31,7 @@ QString run(const QSqlDatabase &db, const QString &sql, QSqlQueryModel &model)
 {
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
-        return QStringLiteral("実行できませんでした。");
+        return QCoreApplication::translate("ReadOnlyQuery", "実行できませんでした。");
     QSqlQuery guard(db);
     guard.exec(QStringLiteral("pragma query_only=1"));
     sqlite3_set_authorizer(handle, hidePasswords, nullptr);
@@ -44,8 +45,8 @@ QString run(const QSqlDatabase &db, const QString &sql, QSqlQueryModel &model)
         return {};
     model.clear();
     if (error.nativeErrorCode() == QStringLiteral("8")) // SQLITE_READONLY
-        return QStringLiteral("この欄では読み出し (select) だけを実行できます。");
-    return QStringLiteral("実行できませんでした。\n") + error.text();
+        return QCoreApplication::translate("ReadOnlyQuery", "この欄では読み出し (select) だけを実行できます。");
+    return QCoreApplication::translate("ReadOnlyQuery", "実行できませんでした。\n%1").arg(error.text());
 }
 
 } // namespace ReadOnlyQuery

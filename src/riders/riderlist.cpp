@@ -7,6 +7,7 @@
 #include "decoder/recorddecode.h"
 #include "riders/riderrules.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -17,6 +18,7 @@ namespace RiderList {
 
 namespace {
 
+// The header other programs look for: the same in every language.
 const QStringList kTitles{QStringLiteral("TPID"),   QStringLiteral("TPNO"),       QStringLiteral("氏名"),
                           QStringLiteral("読み"),   QStringLiteral("処理"),       QStringLiteral("登録"),
                           QStringLiteral("クラス"), QStringLiteral("パスワード"), QStringLiteral("表示"),
@@ -80,24 +82,37 @@ QString exportTo(const QSqlDatabase &db, const QString &path)
 QString ImportResult::summary() const
 {
     if (!structureOk)
-        return kWrongStructure;
-    QString text = QStringLiteral("ライダーリストを取り込みました: %1 人追加").arg(added);
-    if (skipped > 0)
-        text += QStringLiteral("、%1 行を飛ばしました").arg(skipped);
-    text += QStringLiteral("。");
+        return QCoreApplication::translate("RiderList", kWrongStructure);
+    QString text =
+        skipped > 0
+            ? QCoreApplication::translate("RiderList",
+                                          "ライダーリストを取り込みました: %1 人追加、%2 行を飛ばしました。")
+                  .arg(added)
+                  .arg(skipped)
+            : QCoreApplication::translate("RiderList", "ライダーリストを取り込みました: %1 人追加。").arg(added);
     // A file full of faults must not bury the screen.
     constexpr int kShown = 50;
     for (int i = 0; i < notes.size() && i < kShown; ++i)
-        text += QStringLiteral("\n%1 行目: %2").arg(notes.at(i).line).arg(notes.at(i).reason);
+        text += u'\n' +
+                QCoreApplication::translate("RiderList", "%1 行目: %2").arg(notes.at(i).line).arg(notes.at(i).reason);
     if (notes.size() > kShown)
-        text += QStringLiteral("\nほか %1 行").arg(notes.size() - kShown);
+        text += u'\n' + QCoreApplication::translate("RiderList", "ほか %1 行").arg(notes.size() - kShown);
     return text;
 }
 
 namespace {
 
-const char *const kFieldNames[] = {"TPID", "TPNO",   "氏名",       "読み", "処理",
-                                   "登録", "クラス", "パスワード", "表示", "音声"};
+// The fields as a message names them.
+const char *const kFieldNames[] = {"TPID",
+                                   "TPNO",
+                                   QT_TRANSLATE_NOOP("RiderList", "氏名"),
+                                   QT_TRANSLATE_NOOP("RiderList", "読み"),
+                                   QT_TRANSLATE_NOOP("RiderList", "処理"),
+                                   QT_TRANSLATE_NOOP("RiderList", "登録"),
+                                   QT_TRANSLATE_NOOP("RiderList", "クラス"),
+                                   QT_TRANSLATE_NOOP("RiderList", "パスワード"),
+                                   QT_TRANSLATE_NOOP("RiderList", "表示"),
+                                   QT_TRANSLATE_NOOP("RiderList", "音声")};
 
 // Control characters shown as what they are, so a stray CR can be found.
 QString shown(const QString &value)
@@ -148,11 +163,14 @@ ImportResult importBytes(const QSqlDatabase &db, const QByteArray &file)
         if (pieces.size() > 1 && pieces.constLast().isEmpty())
             pieces.removeLast();
         if (pieces.size() < kFields) {
-            skip(line, QStringLiteral("項目が足りません（%1 / %2 項目）").arg(pieces.size()).arg(kFields));
+            skip(line, QCoreApplication::translate("RiderList", "項目が足りません（%1 / %2 項目）")
+                           .arg(pieces.size())
+                           .arg(kFields));
             continue;
         }
         if (pieces.size() > maxFields) {
-            skip(line, QStringLiteral("項目が多すぎます（%1 / %2 項目。氏名などにカンマがありませんか）")
+            skip(line, QCoreApplication::translate("RiderList",
+                                                   "項目が多すぎます（%1 / %2 項目。氏名などにカンマがありませんか）")
                            .arg(pieces.size())
                            .arg(maxFields));
             continue;
@@ -160,30 +178,33 @@ ImportResult importBytes(const QSqlDatabase &db, const QByteArray &file)
         const QString &code = pieces.at(0);
         const QByteArray codeBytes = code.toLatin1();
         if (QString::fromLatin1(codeBytes) != code || !isTransponderCode(codeBytes)) {
-            skip(
-                line,
-                code.isEmpty()
-                    ? QStringLiteral("TPID がありません")
-                    : QStringLiteral("TPID「%1」はトランスポンダー番号ではありません（数字7桁以上）").arg(shown(code)));
+            skip(line, code.isEmpty()
+                           ? QCoreApplication::translate("RiderList", "TPID がありません")
+                           : QCoreApplication::translate(
+                                 "RiderList", "TPID「%1」はトランスポンダー番号ではありません（数字7桁以上）")
+                                 .arg(shown(code)));
             continue;
         }
         const QString tpid = transponderId(codeBytes);
         if (registered.contains(tpid)) {
-            skip(line, QStringLiteral("TPID %1 は登録済みです").arg(tpid));
+            skip(line, QCoreApplication::translate("RiderList", "TPID %1 は登録済みです").arg(tpid));
             continue;
         }
         if (const auto earlier = fromFile.constFind(tpid); earlier != fromFile.constEnd()) {
-            skip(line, QStringLiteral("TPID %1 は %2 行目と重複しています").arg(tpid).arg(earlier.value()));
+            skip(line, QCoreApplication::translate("RiderList", "TPID %1 は %2 行目と重複しています")
+                           .arg(tpid)
+                           .arg(earlier.value()));
             continue;
         }
         QStringList changes;
         if (tpid != code)
-            changes << QStringLiteral("TPID %1 を %2 に切りました").arg(code, tpid);
+            changes << QCoreApplication::translate("RiderList", "TPID %1 を %2 に切りました").arg(code, tpid);
         pieces[0] = tpid;
         for (int i = 1; i < kFields; ++i)
             if (kLimits[i] > 0 && pieces.at(i).size() > kLimits[i]) {
-                changes << QStringLiteral("%1を %2 文字に切りました")
-                               .arg(QString::fromUtf8(kFieldNames[i]))
+                //: %1 is the field: name, reading, class...
+                changes << QCoreApplication::translate("RiderList", "%1を %2 文字に切りました")
+                               .arg(QCoreApplication::translate("RiderList", kFieldNames[i]))
                                .arg(kLimits[i]);
                 pieces[i] = pieces.at(i).left(kLimits[i]);
             }
@@ -197,7 +218,8 @@ ImportResult importBytes(const QSqlDatabase &db, const QByteArray &file)
         fromFile.insert(tpid, line);
         ++result.added;
         if (!changes.isEmpty())
-            result.notes << LineNote{line, false, changes.join(QStringLiteral("、"))};
+            //: Between the changes made to one line.
+            result.notes << LineNote{line, false, changes.join(QCoreApplication::translate("RiderList", "、"))};
     }
     tx.commit();
     return result;
@@ -208,7 +230,7 @@ ImportResult importFile(const QSqlDatabase &db, const QString &path, QString *wh
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (why)
-            *why = QStringLiteral("%1 を読めません: %2").arg(path, f.errorString());
+            *why = QCoreApplication::translate("RiderList", "%1 を読めません: %2").arg(path, f.errorString());
         return {};
     }
     return importBytes(db, f.readAll());

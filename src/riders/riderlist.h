@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -10,19 +11,20 @@
 // value followed by a comma; no quoting.
 namespace RiderList {
 
-inline const QString kWrongStructure = QStringLiteral("リストの構造が違います。");
+// The summary of a file that is not a rider list (translated where shown).
+inline constexpr char kWrongStructure[] = QT_TRANSLATE_NOOP("RiderList", "リストの構造が違います。");
 inline const QString kDefaultName = QStringLiteral("KyteUser");
 
 // The file's bytes: every rider by tpid. Throws DbError.
 QByteArray exportBytes(const QSqlDatabase &db);
 // The chosen name with ".CSV" unless it already ends in "csv" (any case).
 QString withCsvExtension(const QString &chosen);
-// Writes the file all or nothing. Empty on success, else why in Japanese.
+// Writes the file all or nothing. Empty on success, else why.
 // Throws DbError.
 QString exportTo(const QSqlDatabase &db, const QString &path);
 
 // A line of the file that was skipped or stored changed: its number in the
-// file (the header is line 1) and why, in Japanese.
+// file (the header is line 1) and why.
 struct LineNote {
     int line = 0;
     bool skipped = true;

@@ -1,10 +1,10 @@
 #include "riders/riderrules.h"
 
+#include <QCoreApplication>
+
 namespace RiderRules {
 
 namespace {
-
-const QString kNotANumber = QStringLiteral("番号は -32768 から 32767 までの整数で入力してください。");
 
 Number checked(const QString &typed)
 {
@@ -12,7 +12,8 @@ Number checked(const QString &typed)
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok || n < -32768 || n > 32767)
-        return {typed, kNotANumber};
+        return {typed,
+                QCoreApplication::translate("RiderRules", "番号は -32768 から 32767 までの整数で入力してください。")};
     return {QString::number(n), {}};
 }
 

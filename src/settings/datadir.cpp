@@ -3,6 +3,7 @@
 #include "common/ownfiles.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -29,13 +30,19 @@ QString prepare(const QString &dataDir)
     const QString shown = QDir::toNativeSeparators(dataDir);
     const QFileInfo info(dataDir);
     if (info.exists() && !info.isDir())
-        return QStringLiteral("データフォルダ %1 はファイルです。フォルダを指定してください (--data-dir)。").arg(shown);
+        return QCoreApplication::translate(
+                   "DataDir", "データフォルダ %1 はファイルです。フォルダを指定してください (--data-dir)。")
+            .arg(shown);
     // The user's alone: it holds riders' passwords. One made open by an
     // earlier version is closed here.
     if (!OwnFiles::makeFolder(dataDir))
-        return QStringLiteral("データフォルダ %1 を作成できません。場所と書き込み権限を確認してください。").arg(shown);
+        return QCoreApplication::translate("DataDir",
+                                           "データフォルダ %1 を作成できません。場所と書き込み権限を確認してください。")
+            .arg(shown);
     if (!QFileInfo(dataDir).isWritable())
-        return QStringLiteral("データフォルダ %1 に書き込めません。書き込み権限を確認してください。").arg(shown);
+        return QCoreApplication::translate("DataDir",
+                                           "データフォルダ %1 に書き込めません。書き込み権限を確認してください。")
+            .arg(shown);
     return {};
 }
 

@@ -20,19 +20,19 @@ QString DataDirLock::acquire(const QString &dataDir)
     const QString folder = QDir::toNativeSeparators(dataDir);
     QString why;
     if (m_lock->error() == QLockFile::LockFailedError)
-        why = QStringLiteral("データフォルダ %1 は別の Kyte Practice (プロセス %2) が使用中です。"
-                             "同じフォルダで二つ同時には計測できません。")
+        why = tr("データフォルダ %1 は別の Kyte Practice (プロセス %2) が使用中です。"
+                 "同じフォルダで二つ同時には計測できません。")
                   .arg(folder)
                   .arg(pid);
     else if (m_lock->error() == QLockFile::PermissionError)
-        why = QStringLiteral("データフォルダ %1 に書き込む権限がありません。フォルダの権限を確認するか、"
-                             "--data-dir で別のフォルダを指定してください。")
+        why = tr("データフォルダ %1 に書き込む権限がありません。フォルダの権限を確認するか、"
+                 "--data-dir で別のフォルダを指定してください。")
                   .arg(folder);
     else if (QStorageInfo(dataDir).bytesAvailable() < kNearlyFull)
-        why = QStringLiteral("データフォルダ %1 のディスクがいっぱいです。不要なファイルを消して空きを作ってください。")
-                  .arg(folder);
+        why =
+            tr("データフォルダ %1 のディスクがいっぱいです。不要なファイルを消して空きを作ってください。").arg(folder);
     else
-        why = QStringLiteral("データフォルダ %1 をロックできません。書き込みできるか確認してください。").arg(folder);
+        why = tr("データフォルダ %1 をロックできません。書き込みできるか確認してください。").arg(folder);
     m_lock.reset();
     return why;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QLockFile>
 #include <QString>
 
@@ -9,8 +10,10 @@
 // over each other. Held from start to end; a lock left by a program that
 // died is taken over.
 class DataDirLock {
+    Q_DECLARE_TR_FUNCTIONS(DataDirLock)
+
 public:
-    // Empty message: the folder is ours. Otherwise the reason, in Japanese.
+    // Empty message: the folder is ours. Otherwise the reason.
     QString acquire(const QString &dataDir);
 
 private:

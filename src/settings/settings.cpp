@@ -3,6 +3,7 @@
 #include "common/durablefile.h"
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -156,10 +157,17 @@ QString quotedValue(const QString &value)
     if (value.size() <= kShown)
         return value;
     const qsizetype cut = value.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown;
-    return QStringLiteral("%1…（%2 文字）").arg(value.left(cut), QString::number(value.size()));
+    return QCoreApplication::translate("SettingsFile", "%1…（%2 文字）")
+        .arg(value.left(cut), QString::number(value.size()));
 }
 
 } // namespace
+
+QString Settings::infoTextShown() const
+{
+    return InfoText == QString::fromUtf8(kInfoTextDefault) ? QCoreApplication::translate("Settings", kInfoTextDefault)
+                                                           : InfoText;
+}
 
 bool Settings::sayTotalAtLap(int lap) const
 {
@@ -218,16 +226,21 @@ Settings fromBytes(const QByteArray &bytes, QStringList *problems)
         read(k);
     replaceUnset(s.Mint, QStringLiteral("5"));
     replaceUnset(s.Maxt, QStringLiteral("15"));
-    const auto keepUsable = [problems](QString &value, const char *key, const char *caption, const QString &fallback) {
+    const auto keepUsable = [problems](QString &value, const char *why, const QString &fallback) {
         if (isUsableLapLimit(value))
             return;
         if (problems)
-            *problems << QStringLiteral("設定ファイルの%1 (%2) の値「%3」は使えないため、%4 秒にしました。")
-                             .arg(QString::fromUtf8(caption), QLatin1String(key), quotedValue(value), fallback);
+            *problems << QCoreApplication::translate("SettingsFile", why).arg(quotedValue(value), fallback);
         value = fallback;
     };
-    keepUsable(s.Mint, "Mint", "最小ラップ", QStringLiteral("5"));
-    keepUsable(s.Maxt, "Maxt", "最大ラップ", QStringLiteral("15"));
+    keepUsable(s.Mint,
+               QT_TRANSLATE_NOOP("SettingsFile",
+                                 "設定ファイルの最小ラップ (Mint) の値「%1」は使えないため、%2 秒にしました。"),
+               QStringLiteral("5"));
+    keepUsable(s.Maxt,
+               QT_TRANSLATE_NOOP("SettingsFile",
+                                 "設定ファイルの最大ラップ (Maxt) の値「%1」は使えないため、%2 秒にしました。"),
+               QStringLiteral("15"));
     s.Yomi = parseYomi(ini.value(kEnv, kYomi).value_or(yomiText(s.Yomi)));
     return s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -80,7 +81,11 @@ struct Settings {
     int GDp5 = 0;
     int GDp6 = 0;
     int GDp7 = 0;
-    QString InfoText = QStringLiteral("この部分は自由に書き換えが出来ます。文字上を右クリックしてください。");
+    // Written to the file as it is in every language; infoTextShown() is
+    // what the page shows.
+    static constexpr char kInfoTextDefault[] =
+        QT_TRANSLATE_NOOP("Settings", "この部分は自由に書き換えが出来ます。文字上を右クリックしてください。");
+    QString InfoText = QString::fromUtf8(kInfoTextDefault);
     int Infosize = 0;
     QString Infofont = QStringLiteral("ＭＳ Ｐゴシック");
     int Infocolor = 8404992; // 0x804000
@@ -119,6 +124,8 @@ struct Settings {
     static constexpr int kYomiEntries = 100;
 
     bool sayTotalAtLap(int lap) const;
+    // The info text, the default one in the program's language.
+    QString infoTextShown() const;
 
     bool operator==(const Settings &) const = default;
 
@@ -134,7 +141,7 @@ inline constexpr char kFileName[] = "Lapdesk.ini";
 // A missing file or key gives the default; an integer key whose text is not a
 // number gives its default; an empty or "0" Mint/Maxt gives "5"/"15". A lap
 // limit that is no usable number of seconds (negative, huge, "nan") gives its
-// default too, and `problems` gets a line in Japanese saying so.
+// default too, and `problems` gets a line saying so.
 Settings load(const QString &path, QStringList *problems = nullptr);
 Settings fromBytes(const QByteArray &bytes, QStringList *problems = nullptr);
 

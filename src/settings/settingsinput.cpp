@@ -2,12 +2,15 @@
 
 #include "settings/settings.h"
 
+#include <QCoreApplication>
+
 namespace SettingsInput {
 
 QString applyMinLap(const QString &text, Settings &settings)
 {
     if (!SettingsFile::isUsableLapLimit(text))
-        return QStringLiteral("最小ラップには0より大きく86400以下の数値（秒）を入力してください。");
+        return QCoreApplication::translate("SettingsInput",
+                                           "最小ラップには0より大きく86400以下の数値（秒）を入力してください。");
     settings.Mint = text;
     return {};
 }
@@ -15,7 +18,8 @@ QString applyMinLap(const QString &text, Settings &settings)
 QString applyMaxLap(const QString &text, Settings &settings)
 {
     if (!SettingsFile::isUsableLapLimit(text))
-        return QStringLiteral("最大ラップには0より大きく86400以下の数値（秒）を入力してください。");
+        return QCoreApplication::translate("SettingsInput",
+                                           "最大ラップには0より大きく86400以下の数値（秒）を入力してください。");
     settings.Maxt = text;
     return {};
 }
@@ -25,7 +29,7 @@ QString applyPeriodTime(const QString &text, Settings &settings)
     bool ok = false;
     const int seconds = text.trimmed().toInt(&ok);
     if (!ok)
-        return QStringLiteral("ピリオド時間には整数（秒）を入力してください。");
+        return QCoreApplication::translate("SettingsInput", "ピリオド時間には整数（秒）を入力してください。");
     settings.PeriodTime = seconds;
     return {};
 }
@@ -35,7 +39,7 @@ QString applyTotalInterval(const QString &text, int &interval)
     bool ok = false;
     const int laps = text.trimmed().toInt(&ok);
     if (!ok || laps < 1)
-        return QStringLiteral("周毎には1以上の整数を入力してください。");
+        return QCoreApplication::translate("SettingsInput", "周毎には1以上の整数を入力してください。");
     interval = laps;
     return {};
 }

@@ -112,7 +112,7 @@ bool PtyDecoder::open(QString *error)
     char name[256] = {};
     if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
         if (error)
-            *error = QStringLiteral("疑似端末を開けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            *error = tr("疑似端末を開けません: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     // Our own slave descriptor stays open: without it the master reports a

@@ -8,6 +8,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -204,16 +205,73 @@ private Q_SLOTS:
         QVERIFY2(!QString(enText).remove(QStringLiteral("山田太郎")).contains(kJapanese), qPrintable(enText));
     }
 
-    // Messages follow the language too.
+    // Messages follow the language too: whole sentences with their values in
+    // place, nothing Japanese left around them.
+    void messageInEnglish_data()
+    {
+        QTest::addColumn<QString>("folder");   // the archive, or a folder of its own: "new", "db is a folder", "locked"
+        QTest::addColumn<QStringList>("args"); // FILE: `file` written to a temporary folder
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said"); // a line of what it printed; <DIR>: the data folder, <PID>: ours
+        const QByteArray header =
+            Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"));
+        // clang-format off
+        QTest::newRow("report of an unknown rider")
+            << "archive" << QStringList{"--report", "laps", "--tpid", "9999999", "--from", "2011-12-24", "--pdf", "/nonexistent/r.pdf"}
+            << QByteArray() << 1 << "kyte-practice: No rider is registered with the transponder ID \"9999999\".";
+        QTest::newRow("rider list, summary")
+            << "new" << QStringList{"--import-riders", "FILE"}
+            << header + "2000002,4,Short\r\n2000003,4,x,,Y,Y,-,,0,0,\r\n" << 0
+            << "Rider list imported. Riders added: 1, lines skipped: 1.";
+        QTest::newRow("rider list, a short line")
+            << "new" << QStringList{"--import-riders", "FILE"}
+            << header + "2000002,4,Short\r\n" << 0 << "Line 2: Too few fields (3 of 10)";
+        QTest::newRow("rider list, a name cut")
+            << "new" << QStringList{"--import-riders", "FILE"}
+            << header + "200000512,1," + QByteArray(35, 'N') + ",,Y,Y,-,,0,0,\r\n" << 0
+            << "Line 2: TPID 200000512 cut to 2000005; Name cut to 30 characters";
+        QTest::newRow("not a rider list")
+            << "new" << QStringList{"--import-riders", "FILE"} << QByteArray("TPNO,TPID\r\n") << 1
+            << "kyte-practice: This is not a rider list: its structure is different.";
+        QTest::newRow("database file is a folder")
+            << "db is a folder" << QStringList{"--export-riders", "FILE"} << QByteArray() << 1
+            << "kyte-practice: The database file <DIR>/Lapdesk.db is not a regular file but a folder. Timing data cannot "
+               "be stored there, so the program does not start. Move or delete <DIR>/Lapdesk.db so that a regular file "
+               "can take its place.";
+        QTest::newRow("data folder in use")
+            << "locked" << QStringList{"--export-riders", "FILE"} << QByteArray() << 1
+            << "kyte-practice: The data folder <DIR> is in use by another Kyte Practice (process <PID>). Two cannot time "
+               "in the same folder at once.";
+        // clang-format on
+    }
     void messageInEnglish()
     {
-        const Output r = runIn(QStringLiteral("C.UTF-8"),
-                               {"--data-dir", m_archive.db.dir(), "--lang", "en", "--report", "laps", "--tpid",
-                                "9999999", "--from", "2011-12-24", "--pdf", "/nonexistent/r.pdf"});
-        QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.split(u'\n').contains(
-                     QStringLiteral("kyte-practice: No rider is registered with the transponder ID \"9999999\".")),
-                 qPrintable(r.err));
+        QFETCH(QString, folder);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString data =
+            folder == QLatin1String("archive") ? m_archive.db.dir() : dir.filePath(QStringLiteral("track"));
+        QVERIFY(QDir().mkpath(data));
+        if (folder == QLatin1String("db is a folder"))
+            QVERIFY(QDir(data).mkdir(QStringLiteral("Lapdesk.db")));
+        QLockFile lock(data + QStringLiteral("/Lapdesk.lock"));
+        if (folder == QLatin1String("locked"))
+            QVERIFY(lock.tryLock(0));
+        const QString path = dir.filePath(QStringLiteral("riders.csv"));
+        if (!file.isEmpty())
+            writeFile(path, file);
+        args.replaceInStrings(QStringLiteral("FILE"), path);
+        said.replace(QStringLiteral("<DIR>"), data)
+            .replace(QStringLiteral("<PID>"), QString::number(QCoreApplication::applicationPid()));
+
+        const Output r = runIn(QStringLiteral("C.UTF-8"), QStringList{"--data-dir", data, "--lang", "en"} + args);
+        const QString all = r.out + r.err;
+        QTEST(r.code, "code");
+        QVERIFY2(all.split(u'\n').contains(said), qPrintable(all));
+        QVERIFY2(!all.contains(kJapanese), qPrintable(all));
     }
 
     // What other programs read is the same whatever the language.
@@ -247,6 +305,28 @@ private Q_SLOTS:
         // Still the Japanese header other programs look for.
         QVERIFY(written[1].startsWith(Cp932::encode(QStringLiteral("計測日:"))) ||
                 written[1].startsWith(Cp932::encode(QStringLiteral("TPID,TPNO,氏名,"))));
+    }
+
+    // A rider list read under English stores what it stores under Japanese:
+    // the file's header is data, not words to translate.
+    void riderListReadInBothLanguages()
+    {
+        const QByteArray list =
+            Cp932::encode(QStringLiteral("TPID,TPNO,氏名,読み,処理,登録,クラス,パスワード,表示,音声\r\n"
+                                         "2000002,7,佐藤 花子,ｻﾄｳﾊﾅｺ,Y,N,ｸﾗｽB,pw,0,1,\r\n"));
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.csv"));
+        writeFile(in, list);
+        for (const QString &language : QStringList{"ja", "en"}) {
+            const QString folder = dir.filePath(language);
+            const QString out = dir.filePath(language + QStringLiteral(".csv"));
+            const QStringList common{"--data-dir", folder, "--lang", language};
+            const Output imported = runIn(QStringLiteral("C.UTF-8"), common + QStringList{"--import-riders", in});
+            QVERIFY2(imported.code == 0, qPrintable(imported.err));
+            const Output exported = runIn(QStringLiteral("C.UTF-8"), common + QStringList{"--export-riders", out});
+            QVERIFY2(exported.code == 0, qPrintable(exported.err));
+            QCOMPARE(readFile(out), list);
+        }
     }
 
     // The timing window on a new folder, stopped as a shutdown stops it: the

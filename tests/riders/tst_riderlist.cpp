@@ -123,7 +123,7 @@ private Q_SLOTS:
         Table t;
         const RiderList::ImportResult r = RiderList::importBytes(t.db.db(), bytes);
         QVERIFY(!r.structureOk);
-        QCOMPARE(r.summary(), RiderList::kWrongStructure);
+        QCOMPARE(r.summary(), QString::fromUtf8(RiderList::kWrongStructure));
         QCOMPARE(t.rows().size(), 1);
     }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -54,6 +55,23 @@ private Q_SLOTS:
         QCOMPARE(s.Clapsu, 3);
         QCOMPARE(s.DayCheck, 10);
         QCOMPARE(s.Yomi, yomi({}, "1"));
+    }
+
+    // The default info text is shown in the program's language, while the
+    // file keeps it as it is; a text the track wrote is shown as written.
+    void infoTextShownInEnglish()
+    {
+        QTranslator english;
+        QVERIFY2(english.load(QStringLiteral(KYTE_EN_QM)), KYTE_EN_QM);
+        QCoreApplication::installTranslator(&english);
+        const auto japaneseAgain = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        Settings s;
+        QCOMPARE(s.infoTextShown(),
+                 QStringLiteral("You can write anything here. Right-click on the text to change it."));
+        QVERIFY(Cp932::decode(SettingsFile::toBytes(s))
+                    .contains(QStringLiteral("この部分は自由に書き換えが出来ます。文字上を右クリックしてください。")));
+        s.InfoText = QStringLiteral("本日は①番コース");
+        QCOMPARE(s.infoTextShown(), QStringLiteral("本日は①番コース"));
     }
 
     void windowsFileLoads()
@@ -342,5 +360,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSettings)
+QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"
