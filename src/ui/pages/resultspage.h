@@ -40,7 +40,10 @@ public:
     // The ranking the riders' display follows: `Qtop` or, for a run length,
     // `Qclap`; Ranking::None (the lap ranking) until a choice is made.
     ResultsQueries::Ranking rankingChoice() const { return m_choice; }
+    // The class the lists are narrowed to, as the queries know it.
     QString classChoice() const;
+    // The class choice's text as the box shows it.
+    QString classCaption() const;
     // The ranking choice's text as the box shows it.
     QString rankingCaption() const;
     // What the riders' display shows: the chosen ranking and the day's
