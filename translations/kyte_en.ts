@@ -790,6 +790,10 @@ iod</translation>
         <source>フォント設定 - 文字の色</source>
         <translation>Font - text color</translation>
     </message>
+    <message>
+        <source>この部分は自由に書き換えが出来ます。文字上を右クリックしてください。</source>
+        <translation>You can write anything here: right-click the text.</translation>
+    </message>
 </context>
 <context>
     <name>RidersDisplay</name>

@@ -590,7 +590,16 @@ void ResultsPage::showInfoFont()
     m_info->setFont(f);
     m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; color: %1; }")
                               .arg(fromColorRef(m_settings.Infocolor).name()));
-    m_info->setText(m_settings.InfoText);
+    m_info->setText(shownInfoText());
+}
+
+QString ResultsPage::shownInfoText() const
+{
+    // A new folder's text is the program's hint, read in the program's
+    // language; whatever the track wrote over it is shown as written.
+    static const QString hint = Settings().InfoText;
+    return m_settings.InfoText == hint ? tr("この部分は自由に書き換えが出来ます。文字上を右クリックしてください。")
+                                       : m_settings.InfoText;
 }
 
 void ResultsPage::chooseInfoFont()
@@ -628,6 +637,6 @@ void ResultsPage::showInfoEditor(bool withLabelText)
 void ResultsPage::infoEntered()
 {
     m_settings.InfoText = m_infoEditor->text();
-    m_info->setText(m_settings.InfoText);
+    m_info->setText(shownInfoText());
     m_infoEditor->hide();
 }

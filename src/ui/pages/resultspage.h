@@ -76,6 +76,7 @@ private:
     // Selects the row of the passing `uc` in a grid over `source`; false when it is not listed.
     bool selectPassing(QTableView *grid, DisplayQuery &source, const QVariant &uc);
     void showInfoFont();
+    QString shownInfoText() const;
     void chooseInfoFont();
     void showInfoEditor(bool withLabelText);
     void infoEntered();
