@@ -44,12 +44,112 @@
     </message>
 </context>
 <context>
+    <name>ClapPrintPage</name>
+    <message>
+        <source>印刷対象日付</source>
+        <translation>Date to print</translation>
+    </message>
+    <message>
+        <source>計測周回数</source>
+        <translation>Laps in a run</translation>
+    </message>
+    <message>
+        <source>上記リストをクリックし、個別データ表示</source>
+        <translation>Click a rider above to show their data</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>全選手対象</source>
+        <translation>All riders</translation>
+    </message>
+    <message>
+        <source>選手をクリックするか、クラスを選んでください。</source>
+        <translation>Click a rider or choose a class.</translation>
+    </message>
+    <message>
+        <source>全表示</source>
+        <translation>All classes</translation>
+    </message>
+    <message>
+        <source>%1  %2 (%3)  連続 %4 周の全計測、速い順</source>
+        <translation>%1  %2 (%3)  every run of %4 laps, fastest first</translation>
+    </message>
+    <message>
+        <source>%1  全選手の連続 %2 周のベスト、速い順（クラス: %3）</source>
+        <translation>%1  each rider&apos;s best run of %2 laps, fastest first (class: %3)</translation>
+    </message>
+    <message>
+        <source>連続ラップ %1 %2</source>
+        <translation>Runs %1 %2</translation>
+    </message>
+    <message>
+        <source>連続ラップ 全選手</source>
+        <translation>Runs, all riders</translation>
+    </message>
+    <message>
+        <source>データを読み出せませんでした。
+%1</source>
+        <translation>Could not read the data.
+%1</translation>
+    </message>
+</context>
+<context>
     <name>ClapReport</name>
     <message>
         <source>
 値: </source>
         <translation>
 values: </translation>
+    </message>
+</context>
+<context>
+    <name>ColourMenu</name>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>ハイライト背景</source>
+        <translation>Highlight background</translation>
+    </message>
+    <message>
+        <source>ハイライト文字</source>
+        <translation>Highlight text</translation>
+    </message>
+    <message>
+        <source>ピリオド背景</source>
+        <translation>Period background</translation>
+    </message>
+    <message>
+        <source>ピリオド文字</source>
+        <translation>Period text</translation>
+    </message>
+    <message>
+        <source>Lap削除済み背景</source>
+        <translation>Struck-out lap background</translation>
+    </message>
+    <message>
+        <source>Lap削除済み</source>
+        <translation>Struck-out lap text</translation>
+    </message>
+    <message>
+        <source>ピリオド削除済み背景</source>
+        <translation>Struck-out period background</translation>
+    </message>
+    <message>
+        <source>ピリオド削除済み文字</source>
+        <translation>Struck-out period text</translation>
     </message>
 </context>
 <context>
@@ -481,6 +581,61 @@ Details: %2</translation>
     </message>
 </context>
 <context>
+    <name>GridColumn</name>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>計測時刻</source>
+        <translation>Timed at</translation>
+    </message>
+    <message>
+        <source>計測ﾀｲﾑ</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>平均</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>ﾗｯﾌﾟﾀｲﾑ</source>
+        <translation>Lap time</translation>
+    </message>
+    <message>
+        <source>ﾄｰﾀﾙﾀｲﾑ</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>ｸﾗｽ</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>通過時刻</source>
+        <translation>Passed at</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Lﾀｲﾑ</source>
+        <translation>Lap time</translation>
+    </message>
+    <message>
+        <source>ﾋﾟﾘｵﾄﾞﾀｲﾑ</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Cﾀｲﾑ</source>
+        <translation>Run time</translation>
+    </message>
+</context>
+<context>
     <name>GuardedTcpServer</name>
     <message>
         <source>リクエストが大きすぎます。</source>
@@ -526,7 +681,7 @@ Details: %2</translation>
     </message>
 </context>
 <context>
-    <name>MissedPassings</name>
+    <name>MeasurementPage</name>
     <message>
         <source>通過漏れ?</source>
         <translation>Missed?</translation>
@@ -604,6 +759,45 @@ Details: %2</translation>
     <message>
         <source>--speak と共に: 言葉の後に再生遅延タイムをおいて続けるサウンド (WAV)。</source>
         <translation>With --speak: a sound (WAV) that follows the words after the playback delay.</translation>
+    </message>
+</context>
+<context>
+    <name>PageFactory</name>
+    <message>
+        <source>計測</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>管理１</source>
+        <translation>Admin 1</translation>
+    </message>
+    <message>
+        <source>計測データ</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>管理２</source>
+        <translation>Admin 2</translation>
+    </message>
+    <message>
+        <source>ﾕｰｻﾞｰ登録</source>
+        <translation>Riders</translation>
+    </message>
+    <message>
+        <source>印刷連続Lap</source>
+        <translation>Run print</translation>
+    </message>
+    <message>
+        <source>デコーダー状態</source>
+        <translation>Decoder status</translation>
     </message>
 </context>
 <context>
@@ -695,6 +889,63 @@ Details: %2</translation>
     <message>
         <source>言語</source>
         <translation>Language</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPage</name>
+    <message>
+        <source>対象日付をクリック（連続日付の指定も可）</source>
+        <translation>Click a date (or drag over several days)</translation>
+    </message>
+    <message>
+        <source>対象日付をクリックします。（連続した指定も可能です。）</source>
+        <translation>Click the date. (A range of days is possible too.)</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>トランスポンダーID又は名前で検索が出来ます。</source>
+        <translation>Search by transponder ID or name.</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>上記リストをクリックし、個別データ表示</source>
+        <translation>Click a row above to show its data</translation>
+    </message>
+    <message>
+        <source>ラップタイム</source>
+        <translation>Lap times</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>テキストへ書き出し</source>
+        <translation>Export to text</translation>
+    </message>
+    <message>
+        <source>表内のデータをクリックし、対象データを選択してください。</source>
+        <translation>Click a row of the table to choose the data first.</translation>
+    </message>
+    <message>
+        <source>ラップタイム %1 %2</source>
+        <translation>Lap times %1 %2</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv *.CSV);;すべてのファイル (*)</source>
+        <translation>CSV files (*.csv *.CSV);;All files (*)</translation>
+    </message>
+    <message>
+        <source>データを読み出せませんでした。
+%1</source>
+        <translation>Could not read the data.
+%1</translation>
     </message>
 </context>
 <context>
@@ -925,6 +1176,109 @@ iod</translation>
     </message>
 </context>
 <context>
+    <name>ResultsPage</name>
+    <message>
+        <source>表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。</source>
+        <translation>Click a row to show that rider&apos;s results.</translation>
+    </message>
+    <message>
+        <source>クラス指定</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。 表を右クリックすると個人設定が出来ます。</source>
+        <translation>Click a row to show that rider&apos;s results. Right-click the table for personal settings.</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Strike out</translation>
+    </message>
+    <message>
+        <source>復元</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>個人設定</source>
+        <translation>Personal settings</translation>
+    </message>
+    <message>
+        <source>Ｌａｐタイム順</source>
+        <translation>By lap time</translation>
+    </message>
+    <message>
+        <source>ピリオドタイム順</source>
+        <translation>By period time</translation>
+    </message>
+    <message>
+        <source>２連続Ｌａｐ計測順</source>
+        <translation>By 2-lap run</translation>
+    </message>
+    <message>
+        <source>３連続Ｌａｐ計測順</source>
+        <translation>By 3-lap run</translation>
+    </message>
+    <message>
+        <source>４連続Ｌａｐ計測順</source>
+        <translation>By 4-lap run</translation>
+    </message>
+    <message>
+        <source>５連続Ｌａｐ計測順</source>
+        <translation>By 5-lap run</translation>
+    </message>
+    <message>
+        <source>Lapタイム順</source>
+        <translation>By lap time</translation>
+    </message>
+    <message>
+        <source>表示更新の一時停止</source>
+        <translation>Pause updates</translation>
+    </message>
+    <message>
+        <source>無効処理</source>
+        <translation>Strike out</translation>
+    </message>
+    <message>
+        <source>フォント設定</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>表示文</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>全表示</source>
+        <translation>All classes</translation>
+    </message>
+    <message>
+        <source>計測データを表示できませんでした。
+%1</source>
+        <translation>Could not show the timing data.
+%1</translation>
+    </message>
+    <message>
+        <source>この処理を行うには、無効処理をチェックしてから行ってください。</source>
+        <translation>Tick &quot;Strike out&quot; first to do this.</translation>
+    </message>
+    <message>
+        <source>無効処理ができませんでした。
+%1</source>
+        <translation>Could not strike out or restore.
+%1</translation>
+    </message>
+    <message>
+        <source>この部分は自由に書き換えが出来ます。文字上を右クリックしてください。</source>
+        <translation>You can write anything here: right-click the text.</translation>
+    </message>
+    <message>
+        <source>フォント設定 - 文字の色</source>
+        <translation>Font - text color</translation>
+    </message>
+</context>
+<context>
     <name>RiderList</name>
     <message>
         <source>ライダーリストを取り込みました: %1 人追加、%2 行を飛ばしました。</source>
@@ -1029,6 +1383,45 @@ iod</translation>
     </message>
 </context>
 <context>
+    <name>RidersDisplay</name>
+    <message>
+        <source>順位</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>周回</source>
+        <translation>Laps</translation>
+    </message>
+    <message>
+        <source>ラスト</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>ベスト</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>大型表示 - Kyte Practice</source>
+        <translation>Riders&apos; display - Kyte Practice</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <translation>%1   %2</translation>
+    </message>
+    <message>
+        <source>最新の通過</source>
+        <translation>Latest passings</translation>
+    </message>
+    <message>
+        <source>ライブ表示 %1</source>
+        <translation>Live view %1</translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message>
         <source>この部分は自由に書き換えが出来ます。文字上を右クリックしてください。</source>
@@ -1070,6 +1463,193 @@ iod</translation>
     </message>
 </context>
 <context>
+    <name>SetupPage</name>
+    <message>
+        <source>アナウンス選手の設定を保存できませんでした。
+%1</source>
+        <translation>Could not save which riders are announced.
+%1</translation>
+    </message>
+    <message>
+        <source>アナウンス</source>
+        <translation>Announcement</translation>
+    </message>
+    <message>
+        <source>ラップタイム</source>
+        <translation>Lap time</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ナンバー</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>周回数</source>
+        <translation>Lap count</translation>
+    </message>
+    <message>
+        <source>トータルタイム</source>
+        <translation>Total time</translation>
+    </message>
+    <message>
+        <source>周毎</source>
+        <translation>lap interval</translation>
+    </message>
+    <message>
+        <source>タイム読上げ（秒）</source>
+        <translation>Reading of seconds</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>一桁台のみ</source>
+        <translation>Last digit only</translation>
+    </message>
+    <message>
+        <source>タイム読上げ（コンマ以下）</source>
+        <translation>Reading of decimals</translation>
+    </message>
+    <message>
+        <source>３桁</source>
+        <translation>3 digits</translation>
+    </message>
+    <message>
+        <source>２桁</source>
+        <translation>2 digits</translation>
+    </message>
+    <message>
+        <source>１桁</source>
+        <translation>1 digit</translation>
+    </message>
+    <message>
+        <source>有り</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>無し</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>計測開始アナウンス</source>
+        <translation>Timing start announcement</translation>
+    </message>
+    <message>
+        <source>ショートカットアナウンス</source>
+        <translation>Shortcut announcement</translation>
+    </message>
+    <message>
+        <source>ピリオド終了アナウンス</source>
+        <translation>Period end announcement</translation>
+    </message>
+    <message>
+        <source>未登録アナウンス</source>
+        <translation>Unregistered announcement</translation>
+    </message>
+    <message>
+        <source>ベストアナウンス</source>
+        <translation>Best announcements</translation>
+    </message>
+    <message>
+        <source>音声合成</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>サウンド</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>個人セクションベスト</source>
+        <translation>Personal section best</translation>
+    </message>
+    <message>
+        <source>個人ベスト</source>
+        <translation>Personal best</translation>
+    </message>
+    <message>
+        <source>全体ベスト</source>
+        <translation>Best of the day</translation>
+    </message>
+    <message>
+        <source>計測周回数</source>
+        <translation>Laps in a run</translation>
+    </message>
+    <message>
+        <source>連続Ｌａｐ計測個人ベスト</source>
+        <translation>Personal run best</translation>
+    </message>
+    <message>
+        <source>連続Ｌａｐ計測全体ベスト</source>
+        <translation>Run best of the day</translation>
+    </message>
+    <message>
+        <source>計測</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>最小ラップ</source>
+        <translation>Minimum lap</translation>
+    </message>
+    <message>
+        <source>最大ラップ</source>
+        <translation>Maximum lap</translation>
+    </message>
+    <message>
+        <source>ピリオド時間</source>
+        <translation>Period length</translation>
+    </message>
+    <message>
+        <source>計測処理</source>
+        <translation>Who is timed</translation>
+    </message>
+    <message>
+        <source>会員のみ</source>
+        <translation>Members only</translation>
+    </message>
+    <message>
+        <source>全員</source>
+        <translation>Everybody</translation>
+    </message>
+    <message>
+        <source>トータルタイム読上げ</source>
+        <translation>Total time reading</translation>
+    </message>
+    <message>
+        <source>周</source>
+        <translation>Lap</translation>
+    </message>
+    <message>
+        <source>読上げ</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>トータル読上げ更新</source>
+        <translation>Update reading</translation>
+    </message>
+    <message>
+        <source>指定変更後、更新ボタンをクリックしてください。左中断のトータルタイム欄がチェックされていないと上記設定は反映されません。</source>
+        <translation>After changing the ticks, click the update button. Unless &quot;Total time&quot; is ticked under Announcement, these settings have no effect.</translation>
+    </message>
+    <message>
+        <source>指定変更後、更新ボタンを
+クリックしてください。</source>
+        <translation>After a change, click
+the update button.</translation>
+    </message>
+    <message>
+        <source>全周</source>
+        <translation>All</translation>
+    </message>
+</context>
+<context>
     <name>Simulation</name>
     <message>
         <source>デモ%1</source>
@@ -1078,6 +1658,207 @@ iod</translation>
     <message>
         <source>デモ</source>
         <translation>Demo</translation>
+    </message>
+</context>
+<context>
+    <name>StartPage</name>
+    <message>
+        <source>ライブ表示 (LAN)</source>
+        <translation>Live view (LAN)</translation>
+    </message>
+    <message>
+        <source>スマートフォンのカメラで読み取るか、アドレスを入力すると、通過・ランキング・自分のラップを見られます。</source>
+        <translation>Scan the code with a smartphone camera or type the address to see passings, rankings and your own laps.</translation>
+    </message>
+</context>
+<context>
+    <name>TFprac</name>
+    <message>
+        <source>%1         自動日次更新モードで実行中</source>
+        <translation>%1         running with automatic day change</translation>
+    </message>
+    <message>
+        <source>音声ストップ</source>
+        <translation>Mute voice</translation>
+    </message>
+    <message>
+        <source>音声出力デバイスがありません</source>
+        <translation>No audio output device</translation>
+    </message>
+    <message>
+        <source>読上げ遅れの上限（管理１）までに読み上げられなかったラップの数</source>
+        <translation>Laps not announced within the announcement delay limit (Admin 1)</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>ポート再接続</source>
+        <translation>Reconnect port</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>計測</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>データ取込み画面</source>
+        <translation>Timing screen</translation>
+    </message>
+    <message>
+        <source>計測データ表示画面</source>
+        <translation>Results screen</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>大型表示</source>
+        <translation>Riders&apos; display</translation>
+    </message>
+    <message>
+        <source>デコーダー状態</source>
+        <translation>Decoder status</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>ラップタイム</source>
+        <translation>Lap times</translation>
+    </message>
+    <message>
+        <source>連続ラップ計測</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>管理</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>管理１</source>
+        <translation>Admin 1</translation>
+    </message>
+    <message>
+        <source>管理２</source>
+        <translation>Admin 2</translation>
+    </message>
+    <message>
+        <source>ユーザー登録</source>
+        <translation>Riders</translation>
+    </message>
+    <message>
+        <source>バージョン %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>データベースを準備できませんでした。</source>
+        <translation>Could not prepare the database.</translation>
+    </message>
+    <message>
+        <source>読み上げ省略 %1 件</source>
+        <translation>%1 announcements skipped</translation>
+    </message>
+    <message>
+        <source>デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません（計測は続いています）。</source>
+        <translation>The decoder journal %1 has reached its daily limit: nothing more is recorded today (timing goes on).</translation>
+    </message>
+    <message>
+        <source>%1
+
+計測はポートなしで続けます。接続されると自動的に開きます。「ファイル → ポート再接続」でも開き直せます。</source>
+        <translation>%1
+
+Timing goes on without the port. It opens by itself once the decoder is connected; &quot;File → Reconnect port&quot; opens it too.</translation>
+    </message>
+    <message>
+        <source>ライブ表示: %1</source>
+        <translation>Live view: %1</translation>
+    </message>
+    <message>
+        <source>計測は続けます。「管理２」の「ライブ表示 (LAN)」でポートを変えて開き直せます。</source>
+        <translation>Timing goes on. Change the port under &quot;Live view (LAN)&quot; on Admin 2 to open it again.</translation>
+    </message>
+    <message>
+        <source>ポートオープンが出来ませんでした。指定を確認してください。</source>
+        <translation>Could not open the port. Check the setting.</translation>
+    </message>
+    <message>
+        <source>受信なし</source>
+        <translation>nothing received</translation>
+    </message>
+    <message>
+        <source>最終受信 %1 秒前</source>
+        <translation>last line %1 s ago</translation>
+    </message>
+    <message>
+        <source>%1・本日 %2 件</source>
+        <translation>%1 · %2 today</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;ノイズ %2% (表示 &gt; デコーダー状態)</source>
+        <translation>%1  noise %2% (View &gt; Decoder status)</translation>
+    </message>
+    <message>
+        <source>デコーダー: 接続中 %1&#x3000;%2</source>
+        <translation>Decoder: connected %1  %2</translation>
+    </message>
+    <message>
+        <source>デコーダー: 未接続 %1&#x3000;%2</source>
+        <translation>Decoder: not connected %1  %2</translation>
+    </message>
+    <message>
+        <source>デコーダーとの接続が切れています（%1）。この間の通過は計測されません。自動的に再接続を試みています。</source>
+        <translation>The decoder is disconnected (%1). Passings are not timed meanwhile. Reconnecting automatically.</translation>
+    </message>
+    <message>
+        <source>デコーダーに接続できません（%1）。この間の通過は計測されません。自動的に再接続を試みています。</source>
+        <translation>Cannot connect to the decoder (%1). Passings are not timed meanwhile. Trying to connect automatically.</translation>
+    </message>
+    <message>
+        <source>時計設定前の通過 %1 件は計測していません</source>
+        <translation>%1 passings before the clock was set are not timed</translation>
+    </message>
+    <message>
+        <source>計測データを保存できません。通過記録は保持され、自動的に再試行します。
+%1</source>
+        <translation>Cannot save the timing data. The passings are kept and saving is retried automatically.
+%1</translation>
+    </message>
+    <message>
+        <source>当日のデータを保存できませんでした。</source>
+        <translation>Could not save the day&apos;s data.</translation>
+    </message>
+</context>
+<context>
+    <name>TFprmain</name>
+    <message>
+        <source>実行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>ＣＬＯＳＥ</source>
+        <translation>CLOSE</translation>
+    </message>
+    <message>
+        <source>設定ファイルを保存できませんでした。
+%1
+
+保存せずに終了しますか？</source>
+        <translation>Could not save the settings file.
+%1
+
+Quit without saving?</translation>
     </message>
 </context>
 <context>

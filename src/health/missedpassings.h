@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -22,9 +21,6 @@ namespace MissedPassings {
 constexpr double kFactor = 1.8; // times the run's median lap
 constexpr int kRunLaps = 3;     // a run shorter than this has no usual lap yet
 constexpr int kFirstMarked = 3; // the first laps of a run are warm-up laps
-
-// Translated where it is shown.
-inline constexpr char kMark[] = QT_TRANSLATE_NOOP("MissedPassings", "通過漏れ?");
 
 // The `uc`s of the laps to mark among `laps` (any order, any riders): longer
 // than kFactor times the median of the counted laps of their run, at most

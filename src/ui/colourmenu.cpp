@@ -15,16 +15,16 @@ struct Item {
 };
 
 const Item kItems[] = {
-    {"背景", &Settings::Dbg7a},
-    {"文字", &Settings::Dbg7b},
-    {"ハイライト背景", &Settings::Dbg7c},
-    {"ハイライト文字", &Settings::Dbg7d},
-    {"ピリオド背景", &Settings::Dbg7e},
-    {"ピリオド文字", &Settings::Dbg7f},
-    {"Lap削除済み背景", &Settings::Dbg7g},
-    {"Lap削除済み", &Settings::Dbg7h},
-    {"ピリオド削除済み背景", &Settings::Dbg7i},
-    {"ピリオド削除済み文字", &Settings::Dbg7j},
+    {QT_TRANSLATE_NOOP("ColourMenu", "背景"), &Settings::Dbg7a},
+    {QT_TRANSLATE_NOOP("ColourMenu", "文字"), &Settings::Dbg7b},
+    {QT_TRANSLATE_NOOP("ColourMenu", "ハイライト背景"), &Settings::Dbg7c},
+    {QT_TRANSLATE_NOOP("ColourMenu", "ハイライト文字"), &Settings::Dbg7d},
+    {QT_TRANSLATE_NOOP("ColourMenu", "ピリオド背景"), &Settings::Dbg7e},
+    {QT_TRANSLATE_NOOP("ColourMenu", "ピリオド文字"), &Settings::Dbg7f},
+    {QT_TRANSLATE_NOOP("ColourMenu", "Lap削除済み背景"), &Settings::Dbg7g},
+    {QT_TRANSLATE_NOOP("ColourMenu", "Lap削除済み"), &Settings::Dbg7h},
+    {QT_TRANSLATE_NOOP("ColourMenu", "ピリオド削除済み背景"), &Settings::Dbg7i},
+    {QT_TRANSLATE_NOOP("ColourMenu", "ピリオド削除済み文字"), &Settings::Dbg7j},
 };
 
 QColor askColour(QWidget *parent, const QColor &initial)
@@ -45,8 +45,7 @@ ColourMenu::ColourMenu(QTableView *grid, Settings &settings, std::function<void(
     auto *menu = new QMenu(grid);
     menu->setObjectName(grid->objectName() + QStringLiteral("Colours"));
     for (int i = 0; i < int(std::size(kItems)); ++i)
-        connect(menu->addAction(QString::fromUtf8(kItems[i].caption)), &QAction::triggered, this,
-                [this, i] { choose(i); });
+        connect(menu->addAction(tr(kItems[i].caption)), &QAction::triggered, this, [this, i] { choose(i); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, menu,
             [grid, menu](const QPoint &at) { menu->popup(grid->viewport()->mapToGlobal(at)); });

@@ -1,5 +1,6 @@
 #include "ui/gridmodel.h"
 
+#include <QCoreApplication>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 
@@ -122,8 +123,11 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return m_columns[section].title;
+    if (role == Qt::DisplayRole) {
+        // Lists of columns are built before a translator is installed.
+        const QByteArray title = m_columns[section].title.toUtf8();
+        return QCoreApplication::translate("GridColumn", title.constData());
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};

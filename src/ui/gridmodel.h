@@ -15,6 +15,8 @@ class QSqlQueryModel;
 // One column of a grid: title, field of the query, width in pixels and the
 // alignment of its cells (the titles are always centred).
 struct GridColumn {
+    // The Japanese title, marked QT_TRANSLATE_NOOP("GridColumn", …) where it
+    // is written: the grid shows it in the program's language.
     QString title;
     QString field;
     int width = 64;

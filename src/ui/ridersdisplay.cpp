@@ -29,9 +29,12 @@ struct Column {
 };
 
 const Column kColumns[] = {
-    {"順位", 0.01, 0.08, Qt::AlignRight},   {"氏名", 0.10, 0.44, Qt::AlignLeft},
-    {"No", 0.44, 0.52, Qt::AlignRight},     {"周回", 0.52, 0.62, Qt::AlignRight},
-    {"ラスト", 0.62, 0.80, Qt::AlignRight}, {"ベスト", 0.80, 0.98, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RidersDisplay", "順位"), 0.01, 0.08, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RidersDisplay", "氏名"), 0.10, 0.44, Qt::AlignLeft},
+    {"No", 0.44, 0.52, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RidersDisplay", "周回"), 0.52, 0.62, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RidersDisplay", "ラスト"), 0.62, 0.80, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("RidersDisplay", "ベスト"), 0.80, 0.98, Qt::AlignRight},
 };
 
 } // namespace
@@ -41,7 +44,7 @@ RidersDisplay::RidersDisplay(Settings &settings, TimingController &controller, R
       m_page(page)
 {
     setObjectName(QStringLiteral("FMbigscreen"));
-    setWindowTitle(QStringLiteral("大型表示 - Kyte Practice"));
+    setWindowTitle(tr("大型表示 - Kyte Practice"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(320, 180);
@@ -144,13 +147,12 @@ void RidersDisplay::paintEvent(QPaintEvent *)
 
     int y = 0;
     p.setPen(QColor(255, 255, 0));
-    const QString cls = m_page.classChoice();
     p.drawText(QRect(int(w * 0.01), y, int(w * 0.98), line), Qt::AlignLeft | Qt::AlignVCenter,
-               m_page.rankingCaption() + QStringLiteral("　") + cls);
+               tr("%1　%2").arg(m_page.rankingCaption(), m_page.classCaption()));
     y += line;
     p.setPen(QColor(160, 200, 255));
     for (const Column &c : kColumns)
-        cell(c, y, QString::fromUtf8(c.title));
+        cell(c, y, tr(c.title));
     y += line;
     p.setPen(Qt::white);
     for (int i = 0; i < m_lines.size(); ++i) {
@@ -168,8 +170,7 @@ void RidersDisplay::paintEvent(QPaintEvent *)
     const QRect band(0, y, w, line * (kLatest + 1));
     p.fillRect(band, QColor(20, 40, 70));
     p.setPen(QColor(160, 200, 255));
-    p.drawText(QRect(int(w * 0.01), y, int(w * 0.98), line), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("最新の通過"));
+    p.drawText(QRect(int(w * 0.01), y, int(w * 0.98), line), Qt::AlignLeft | Qt::AlignVCenter, tr("最新の通過"));
     p.setPen(Qt::white);
     for (const QString &passing : std::as_const(m_latest)) {
         y += line;
@@ -196,7 +197,7 @@ void RidersDisplay::paintLiveView(QPainter &p, const QRect &band, int line)
     QFont font = p.font();
     const int textLeft = int(band.width() * 0.25);
     const int room = left - pad - textLeft;
-    const QString text = QStringLiteral("ライブ表示 ") + m_liveUrl;
+    const QString text = tr("ライブ表示 %1").arg(m_liveUrl);
     font.setPixelSize(rankingPixelSize(height()));
     const int wide = QFontMetrics(font).horizontalAdvance(text);
     if (wide > room && room > 0)

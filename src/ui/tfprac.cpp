@@ -46,7 +46,6 @@ public:
     QSize minimumSizeHint() const override { return currentWidget() ? currentWidget()->minimumSizeHint() : QSize(); }
 };
 
-const QString kPortFailed = QStringLiteral("ポートオープンが出来ませんでした。指定を確認してください。");
 constexpr int kStatusEveryMs = 1000;
 
 } // namespace
@@ -66,7 +65,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     auto *menu = new QMenuBar(this);
     buildMenu(menu);
 
-    m_speechStop = new QCheckBox(QStringLiteral("音声ストップ"), this);
+    m_speechStop = new QCheckBox(tr("音声ストップ"), this);
     m_speechStop->setObjectName(QStringLiteral("CBoxstop"));
     m_speechStop->hide();
     connect(m_speechStop, &QCheckBox::toggled, this, [this](bool on) {
@@ -74,7 +73,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
             m_day->speech().setSpeechStop(on);
     });
 
-    m_noAudio = new QLabel(QStringLiteral("音声出力デバイスがありません"), this);
+    m_noAudio = new QLabel(tr("音声出力デバイスがありません"), this);
     m_noAudio->setObjectName(QStringLiteral("LBnoaudio"));
     m_noAudio->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
     m_noAudio->hide();
@@ -90,7 +89,7 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
 
     m_speechDropped = new QLabel(this);
     m_speechDropped->setObjectName(QStringLiteral("LBspeechDropped"));
-    m_speechDropped->setToolTip(QStringLiteral("読上げ遅れの上限（管理１）までに読み上げられなかったラップの数"));
+    m_speechDropped->setToolTip(tr("読上げ遅れの上限（管理１）までに読み上げられなかったラップの数"));
     m_speechDropped->hide();
 
     // Across the window while the decoder is away: not a dialog, timing of
@@ -175,36 +174,36 @@ void TFprac::buildMenu(QMenuBar *menu)
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, [this, page] { showPage(page); });
     };
-    QMenu *file = menu->addMenu(QStringLiteral("ファイル"));
-    QAction *reopen = file->addAction(QStringLiteral("ポート再接続"));
+    QMenu *file = menu->addMenu(tr("ファイル"));
+    QAction *reopen = file->addAction(tr("ポート再接続"));
     reopen->setObjectName(QStringLiteral("MNreopen"));
     connect(reopen, &QAction::triggered, this, &TFprac::reopenPort);
-    QAction *close = file->addAction(QStringLiteral("閉じる"));
+    QAction *close = file->addAction(tr("閉じる"));
     close->setObjectName(QStringLiteral("MNclose"));
     connect(close, &QAction::triggered, this, &TFprac::closeFromMenu);
 
-    QMenu *timing = menu->addMenu(QStringLiteral("計測"));
-    entry(timing, QStringLiteral("データ取込み画面"), "MNmeasure", Measurement);
-    entry(timing, QStringLiteral("計測データ表示画面"), "MNresults", Results);
-    QMenu *view = menu->addMenu(QStringLiteral("表示"));
-    QAction *big = view->addAction(QStringLiteral("大型表示"));
+    QMenu *timing = menu->addMenu(tr("計測"));
+    entry(timing, tr("データ取込み画面"), "MNmeasure", Measurement);
+    entry(timing, tr("計測データ表示画面"), "MNresults", Results);
+    QMenu *view = menu->addMenu(tr("表示"));
+    QAction *big = view->addAction(tr("大型表示"));
     big->setObjectName(QStringLiteral("MNbigscreen"));
     connect(big, &QAction::triggered, this, &TFprac::openRidersDisplay);
-    entry(view, QStringLiteral("デコーダー状態"), "MNhealth", Health);
-    QMenu *print = menu->addMenu(QStringLiteral("印刷"));
-    entry(print, QStringLiteral("ラップタイム"), "MNprintlap", Print);
-    entry(print, QStringLiteral("連続ラップ計測"), "MNprintrun", PrintRuns);
-    QAction *setup = menu->addAction(QStringLiteral("設定"));
+    entry(view, tr("デコーダー状態"), "MNhealth", Health);
+    QMenu *print = menu->addMenu(tr("印刷"));
+    entry(print, tr("ラップタイム"), "MNprintlap", Print);
+    entry(print, tr("連続ラップ計測"), "MNprintrun", PrintRuns);
+    QAction *setup = menu->addAction(tr("設定"));
     setup->setObjectName(QStringLiteral("MNsetup"));
     connect(setup, &QAction::triggered, this, [this] { showPage(Setup); });
-    QMenu *admin = menu->addMenu(QStringLiteral("管理"));
-    entry(admin, QStringLiteral("管理１"), "MNadmin1", Admin1);
-    entry(admin, QStringLiteral("管理２"), "MNadmin2", Admin2);
-    QAction *riders = menu->addAction(QStringLiteral("ユーザー登録"));
+    QMenu *admin = menu->addMenu(tr("管理"));
+    entry(admin, tr("管理１"), "MNadmin1", Admin1);
+    entry(admin, tr("管理２"), "MNadmin2", Admin2);
+    QAction *riders = menu->addAction(tr("ユーザー登録"));
     riders->setObjectName(QStringLiteral("MNriders"));
     connect(riders, &QAction::triggered, this, [this] { showPage(Riders); });
     QMenu *about = menu->addMenu(QStringLiteral("Kyte"));
-    about->addAction(QStringLiteral("バージョン %1").arg(QStringLiteral(KYTE_VERSION)))->setEnabled(false);
+    about->addAction(tr("バージョン %1").arg(QStringLiteral(KYTE_VERSION)))->setEnabled(false);
 }
 
 TimingPage *TFprac::page(Page id) const
@@ -273,7 +272,7 @@ void TFprac::startDay()
     } catch (const DbError &e) {
         m_day.reset();
         installPages();
-        showDbError(this, QStringLiteral("データベースを準備できませんでした。"), e);
+        showDbError(this, tr("データベースを準備できませんでした。"), e);
         return;
     }
     installPages();
@@ -288,7 +287,7 @@ void TFprac::startDay()
     // quiet. A picture of the pages (--snapshot) has nobody listening.
     m_noAudio->setVisible(!m_options.snapshot && !m_day->hasAudioOutput());
     connect(&m_day->speech(), &SpeechOutput::droppedChanged, this, [this](int n) {
-        m_speechDropped->setText(QStringLiteral("読み上げ省略 %1 件").arg(n));
+        m_speechDropped->setText(tr("読み上げ省略 %1 件").arg(n));
         m_speechDropped->setVisible(n > 0);
     });
     TimingController *c = &m_day->controller();
@@ -302,8 +301,8 @@ void TFprac::startDay()
         journalNotice(journal.lastError());
     connect(&journal, &DecoderJournal::failed, this, journalNotice);
     connect(&journal, &DecoderJournal::capReached, this, [journalNotice](const QString &path) {
-        journalNotice(QStringLiteral("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"
-                                     "（計測は続いています）。")
+        journalNotice(tr("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"
+                         "（計測は続いています）。")
                           .arg(path));
     });
     setWindowTitle(timingCaption(c->automaticDayChange()));
@@ -326,13 +325,11 @@ void TFprac::installPages()
 void TFprac::reportPortFailure()
 {
     // Timing goes on without the port; the message must not hold up the start.
-    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), kPortFailed, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), portFailed(), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("MBport"));
-    const DecoderLink &link = m_day->link();
-    box->setInformativeText((link.lastReason().isEmpty() ? link.deviceName() + QStringLiteral("\n") + link.lastError()
-                                                         : link.lastReason()) +
-                            QStringLiteral("\n\n計測はポートなしで続けます。接続されると自動的に開きます。"
-                                           "「ファイル → ポート再接続」でも開き直せます。"));
+    box->setInformativeText(tr("%1\n\n計測はポートなしで続けます。接続されると自動的に開きます。"
+                               "「ファイル → ポート再接続」でも開き直せます。")
+                                .arg(portFailureReason()));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -340,8 +337,8 @@ void TFprac::reportPortFailure()
 void TFprac::reportWebView()
 {
     if (m_day->web().isOn()) {
-        std::fprintf(stderr, "kyte-practice: ライブ表示: %s\n",
-                     qPrintable(m_day->web().addresses().join(QStringLiteral("  "))));
+        std::fprintf(stderr, "kyte-practice: %s\n",
+                     qPrintable(tr("ライブ表示: %1").arg(m_day->web().addresses().join(QStringLiteral("  ")))));
         return;
     }
     const QString why = m_day->webProblem();
@@ -351,8 +348,7 @@ void TFprac::reportWebView()
     // Timing goes on without the view; the message must not hold up the start.
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("MBweb"));
-    box->setInformativeText(
-        QStringLiteral("計測は続けます。「管理２」の「ライブ表示 (LAN)」でポートを変えて開き直せます。"));
+    box->setInformativeText(tr("計測は続けます。「管理２」の「ライブ表示 (LAN)」でポートを変えて開き直せます。"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -361,15 +357,20 @@ void TFprac::reopenPort()
 {
     if (!day())
         return;
-    if (!m_day->reopenPort()) {
-        const DecoderLink &link = m_day->link();
-        QMessageBox::warning(this, windowTitle(),
-                             kPortFailed + QStringLiteral("\n\n") +
-                                 (link.lastReason().isEmpty()
-                                      ? link.deviceName() + QStringLiteral("\n") + link.lastError()
-                                      : link.lastReason()));
-    }
+    if (!m_day->reopenPort())
+        QMessageBox::warning(this, windowTitle(), portFailed() + QStringLiteral("\n\n") + portFailureReason());
     showPortState();
+}
+
+QString TFprac::portFailed()
+{
+    return tr("ポートオープンが出来ませんでした。指定を確認してください。");
+}
+
+QString TFprac::portFailureReason() const
+{
+    const DecoderLink &link = m_day->link();
+    return link.lastReason().isEmpty() ? link.deviceName() + u'\n' + link.lastError() : link.lastReason();
 }
 
 void TFprac::showPortState()
@@ -384,14 +385,15 @@ void TFprac::showPortState()
     const TimingController &c = m_day->controller();
     const bool open = link.isOpen();
     const qint64 since = c.msSinceLastLine();
-    const QString last = since < 0 ? QStringLiteral("受信なし") : QStringLiteral("最終受信 %1 秒前").arg(since / 1000);
-    QString counts = QStringLiteral("%1・本日 %2 件").arg(last).arg(c.linesReceived());
+    const QString last = since < 0 ? tr("受信なし") : tr("最終受信 %1 秒前").arg(since / 1000);
+    QString counts = tr("%1・本日 %2 件").arg(last).arg(c.linesReceived());
     // Noise on the loop or its cable: staff look before passings go missing.
     const DecoderHealthView health = m_day->controller().decoderHealthView();
     if (health.noiseWarning)
-        counts += QStringLiteral("　ノイズ %1% (表示 > デコーダー状態)").arg(health.noiseRate * 100, 0, 'f', 0);
-    m_portState->setText(open ? QStringLiteral("デコーダー: 接続中 %1　%2").arg(link.deviceName(), counts)
-                              : QStringLiteral("デコーダー: 未接続 %1　%2").arg(link.deviceName(), counts));
+        counts =
+            tr("%1　ノイズ %2% (表示 > デコーダー状態)").arg(counts, QString::number(health.noiseRate * 100, 'f', 0));
+    m_portState->setText(open ? tr("デコーダー: 接続中 %1　%2").arg(link.deviceName(), counts)
+                              : tr("デコーダー: 未接続 %1　%2").arg(link.deviceName(), counts));
     // Refreshed every second: the style only when the state changes.
     const int state = !open ? 2 : health.noiseWarning ? 1 : 0;
     if (m_portState->property("state") != QVariant(state)) {
@@ -405,10 +407,12 @@ void TFprac::showPortState()
         return;
     }
     const QString reason = link.lastReason().isEmpty() ? QString() : QStringLiteral("\n") + link.lastReason();
-    m_decoderLost->setText((link.wasOpen()
-                                ? QStringLiteral("デコーダーとの接続が切れています（%1）。").arg(link.deviceName())
-                                : QStringLiteral("デコーダーに接続できません（%1）。").arg(link.deviceName())) +
-                           QStringLiteral("この間の通過は計測されません。自動的に再接続を試みています。") + reason);
+    m_decoderLost->setText((link.wasOpen() ? tr("デコーダーとの接続が切れています（%1）。この間の通過は計測されません。"
+                                                "自動的に再接続を試みています。")
+                                           : tr("デコーダーに接続できません（%1）。この間の通過は計測されません。"
+                                                "自動的に再接続を試みています。"))
+                               .arg(link.deviceName()) +
+                           reason);
     m_decoderLost->show();
 }
 
@@ -418,7 +422,7 @@ void TFprac::showNotices()
         return;
     QStringList lines;
     if (const int untimed = m_day->controller().untimedPassings(); untimed > 0)
-        lines << QStringLiteral("時計設定前の通過 %1 件は計測していません").arg(untimed);
+        lines << tr("時計設定前の通過 %1 件は計測していません").arg(untimed);
     if (!m_journalNotice.isEmpty())
         lines << m_journalNotice;
     m_notices->setText(lines.join(u'\n'));
@@ -427,8 +431,7 @@ void TFprac::showNotices()
 
 void TFprac::showStorageProblem(const QString &message)
 {
-    m_problem->setText(
-        QStringLiteral("計測データを保存できません。通過記録は保持され、自動的に再試行します。\n%1").arg(message));
+    m_problem->setText(tr("計測データを保存できません。通過記録は保持され、自動的に再試行します。\n%1").arg(message));
     m_problem->show();
 }
 
@@ -464,7 +467,7 @@ void TFprac::closeTiming()
         try {
             m_day->close();
         } catch (const DbError &e) {
-            showDbError(this, QStringLiteral("当日のデータを保存できませんでした。"), e);
+            showDbError(this, tr("当日のデータを保存できませんでした。"), e);
         }
     }
     // Pages show the day's queries: they go before the day does.

@@ -63,6 +63,9 @@ private:
     void startDay();
     void installPages();
     TimingPage *page(Page id) const;
+    static QString portFailed();
+    // Why the port did not open: the system's reason, or the device and its error.
+    QString portFailureReason() const;
     void reportPortFailure();
     void reportWebView();
     void reopenPort();

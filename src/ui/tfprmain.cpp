@@ -27,9 +27,9 @@ TFprmain::TFprmain(Settings &settings, QString dataDir, const Clock &clock, Timi
     picture->setFont(Fonts::pGothic(22, QFont::Bold));
     picture->setMinimumSize(320, 120);
 
-    auto *runButton = new QPushButton(QStringLiteral("実行"), this);
+    auto *runButton = new QPushButton(tr("実行"), this);
     runButton->setObjectName(QStringLiteral("BTrun"));
-    auto *closeButton = new QPushButton(QStringLiteral("ＣＬＯＳＥ"), this);
+    auto *closeButton = new QPushButton(tr("ＣＬＯＳＥ"), this);
     closeButton->setObjectName(QStringLiteral("BTclose"));
     runButton->setDefault(true);
 
@@ -104,8 +104,7 @@ bool TFprmain::closeAndSave()
     if (error.isEmpty())
         return true;
     const auto answer = QMessageBox::question(
-        this, windowTitle(),
-        QStringLiteral("設定ファイルを保存できませんでした。\n%1\n\n保存せずに終了しますか？").arg(error),
+        this, windowTitle(), tr("設定ファイルを保存できませんでした。\n%1\n\n保存せずに終了しますか？").arg(error),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }

@@ -21,10 +21,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -169,6 +172,41 @@ private Q_SLOTS:
         QCOMPARE(column(d.grid("DBGrid12"), 0), QStringList{"鈴木"});
         cls->setCurrentIndex(0);
         QCOMPARE(d.grid("DBGrid7")->model()->rowCount(), 8);
+    }
+
+    // Under English the boxes read "All classes" while the lists still take
+    // everybody, on this page, on the riders' display and for the run print;
+    // a class chosen still narrows. The info line's hint reads in English, a
+    // text the track wrote stays as written.
+    void englishClassChoice()
+    {
+        QTranslator english;
+        QVERIFY2(english.load(QStringLiteral(KYTE_EN_QM)), KYTE_EN_QM);
+        QCoreApplication::installTranslator(&english);
+        const auto japaneseAgain = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+        Day d;
+        auto *cls = d.find<QComboBox>("CBclass3");
+        QCOMPARE(cls->itemText(0), QStringLiteral("All classes"));
+        QCOMPARE(d.grid("DBGrid7")->model()->rowCount(), 8);
+        QCOMPARE(column(d.grid("DBGrid9"), 1).size(), 3);
+        cls->setCurrentIndex(2);
+        QCOMPARE(column(d.grid("DBGrid9"), 1), QStringList{"鈴木"});
+        cls->setCurrentIndex(0);
+        QCOMPARE(column(d.grid("DBGrid9"), 1).size(), 3);
+        RidersDisplay *display = d.window->openRidersDisplay();
+        QVERIFY(display);
+        QCOMPARE(display->lines().size(), 3);
+        QCOMPARE(d.find<QLabel>("Label8")->text(),
+                 QStringLiteral("You can write anything here: right-click the text."));
+        QCOMPARE(d.settings.InfoText, Settings().InfoText);
+
+        d.window->showPage(TFprac::PrintRuns);
+        auto *runClass = d.find<QComboBox>("CBclass4");
+        QCOMPARE(runClass->itemText(0), QStringLiteral("All classes"));
+        d.find<QSpinBox>("UpDn2")->setValue(2);
+        runClass->setCurrentIndex(0);
+        Q_EMIT runClass->activated(0);
+        QCOMPARE(column(d.grid("DBGrid18"), 0), QStringList{"山田"});
     }
 
     // A participant click narrows the lists to the rider and marks the rider

@@ -38,7 +38,7 @@ namespace {
 
 const QList<GridColumn> kRiderColumns = {
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 64, Qt::AlignHCenter, GridSample::tpid},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 120, Qt::AlignLeft, {}},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "氏名")), QStringLiteral("uname"), 120, Qt::AlignLeft, {}},
 };
 
 QString average(const QVariant &ms, int n)
@@ -49,21 +49,27 @@ QString average(const QVariant &ms, int n)
 // The rider's runs: passing time, lap range, time, average, class.
 QList<GridColumn> riderRunColumns(int n)
 {
-    return {{QStringLiteral("計測時刻"), QStringLiteral("ptime"), 80, Qt::AlignHCenter, GridSample::clock},
+    return {{QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "計測時刻")), QStringLiteral("ptime"), 80, Qt::AlignHCenter,
+             GridSample::clock},
             {QStringLiteral(" "), QStringLiteral("lap"), 48, Qt::AlignHCenter, QStringLiteral("88-88")},
-            {QStringLiteral("計測ﾀｲﾑ"), QStringLiteral("l%1time").arg(n), 72, Qt::AlignRight, GridSample::total},
-            {QStringLiteral("平均"), QStringLiteral("l%1timev").arg(n), 64, Qt::AlignRight, GridSample::lap},
-            {QStringLiteral("クラス"), QStringLiteral("clas"), 82, Qt::AlignLeft, {}}};
+            {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "計測ﾀｲﾑ")), QStringLiteral("l%1time").arg(n), 72,
+             Qt::AlignRight, GridSample::total},
+            {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "平均")), QStringLiteral("l%1timev").arg(n), 64,
+             Qt::AlignRight, GridSample::lap},
+            {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "クラス")), QStringLiteral("clas"), 82, Qt::AlignLeft, {}}};
 }
 
 // Every rider's best run: name, lap range, time, average, class.
 QList<GridColumn> bestRunColumns(int n)
 {
-    return {{QStringLiteral("計測時刻"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
-            {QStringLiteral(" "), QStringLiteral("L%1lap").arg(n), 44, Qt::AlignHCenter, QStringLiteral("88-88")},
-            {QStringLiteral("計測ﾀｲﾑ"), QStringLiteral("L%1time").arg(n), 72, Qt::AlignRight, GridSample::total},
-            {QStringLiteral("平均"), QStringLiteral("L%1timev").arg(n), 64, Qt::AlignRight, GridSample::lap},
-            {QStringLiteral("クラス"), QStringLiteral("clas"), 82, Qt::AlignLeft, {}}};
+    return {
+        {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "計測時刻")), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
+        {QStringLiteral(" "), QStringLiteral("L%1lap").arg(n), 44, Qt::AlignHCenter, QStringLiteral("88-88")},
+        {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "計測ﾀｲﾑ")), QStringLiteral("L%1time").arg(n), 72,
+         Qt::AlignRight, GridSample::total},
+        {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "平均")), QStringLiteral("L%1timev").arg(n), 64, Qt::AlignRight,
+         GridSample::lap},
+        {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "クラス")), QStringLiteral("clas"), 82, Qt::AlignLeft, {}}};
 }
 
 } // namespace
@@ -75,13 +81,13 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
     auto *layout = new QGridLayout(this);
 
     auto *choice = new QGridLayout;
-    choice->addWidget(new QLabel(QStringLiteral("印刷対象日付"), this), 0, 0);
+    choice->addWidget(new QLabel(tr("印刷対象日付"), this), 0, 0);
     m_date = new QDateEdit(m_day.controller().today(), this);
     m_date->setObjectName(QStringLiteral("DTPs"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     choice->addWidget(m_date, 0, 1);
-    choice->addWidget(new QLabel(QStringLiteral("計測周回数"), this), 1, 0);
+    choice->addWidget(new QLabel(tr("計測周回数"), this), 1, 0);
     auto *lapsRow = new QHBoxLayout;
     m_lapsBox = readOnlyBox(this, "Edclap2");
     m_lapsBox->setMaximumWidth(40);
@@ -99,12 +105,12 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
     auto *riders = new QVBoxLayout;
     m_riderGrid = makeGrid(QStringLiteral("DBGrid17"), new GridModel(m_riders.model(), kRiderColumns, this), this);
     riders->addWidget(m_riderGrid, 1);
-    riders->addWidget(new QLabel(QStringLiteral("上記リストをクリックし、個別データ表示"), this));
+    riders->addWidget(new QLabel(tr("上記リストをクリックし、個別データ表示"), this));
     auto *chosen = new QGridLayout;
     chosen->addWidget(new QLabel(QStringLiteral("TPID"), this), 0, 0);
     m_tpid = readOnlyBox(this, "Edit43");
     chosen->addWidget(m_tpid, 0, 1);
-    chosen->addWidget(new QLabel(QStringLiteral("名前"), this), 1, 0);
+    chosen->addWidget(new QLabel(tr("名前"), this), 1, 0);
     m_name = readOnlyBox(this, "Edit45");
     chosen->addWidget(m_name, 1, 1);
     riders->addLayout(chosen);
@@ -116,16 +122,16 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
     m_statement->hide();
     riders->addWidget(m_statement);
     m_tpid->installEventFilter(this);
-    auto *printRiderButton = namedButton(this, "CuteButton26", QStringLiteral("印刷"), 36);
+    auto *printRiderButton = namedButton(this, "CuteButton26", tr("印刷"), 36);
     riders->addWidget(printRiderButton);
     layout->addLayout(riders, 1, 0);
 
-    auto *all = new QGroupBox(QStringLiteral("全選手対象"), this);
+    auto *all = new QGroupBox(tr("全選手対象"), this);
     auto *allLayout = new QHBoxLayout(all);
     m_class = new QComboBox(all);
     m_class->setObjectName(QStringLiteral("CBclass4"));
     m_class->setMinimumWidth(140);
-    auto *printAllButton = namedButton(all, "CuteButton25", QStringLiteral("印刷"), 36);
+    auto *printAllButton = namedButton(all, "CuteButton25", tr("印刷"), 36);
     allLayout->addWidget(m_class);
     allLayout->addWidget(printAllButton);
     allLayout->addStretch(1);
@@ -133,7 +139,7 @@ ClapPrintPage::ClapPrintPage(RunningDay &day, QWidget *parent)
 
     m_rowModel = new GridModel(m_rows.model(), riderRunColumns(3), this);
     m_rowGrid = makeGrid(QStringLiteral("DBGrid18"), m_rowModel, this);
-    m_shown = new QLabel(QStringLiteral("選手をクリックするか、クラスを選んでください。"), this);
+    m_shown = new QLabel(tr("選手をクリックするか、クラスを選んでください。"), this);
     m_shown->setObjectName(QStringLiteral("LBclapshown"));
     m_shown->setWordWrap(true);
     auto *rows = new QVBoxLayout;
@@ -169,6 +175,11 @@ QDate ClapPrintPage::chosenDay() const
     return m_date->date();
 }
 
+QString ClapPrintPage::chosenClass() const
+{
+    return m_class->currentData().toString();
+}
+
 void ClapPrintPage::enter()
 {
     fillClasses();
@@ -178,16 +189,19 @@ void ClapPrintPage::enter()
 
 void ClapPrintPage::fillClasses()
 {
-    QStringList items{kAllClasses};
+    QStringList items;
     const QueryText q = ResultsQueries::classes();
     QSqlQuery classes = execSql(m_day.db(), q.sql, q.binds);
     while (classes.next())
         items << classes.value(0).toString();
-    const QString current = m_class->currentText();
+    const QString current = chosenClass();
     const QSignalBlocker quiet(m_class);
     m_class->clear();
-    m_class->addItems(items);
-    m_class->setCurrentIndex(std::max(0, int(items.indexOf(current))));
+    // The reports know "every class" by its Japanese name, whatever the box shows.
+    m_class->addItem(tr("全表示"), kAllClasses);
+    for (const QString &c : std::as_const(items))
+        m_class->addItem(c, c);
+    m_class->setCurrentIndex(std::max(0, m_class->findData(current)));
 }
 
 void ClapPrintPage::dayChanged()
@@ -195,7 +209,7 @@ void ClapPrintPage::dayChanged()
     m_riders.setText(ClapReportData::riders(chosenDay()));
     m_riders.open();
     m_rows.close();
-    m_shown->setText(QStringLiteral("選手をクリックするか、クラスを選んでください。"));
+    m_shown->setText(tr("選手をクリックするか、クラスを選んでください。"));
 }
 
 void ClapPrintPage::chooseRider(const QModelIndex &index)
@@ -222,7 +236,7 @@ void ClapPrintPage::showRiderRuns()
     m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
     m_rows.setText(ClapReportData::riderRuns(m_tpid->text(), chosenDay(), n));
     m_rows.open();
-    m_shown->setText(QStringLiteral("%1  %2 (%3)  連続 %4 周の全計測、速い順")
+    m_shown->setText(tr("%1  %2 (%3)  連続 %4 周の全計測、速い順")
                          .arg(chosenDay().toString(QStringLiteral("yyyy/MM/dd")), m_name->text(), m_tpid->text())
                          .arg(n));
 }
@@ -231,13 +245,13 @@ void ClapPrintPage::showAllRiders()
 {
     m_riderView = false;
     const int n = laps();
-    setsankawork(m_day.db(), chosenDay(), m_class->currentText(), n);
+    setsankawork(m_day.db(), chosenDay(), chosenClass(), n);
     m_rowModel->setColumns(bestRunColumns(n));
     m_rowModel->setFormat(1, [](const QVariant &range) { return range.toString(); });
     m_rowModel->setFormat(3, [n](const QVariant &ms) { return average(ms, n); });
-    m_rows.setText(ClapReportData::bestRuns(chosenDay(), m_class->currentText(), n));
+    m_rows.setText(ClapReportData::bestRuns(chosenDay(), chosenClass(), n));
     m_rows.open();
-    m_shown->setText(QStringLiteral("%1  全選手の連続 %2 周のベスト、速い順（クラス: %3）")
+    m_shown->setText(tr("%1  全選手の連続 %2 周のベスト、速い順（クラス: %3）")
                          .arg(chosenDay().toString(QStringLiteral("yyyy/MM/dd")))
                          .arg(n)
                          .arg(m_class->currentText()));
@@ -255,21 +269,21 @@ void ClapPrintPage::printRider()
     const QDateTime printed = m_day.clock().now();
     const QString liveUrl = m_day.web().pageUrl();
     previewReport(
-        this, QStringLiteral("連続ラップ %1 %2").arg(report.tpid, report.uname),
+        this, tr("連続ラップ %1 %2").arg(report.tpid, report.uname),
         [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed, liveUrl); },
         pictures.missing);
 }
 
 void ClapPrintPage::printAll()
 {
-    const ClapReport report = ClapReportData::allRidersReport(m_day.db(), chosenDay(), m_class->currentText(), laps());
+    const ClapReport report = ClapReportData::allRidersReport(m_day.db(), chosenDay(), chosenClass(), laps());
     m_statement->setPlainText(report.lastStatement);
     showAllRiders();
     const ReportPictures pictures = ReportPictures::load(m_day.settings().Img1, m_day.settings().Img2);
     const QDateTime printed = m_day.clock().now();
     const QString liveUrl = m_day.web().pageUrl();
     previewReport(
-        this, QStringLiteral("連続ラップ 全選手"),
+        this, tr("連続ラップ 全選手"),
         [&](QPagedPaintDevice &device) { paintClapReport(device, report, pictures, printed, liveUrl); },
         pictures.missing);
 }
@@ -286,6 +300,6 @@ void ClapPrintPage::attempt(const std::function<void()> &work)
     try {
         work();
     } catch (const DbError &e) {
-        tellOperator(this, QStringLiteral("データを読み出せませんでした。\n%1").arg(e.message()));
+        tellOperator(this, tr("データを読み出せませんでした。\n%1").arg(e.message()));
     }
 }

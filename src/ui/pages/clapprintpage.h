@@ -32,6 +32,8 @@ public:
 private:
     int laps() const;
     QDate chosenDay() const;
+    // The class of the all-riders list, as the reports know it.
+    QString chosenClass() const;
     void dayChanged();
     void chooseRider(const QModelIndex &index);
     void showRiderRuns();

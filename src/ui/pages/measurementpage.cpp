@@ -27,18 +27,21 @@ const QString &kNo = GridSample::number;
 const QString &kLap = GridSample::lap;
 const QString &kTotal = GridSample::total;
 const QString &kClock = GridSample::clock;
+// On the lap that looks like two: a passing the loop may have missed.
+const char *const kMissedMark = QT_TRANSLATE_NOOP("MeasurementPage", "通過漏れ?");
 
 const QList<GridColumn> kPassingColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 38, Qt::AlignLeft, kUc},
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
     {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 90, Qt::AlignLeft, {}},
-    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "氏名")), QStringLiteral("uname"), 90, Qt::AlignLeft, {}},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ﾗｯﾌﾟﾀｲﾑ")), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
     {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
-    {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 60, Qt::AlignRight, kTotal},
-    {QStringLiteral("ｸﾗｽ"), QStringLiteral("clas"), 100, Qt::AlignLeft, {}},
-    {QStringLiteral("通過時刻"), QStringLiteral("ptime"), 70, Qt::AlignRight, kClock},
-    {QStringLiteral("確認"), QStringLiteral("uc"), 64, Qt::AlignLeft, MissedPassings::kMark},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ﾄｰﾀﾙﾀｲﾑ")), QStringLiteral("ttime"), 60, Qt::AlignRight, kTotal},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ｸﾗｽ")), QStringLiteral("clas"), 100, Qt::AlignLeft, {}},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "通過時刻")), QStringLiteral("ptime"), 70, Qt::AlignRight, kClock},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "確認")), QStringLiteral("uc"), 64, Qt::AlignLeft,
+     QString::fromUtf8(kMissedMark)},
 };
 constexpr int kNameColumn = 3;
 constexpr int kCheckColumn = 9;
@@ -49,14 +52,14 @@ const QList<GridColumn> kFastLapColumns{
     {QStringLiteral("UC"), QStringLiteral("uc"), 34, Qt::AlignLeft, kUc},
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 50, Qt::AlignHCenter, kTpid},
     {QStringLiteral("NO"), QStringLiteral("tpno"), 28, Qt::AlignLeft, kNo},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
-    {QStringLiteral("ﾗｯﾌﾟﾀｲﾑ"), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "氏名")), QStringLiteral("uname"), 78, Qt::AlignLeft, {}},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ﾗｯﾌﾟﾀｲﾑ")), QStringLiteral("ltime"), 60, Qt::AlignRight, kLap},
     {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignRight, kNo},
 };
 
 const QList<GridColumn> kUnregisteredColumns{
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 70, Qt::AlignLeft, kTpid},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "氏名")), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
 };
 
 } // namespace
@@ -76,7 +79,7 @@ MeasurementPage::MeasurementPage(Settings &settings, TimingController &controlle
         return m_controller.isWeak(tpid.toString()) ? kWeakMark : QString();
     });
     passings->setFormat(kCheckColumn, [this](const QVariant &uc) {
-        return m_controller.missedPassings().contains(uc.toInt()) ? MissedPassings::kMark : QString();
+        return m_controller.missedPassings().contains(uc.toInt()) ? tr(kMissedMark) : QString();
     });
     m_passings = makeGrid(QStringLiteral("DBGrid1"), passings, this);
     new ColourMenu(m_passings, settings, [this] {

@@ -15,6 +15,8 @@
 #include "ui/pages/setuppage.h"
 #include "ui/pages/startpage.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 struct PageInfo {
@@ -23,15 +25,15 @@ struct PageInfo {
 };
 
 constexpr PageInfo kPages[] = {
-    {PageId::Measurement, "計測"},
-    {PageId::Setup, "設定"},
-    {PageId::Print, "印刷"},
-    {PageId::Admin1, "管理１"},
-    {PageId::Results, "計測データ"},
-    {PageId::Admin2, "管理２"},
-    {PageId::Riders, "ﾕｰｻﾞｰ登録"},
-    {PageId::PrintRuns, "印刷連続Lap"},
-    {PageId::Health, "デコーダー状態"},
+    {PageId::Measurement, QT_TRANSLATE_NOOP("PageFactory", "計測")},
+    {PageId::Setup, QT_TRANSLATE_NOOP("PageFactory", "設定")},
+    {PageId::Print, QT_TRANSLATE_NOOP("PageFactory", "印刷")},
+    {PageId::Admin1, QT_TRANSLATE_NOOP("PageFactory", "管理１")},
+    {PageId::Results, QT_TRANSLATE_NOOP("PageFactory", "計測データ")},
+    {PageId::Admin2, QT_TRANSLATE_NOOP("PageFactory", "管理２")},
+    {PageId::Riders, QT_TRANSLATE_NOOP("PageFactory", "ﾕｰｻﾞｰ登録")},
+    {PageId::PrintRuns, QT_TRANSLATE_NOOP("PageFactory", "印刷連続Lap")},
+    {PageId::Health, QT_TRANSLATE_NOOP("PageFactory", "デコーダー状態")},
 };
 
 TimingPage *makePage(PageId id, RunningDay *day)
@@ -70,7 +72,7 @@ QList<TimingPage *> makeTimingPages(RunningDay *day)
     for (const PageInfo &p : kPages) {
         TimingPage *page = makePage(p.id, day);
         if (!page)
-            page = new PlaceholderPage(p.id, QString::fromUtf8(p.caption));
+            page = new PlaceholderPage(p.id, QCoreApplication::translate("PageFactory", p.caption));
         pages.append(page);
     }
     // PG1 on "設定" picks a transponder into "ﾕｰｻﾞｰ登録".

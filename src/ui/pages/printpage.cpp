@@ -37,7 +37,7 @@ namespace {
 
 const QList<GridColumn> kRiderColumns = {
     {QStringLiteral("TPID"), QStringLiteral("tpid"), 64, Qt::AlignHCenter, GridSample::tpid},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 120, Qt::AlignLeft, {}},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "氏名")), QStringLiteral("uname"), 120, Qt::AlignLeft, {}},
 };
 
 const QList<GridColumn> kPassingColumns = {
@@ -49,8 +49,6 @@ const QList<GridColumn> kPassingColumns = {
     {QStringLiteral("Total"), QStringLiteral("ttime"), 80, Qt::AlignRight, GridSample::total},
 };
 
-const QString kChooseFirst = QStringLiteral("表内のデータをクリックし、対象データを選択してください。");
-
 } // namespace
 
 PrintPage::PrintPage(RunningDay &day, QWidget *parent)
@@ -61,18 +59,18 @@ PrintPage::PrintPage(RunningDay &day, QWidget *parent)
 
     // Days and riders.
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("対象日付をクリック（連続日付の指定も可）"), this));
+    left->addWidget(new QLabel(tr("対象日付をクリック（連続日付の指定も可）"), this));
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("MC1"));
-    m_calendar->setToolTip(QStringLiteral("対象日付をクリックします。（連続した指定も可能です。）"));
+    m_calendar->setToolTip(tr("対象日付をクリックします。（連続した指定も可能です。）"));
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(true);
     left->addWidget(m_calendar);
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("検索"), this));
+    searchRow->addWidget(new QLabel(tr("検索"), this));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit12"));
-    m_search->setToolTip(QStringLiteral("トランスポンダーID又は名前で検索が出来ます。"));
+    m_search->setToolTip(tr("トランスポンダーID又は名前で検索が出来ます。"));
     searchRow->addWidget(m_search);
     left->addLayout(searchRow);
     m_riderGrid = makeGrid(QStringLiteral("DBGrid4"), new GridModel(m_riders.model(), kRiderColumns, this), this);
@@ -85,20 +83,20 @@ PrintPage::PrintPage(RunningDay &day, QWidget *parent)
     chosen->addWidget(new QLabel(QStringLiteral("TPID"), this), 0, 0);
     m_tpid = readOnlyBox(this, "Edit10");
     chosen->addWidget(m_tpid, 0, 1);
-    chosen->addWidget(new QLabel(QStringLiteral("名前"), this), 1, 0);
+    chosen->addWidget(new QLabel(tr("名前"), this), 1, 0);
     m_name = readOnlyBox(this, "Edit11");
     chosen->addWidget(m_name, 1, 1);
     middle->addLayout(chosen);
     m_passingGrid = makeGrid(QStringLiteral("DBGrid6"), new GridModel(m_passings.model(), kPassingColumns, this), this);
     middle->addWidget(m_passingGrid, 1);
-    middle->addWidget(new QLabel(QStringLiteral("上記リストをクリックし、個別データ表示"), this));
+    middle->addWidget(new QLabel(tr("上記リストをクリックし、個別データ表示"), this));
     layout->addLayout(middle, 0, 1, 2, 1);
 
     // Printing and export, and below them the room of the day deletion.
-    auto *actions = new QGroupBox(QStringLiteral("ラップタイム"), this);
+    auto *actions = new QGroupBox(tr("ラップタイム"), this);
     auto *actionsLayout = new QVBoxLayout(actions);
-    auto *printButton = namedButton(actions, "CuteButton5", QStringLiteral("印刷"), 36);
-    auto *exportButton = namedButton(actions, "CuteButton16", QStringLiteral("テキストへ書き出し"), 36);
+    auto *printButton = namedButton(actions, "CuteButton5", tr("印刷"), 36);
+    auto *exportButton = namedButton(actions, "CuteButton16", tr("テキストへ書き出し"), 36);
     m_step = new QLabel(actions);
     m_step->setObjectName(QStringLiteral("Label87"));
     actionsLayout->addWidget(printButton);
@@ -241,7 +239,7 @@ void PrintPage::chooseRider(const QModelIndex &index)
 void PrintPage::print()
 {
     if (m_tpid->text().isEmpty() || m_name->text().isEmpty()) {
-        tellOperator(this, kChooseFirst);
+        tellOperator(this, tr("表内のデータをクリックし、対象データを選択してください。"));
         return;
     }
     takeRange();
@@ -252,7 +250,7 @@ void PrintPage::print()
     const QDateTime printed = m_day.clock().now();
     const QString liveUrl = m_day.web().pageUrl();
     previewReport(
-        this, QStringLiteral("ラップタイム %1 %2").arg(tpid, report.uname),
+        this, tr("ラップタイム %1 %2").arg(tpid, report.uname),
         [&](QPagedPaintDevice &device) { paintLapReport(device, report, pictures, printed, liveUrl); },
         pictures.missing);
     openRiders(LapReportData::workRiders(m_start, m_end), tpid);
@@ -264,9 +262,8 @@ void PrintPage::exportResults()
     const QString tpid = m_tpid->text();
     const LapReport report =
         LapReportData::makedata(m_day.db(), tpid, m_start, m_end, [this](int step) { showStep(step); });
-    QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("テキストへ書き出し"), ResultsFile::defaultName(tpid),
-                                     QStringLiteral("CSV ファイル (*.csv *.CSV);;すべてのファイル (*)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("テキストへ書き出し"), ResultsFile::defaultName(tpid),
+                                                tr("CSV ファイル (*.csv *.CSV);;すべてのファイル (*)"));
     if (!path.isEmpty()) {
         path = ResultsFile::withCsvSuffix(path);
         if (const QString why = ResultsFile::write(path, report); !why.isEmpty())
@@ -286,6 +283,6 @@ void PrintPage::attempt(const std::function<void()> &work)
     try {
         work();
     } catch (const DbError &e) {
-        tellOperator(this, QStringLiteral("データを読み出せませんでした。\n%1").arg(e.message()));
+        tellOperator(this, tr("データを読み出せませんでした。\n%1").arg(e.message()));
     }
 }

@@ -38,26 +38,26 @@ using namespace ResultsQueries;
 
 namespace {
 
-const QString kName = QStringLiteral("氏名");
-const QString kLapTime = QStringLiteral("Lﾀｲﾑ");
-const QString kClass = QStringLiteral("ｸﾗｽ");
-const QString kPassed = QStringLiteral("通過時刻");
-const QString kPeriodTime = QStringLiteral("ﾋﾟﾘｵﾄﾞﾀｲﾑ");
-const QString kRunTime = QStringLiteral("Cﾀｲﾑ");
+const QString kName = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "氏名"));
+const QString kLapTime = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "Lﾀｲﾑ"));
+const QString kClass = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ｸﾗｽ"));
+const QString kPassed = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "通過時刻"));
+const QString kPeriodTime = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ﾋﾟﾘｵﾄﾞﾀｲﾑ"));
+const QString kRunTime = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "Cﾀｲﾑ"));
 const QString &kLap = GridSample::lap;
 const QString &kTotal = GridSample::total;
 const QString &kClock = GridSample::clock;
 const QString &kNo = GridSample::number;
 const QString kRange = QStringLiteral("88-88");
-const QString kRankingHint = QStringLiteral("表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。");
-const QString kMukoFirst = QStringLiteral("この処理を行うには、無効処理をチェックしてから行ってください。");
+const char *const kRankingHint =
+    QT_TRANSLATE_NOOP("ResultsPage", "表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。");
 
 const QList<GridColumn> kPassingColumns{
     {kPassed, QStringLiteral("ptime"), 72, Qt::AlignHCenter, kClock},
     {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
     {kLapTime, QStringLiteral("ltime"), 46, Qt::AlignRight, kLap},
     {QStringLiteral("LAP"), QStringLiteral("lap"), 24, Qt::AlignRight, kNo},
-    {QStringLiteral("ﾄｰﾀﾙﾀｲﾑ"), QStringLiteral("ttime"), 56, Qt::AlignRight, kTotal},
+    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ﾄｰﾀﾙﾀｲﾑ")), QStringLiteral("ttime"), 56, Qt::AlignRight, kTotal},
     {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
 };
 
@@ -117,7 +117,8 @@ QList<GridColumn> runBestColumns(int n)
         {kRunTime, QStringLiteral("L%1Time").arg(n), 46, Qt::AlignRight, kLap},
         {QString(), QStringLiteral("L%1Lap").arg(n), 32, Qt::AlignHCenter, kRange},
         {kClass, QStringLiteral("clas"), 76, Qt::AlignLeft, {}},
-        {QStringLiteral("平均"), QStringLiteral("L%1Timev").arg(n), 48, Qt::AlignRight, kLap},
+        {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "平均")), QStringLiteral("L%1Timev").arg(n), 48, Qt::AlignRight,
+         kLap},
     };
 }
 
@@ -142,13 +143,13 @@ ResultsPage::ResultsPage(Settings &settings, TimingController &controller, QWidg
     buildControls();
 
     auto *top = new QHBoxLayout;
-    auto *classLabel = new QLabel(QStringLiteral("クラス指定"), this);
+    auto *classLabel = new QLabel(tr("クラス指定"), this);
     top->addWidget(classLabel);
     top->addWidget(m_class);
     top->addWidget(m_ranking);
     top->addWidget(m_pause);
     top->addWidget(m_invalidation);
-    top->addWidget(new QLabel(QStringLiteral("検索"), this));
+    top->addWidget(new QLabel(tr("検索"), this));
     top->addWidget(m_search);
     top->addWidget(m_info, 1);
     top->addWidget(m_corner);
@@ -200,8 +201,9 @@ void ResultsPage::buildGrids()
     m_participants = makeGrid(QStringLiteral("DBGrid9"),
                               new GridModel(m_controller.qprt().model(), kParticipantColumns, this), this);
     for (QTableView *g : {m_lapRanking, m_periodRanking, m_runRanking})
-        g->setToolTip(kRankingHint);
-    m_participants->setToolTip(kRankingHint + QStringLiteral(" 表を右クリックすると個人設定が出来ます。"));
+        g->setToolTip(tr(kRankingHint));
+    m_participants->setToolTip(
+        tr("表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。 表を右クリックすると個人設定が出来ます。"));
 
     m_upper = new QStackedWidget;
     m_upper->addWidget(m_lapRanking);
@@ -235,9 +237,9 @@ void ResultsPage::buildGrids()
     // "削除" and "復元" on the lap and the period ranking.
     const auto strikeMenu = [this](QTableView *grid, bool period, const char *name) {
         auto *menu = new QMenu(grid);
-        QAction *del = menu->addAction(QStringLiteral("削除"));
+        QAction *del = menu->addAction(tr("削除"));
         del->setObjectName(QStringLiteral("PM%1Delete").arg(QLatin1String(name)));
-        QAction *restore = menu->addAction(QStringLiteral("復元"));
+        QAction *restore = menu->addAction(tr("復元"));
         restore->setObjectName(QStringLiteral("PM%1Restore").arg(QLatin1String(name)));
         connect(del, &QAction::triggered, this, [this, period] { strikeOut(period, false); });
         connect(restore, &QAction::triggered, this, [this, period] { strikeOut(period, true); });
@@ -263,7 +265,7 @@ void ResultsPage::buildGrids()
             openQuietly(*q);
     });
     auto *personalMenu = new QMenu(m_participants);
-    QAction *personal = personalMenu->addAction(QStringLiteral("個人設定"));
+    QAction *personal = personalMenu->addAction(tr("個人設定"));
     personal->setObjectName(QStringLiteral("PMpersonal"));
     connect(personal, &QAction::triggered, this, &ResultsPage::personalSettings);
     m_participants->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -281,20 +283,19 @@ void ResultsPage::buildControls()
 
     m_ranking = new QComboBox(this);
     m_ranking->setObjectName(QStringLiteral("CBoxsentaku"));
-    m_ranking->addItems({QStringLiteral("Ｌａｐタイム順"), QStringLiteral("ピリオドタイム順"),
-                         QStringLiteral("２連続Ｌａｐ計測順"), QStringLiteral("３連続Ｌａｐ計測順"),
-                         QStringLiteral("４連続Ｌａｐ計測順"), QStringLiteral("５連続Ｌａｐ計測順")});
-    m_ranking->setPlaceholderText(QStringLiteral("Lapタイム順"));
+    m_ranking->addItems({tr("Ｌａｐタイム順"), tr("ピリオドタイム順"), tr("２連続Ｌａｐ計測順"),
+                         tr("３連続Ｌａｐ計測順"), tr("４連続Ｌａｐ計測順"), tr("５連続Ｌａｐ計測順")});
+    m_ranking->setPlaceholderText(tr("Lapタイム順"));
     m_ranking->setCurrentIndex(-1);
     connect(m_ranking, &QComboBox::currentIndexChanged, this, [this](int c) {
         if (c >= 0)
             attempt([this, c] { rankingChosen(Ranking(c)); });
     });
 
-    m_pause = new QCheckBox(QStringLiteral("表示更新の一時停止"), this);
+    m_pause = new QCheckBox(tr("表示更新の一時停止"), this);
     m_pause->setObjectName(QStringLiteral("CkBstop"));
     connect(m_pause, &QCheckBox::toggled, this, [this](bool on) { m_controller.setDisplayPaused(on); });
-    m_invalidation = new QCheckBox(QStringLiteral("無効処理"), this);
+    m_invalidation = new QCheckBox(tr("無効処理"), this);
     m_invalidation->setObjectName(QStringLiteral("CkBmuko"));
     connect(m_invalidation, &QCheckBox::toggled, this, &ResultsPage::invalidationToggled);
 
@@ -311,9 +312,9 @@ void ResultsPage::buildControls()
     m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; }"));
     m_info->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *infoMenu = new QMenu(m_info);
-    QAction *font = infoMenu->addAction(QStringLiteral("フォント設定"));
+    QAction *font = infoMenu->addAction(tr("フォント設定"));
     font->setObjectName(QStringLiteral("PMinfoFont"));
-    QAction *text = infoMenu->addAction(QStringLiteral("表示文"));
+    QAction *text = infoMenu->addAction(tr("表示文"));
     text->setObjectName(QStringLiteral("PMinfoText"));
     connect(font, &QAction::triggered, this, &ResultsPage::chooseInfoFont);
     connect(text, &QAction::triggered, this, [this] { showInfoEditor(true); });
@@ -344,7 +345,7 @@ bool ResultsPage::eventFilter(QObject *watched, QEvent *event)
 
 void ResultsPage::cbset()
 {
-    QStringList items{kAllClasses};
+    QStringList items;
     try {
         const QueryText q = classes();
         QSqlQuery rows = execSql(m_controller.db(), q.sql, q.binds);
@@ -355,11 +356,19 @@ void ResultsPage::cbset()
     }
     const QSignalBlocker quiet(m_class);
     m_class->clear();
-    m_class->addItems(items);
+    // The queries know "every class" by its Japanese name, whatever the box shows.
+    m_class->addItem(tr("全表示"), kAllClasses);
+    for (const QString &c : std::as_const(items))
+        m_class->addItem(c, c);
     m_class->setCurrentIndex(0);
 }
 
 QString ResultsPage::classChoice() const
+{
+    return m_class->currentData().toString();
+}
+
+QString ResultsPage::classCaption() const
 {
     return m_class->currentText();
 }
@@ -375,9 +384,9 @@ void ResultsPage::attempt(const std::function<void()> &work)
         work();
     } catch (const DbError &e) {
         // The lists keep what they showed; the operator learns why.
-        auto *box = new QMessageBox(QMessageBox::Warning, window()->windowTitle(),
-                                    QStringLiteral("計測データを表示できませんでした。\n%1").arg(e.message()),
-                                    QMessageBox::Ok, this);
+        auto *box =
+            new QMessageBox(QMessageBox::Warning, window()->windowTitle(),
+                            tr("計測データを表示できませんでした。\n%1").arg(e.message()), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("MBdberror"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
@@ -531,8 +540,9 @@ void ResultsPage::invalidationToggled(bool on)
 void ResultsPage::strikeOut(bool period, bool restore)
 {
     if (!m_invalidation->isChecked()) {
-        auto *box =
-            new QMessageBox(QMessageBox::Information, window()->windowTitle(), kMukoFirst, QMessageBox::Ok, this);
+        auto *box = new QMessageBox(QMessageBox::Information, window()->windowTitle(),
+                                    tr("この処理を行うには、無効処理をチェックしてから行ってください。"),
+                                    QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("MBmuko"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
@@ -553,8 +563,7 @@ void ResultsPage::strikeOut(bool period, bool restore)
             restore ? Strikeout::restoreLap(db, uc) : Strikeout::strikeLap(db, uc);
         }
     } catch (const DbError &e) {
-        QMessageBox::warning(this, window()->windowTitle(),
-                             QStringLiteral("無効処理ができませんでした。\n%1").arg(e.message()));
+        QMessageBox::warning(this, window()->windowTitle(), tr("無効処理ができませんでした。\n%1").arg(e.message()));
     }
     // The ranking shows the new marks even while "無効処理" holds it; the
     // selection stays on the same passing, wherever its row moved.
@@ -581,14 +590,23 @@ void ResultsPage::showInfoFont()
     m_info->setFont(f);
     m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; color: %1; }")
                               .arg(fromColorRef(m_settings.Infocolor).name()));
-    m_info->setText(m_settings.InfoText);
+    m_info->setText(shownInfoText());
+}
+
+QString ResultsPage::shownInfoText() const
+{
+    // A new folder's text is the program's hint, read in the program's
+    // language; whatever the track wrote over it is shown as written.
+    static const QString hint = Settings().InfoText;
+    return m_settings.InfoText == hint ? tr("この部分は自由に書き換えが出来ます。文字上を右クリックしてください。")
+                                       : m_settings.InfoText;
 }
 
 void ResultsPage::chooseInfoFont()
 {
     bool ok = false;
     const QFont start = m_info->font();
-    const QFont picked = QFontDialog::getFont(&ok, start, this, QStringLiteral("フォント設定"));
+    const QFont picked = QFontDialog::getFont(&ok, start, this, tr("フォント設定"));
     if (!ok)
         return;
     // The dialog offers the family the stored name resolved to here; unless
@@ -601,7 +619,7 @@ void ResultsPage::chooseInfoFont()
     m_settings.Infoita = style.italic;
     // Qt's font dialog has no colour; the text colour is asked right after.
     const QColor colour =
-        QColorDialog::getColor(fromColorRef(m_settings.Infocolor), this, QStringLiteral("フォント設定 - 文字の色"));
+        QColorDialog::getColor(fromColorRef(m_settings.Infocolor), this, tr("フォント設定 - 文字の色"));
     if (colour.isValid())
         m_settings.Infocolor = toColorRef(colour);
     showInfoFont();
@@ -619,6 +637,6 @@ void ResultsPage::showInfoEditor(bool withLabelText)
 void ResultsPage::infoEntered()
 {
     m_settings.InfoText = m_infoEditor->text();
-    m_info->setText(m_settings.InfoText);
+    m_info->setText(shownInfoText());
     m_infoEditor->hide();
 }

@@ -40,7 +40,10 @@ public:
     // The ranking the riders' display follows: `Qtop` or, for a run length,
     // `Qclap`; Ranking::None (the lap ranking) until a choice is made.
     ResultsQueries::Ranking rankingChoice() const { return m_choice; }
+    // The class the lists are narrowed to, as the queries know it.
     QString classChoice() const;
+    // The class choice's text as the box shows it.
+    QString classCaption() const;
     // The ranking choice's text as the box shows it.
     QString rankingCaption() const;
     // What the riders' display shows: the chosen ranking and the day's
@@ -73,6 +76,7 @@ private:
     // Selects the row of the passing `uc` in a grid over `source`; false when it is not listed.
     bool selectPassing(QTableView *grid, DisplayQuery &source, const QVariant &uc);
     void showInfoFont();
+    QString shownInfoText() const;
     void chooseInfoFont();
     void showInfoEditor(bool withLabelText);
     void infoEntered();

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QStringList kSpeechOrSound{QStringLiteral("音声合成"), QStringLiteral("サウンド")};
-const QStringList kYesNo{QStringLiteral("有り"), QStringLiteral("無し")};
 constexpr int kTotalRows = Settings::kYomiEntries + 1;
 
 QCheckBox *check(QWidget *parent, const char *name, const QString &caption)
@@ -86,7 +84,7 @@ void SetupPage::leave()
     try {
         m_riders->writeBack();
     } catch (const DbError &e) {
-        tellOperator(this, QStringLiteral("アナウンス選手の設定を保存できませんでした。\n") + e.message());
+        tellOperator(this, tr("アナウンス選手の設定を保存できませんでした。\n%1").arg(e.message()));
     }
 }
 
@@ -134,14 +132,14 @@ RadioGroup *SetupPage::bindChoice(RadioGroup *r, int &value)
 
 QWidget *SetupPage::announceGroup()
 {
-    auto *box = new QGroupBox(QStringLiteral("アナウンス"), this);
+    auto *box = new QGroupBox(tr("アナウンス"), this);
     auto *g = new QGridLayout(box);
-    g->addWidget(bindFlag(check(box, "CBlap", QStringLiteral("ラップタイム")), m_settings.ALap), 0, 0);
-    g->addWidget(bindFlag(check(box, "CBname", QStringLiteral("名前")), m_settings.Name), 1, 0);
+    g->addWidget(bindFlag(check(box, "CBlap", tr("ラップタイム")), m_settings.ALap), 0, 0);
+    g->addWidget(bindFlag(check(box, "CBname", tr("名前")), m_settings.Name), 1, 0);
     g->addWidget(bindText(edit(box, "Edit3", 80), m_settings.Keisyo), 1, 1);
-    g->addWidget(bindFlag(check(box, "CBtpno", QStringLiteral("ナンバー")), m_settings.Num), 2, 0);
-    g->addWidget(bindFlag(check(box, "CBsyuu", QStringLiteral("周回数")), m_settings.Syuu), 3, 0);
-    g->addWidget(bindFlag(check(box, "CBttime", QStringLiteral("トータルタイム")), m_settings.Total), 4, 0);
+    g->addWidget(bindFlag(check(box, "CBtpno", tr("ナンバー")), m_settings.Num), 2, 0);
+    g->addWidget(bindFlag(check(box, "CBsyuu", tr("周回数")), m_settings.Syuu), 3, 0);
+    g->addWidget(bindFlag(check(box, "CBttime", tr("トータルタイム")), m_settings.Total), 4, 0);
     auto *every = new QHBoxLayout;
     QLineEdit *edsyu = edit(box, "Edsyu", 36);
     int &interval = m_controller.session().state().totalInterval;
@@ -149,51 +147,51 @@ QWidget *SetupPage::announceGroup()
         edsyu, [&interval](const QString &t) { return SettingsInput::applyTotalInterval(t, interval); },
         [&interval] { return QString::number(interval); });
     every->addWidget(edsyu);
-    every->addWidget(new QLabel(QStringLiteral("周毎"), box));
+    every->addWidget(new QLabel(tr("周毎"), box));
     g->addLayout(every, 4, 1);
-    g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGyomibyo"), QStringLiteral("タイム読上げ（秒）"),
-                                           {QStringLiteral("全部"), QStringLiteral("一桁台のみ")}, box),
+    g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGyomibyo"), tr("タイム読上げ（秒）"),
+                                           {tr("全部"), tr("一桁台のみ")}, box),
                             m_settings.Times),
                  5, 0, 1, 2);
-    g->addWidget(
-        bindChoice(new RadioGroup(QStringLiteral("RGyomicom"), QStringLiteral("タイム読上げ（コンマ以下）"),
-                                  {QStringLiteral("３桁"), QStringLiteral("２桁"), QStringLiteral("１桁")}, box, 3),
-                   m_settings.Timems),
-        6, 0, 1, 2);
-    g->addWidget(
-        bindChoice(new RadioGroup(QStringLiteral("RGstart"), QStringLiteral("計測開始アナウンス"), kYesNo, box, 2),
-                   m_settings.Start),
-        7, 0, 1, 2);
-    g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGshort"), QStringLiteral("ショートカットアナウンス"),
-                                           kYesNo, box, 2),
+    g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGyomicom"), tr("タイム読上げ（コンマ以下）"),
+                                           {tr("３桁"), tr("２桁"), tr("１桁")}, box, 3),
+                            m_settings.Timems),
+                 6, 0, 1, 2);
+    const QStringList yesNo{tr("有り"), tr("無し")};
+    g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGstart"), tr("計測開始アナウンス"), yesNo, box, 2),
+                            m_settings.Start),
+                 7, 0, 1, 2);
+    g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGshort"), tr("ショートカットアナウンス"), yesNo, box, 2),
                             m_settings.Short),
                  8, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("ピリオド終了アナウンス"), box), 9, 0, 1, 2);
+    g->addWidget(new QLabel(tr("ピリオド終了アナウンス"), box), 9, 0, 1, 2);
     g->addWidget(bindText(edit(box, "Edperiod"), m_settings.Periodsd), 10, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("未登録アナウンス"), box), 11, 0, 1, 2);
+    g->addWidget(new QLabel(tr("未登録アナウンス"), box), 11, 0, 1, 2);
     g->addWidget(bindText(edit(box, "Edmito"), m_settings.Mitouroku), 12, 0, 1, 2);
     return box;
 }
 
 QWidget *SetupPage::bestGroup()
 {
-    auto *box = new QGroupBox(QStringLiteral("ベストアナウンス"), this);
+    auto *box = new QGroupBox(tr("ベストアナウンス"), this);
     auto *v = new QVBoxLayout(box);
-    const auto best = [this, box, v](const char *checkName, const QString &caption, int &flag, const char *editName,
-                                     QString &words, const QString &choiceName, int &choice) {
+    const QStringList speechOrSound{tr("音声合成"), tr("サウンド")};
+    const auto best = [this, box, v, speechOrSound](const char *checkName, const QString &caption, int &flag,
+                                                    const char *editName, QString &words, const QString &choiceName,
+                                                    int &choice) {
         v->addWidget(bindFlag(check(box, checkName, caption), flag));
         v->addWidget(bindText(edit(box, editName), words));
-        v->addWidget(bindChoice(new RadioGroup(choiceName, QString(), kSpeechOrSound, box, 2), choice));
+        v->addWidget(bindChoice(new RadioGroup(choiceName, QString(), speechOrSound, box, 2), choice));
     };
-    best("CBPsbest", QStringLiteral("個人セクションベスト"), m_settings.SBest, "Edpsbest", m_settings.Wssbest,
+    best("CBPsbest", tr("個人セクションベスト"), m_settings.SBest, "Edpsbest", m_settings.Wssbest,
          QStringLiteral("RGsound1"), m_settings.Sndchoice1);
-    best("CBPbest", QStringLiteral("個人ベスト"), m_settings.Best, "Edpbest", m_settings.Wsbest,
-         QStringLiteral("RGsound2"), m_settings.Sndchoice2);
-    best("CBabest", QStringLiteral("全体ベスト"), m_settings.ABest, "Edabest", m_settings.Wsabest,
-         QStringLiteral("RGsound3"), m_settings.Sndchoice3);
+    best("CBPbest", tr("個人ベスト"), m_settings.Best, "Edpbest", m_settings.Wsbest, QStringLiteral("RGsound2"),
+         m_settings.Sndchoice2);
+    best("CBabest", tr("全体ベスト"), m_settings.ABest, "Edabest", m_settings.Wsabest, QStringLiteral("RGsound3"),
+         m_settings.Sndchoice3);
 
     auto *run = new QHBoxLayout;
-    run->addWidget(new QLabel(QStringLiteral("計測周回数"), box));
+    run->addWidget(new QLabel(tr("計測周回数"), box));
     auto *shown = edit(box, "Edclap", 30);
     shown->setReadOnly(true);
     auto *arrows = new QSpinBox(box);
@@ -212,9 +210,9 @@ QWidget *SetupPage::bestGroup()
     run->addWidget(arrows);
     run->addStretch(1);
     v->addLayout(run);
-    best("CBclap", QStringLiteral("連続Ｌａｐ計測個人ベスト"), m_settings.Clapbest, "Edclapana", m_settings.Wsclap,
+    best("CBclap", tr("連続Ｌａｐ計測個人ベスト"), m_settings.Clapbest, "Edclapana", m_settings.Wsclap,
          QStringLiteral("RGsoundclap"), m_settings.Sndchoiceclap);
-    best("CBclapz", QStringLiteral("連続Ｌａｐ計測全体ベスト"), m_settings.Clapbestz, "Edclapanaz", m_settings.Wsclapz,
+    best("CBclapz", tr("連続Ｌａｐ計測全体ベスト"), m_settings.Clapbestz, "Edclapanaz", m_settings.Wsclapz,
          QStringLiteral("RGsoundclapz"), m_settings.Sndchoiceclapz);
     v->addStretch(1);
     return box;
@@ -222,7 +220,7 @@ QWidget *SetupPage::bestGroup()
 
 QWidget *SetupPage::limitsGroup()
 {
-    auto *box = new QGroupBox(QStringLiteral("計測"), this);
+    auto *box = new QGroupBox(tr("計測"), this);
     auto *g = new QGridLayout(box);
     const auto row = [this, box, g](int r, const QString &caption, const char *name,
                                     const std::function<QString(const QString &)> &apply,
@@ -231,23 +229,22 @@ QWidget *SetupPage::limitsGroup()
         QLineEdit *e = edit(box, name, 60);
         numberField(e, apply, current);
         g->addWidget(e, r, 1);
-        g->addWidget(new QLabel(QStringLiteral("秒"), box), r, 2);
+        g->addWidget(new QLabel(tr("秒"), box), r, 2);
     };
     Settings &s = m_settings;
     row(
-        0, QStringLiteral("最小ラップ"), "Edmin", [&s](const QString &t) { return SettingsInput::applyMinLap(t, s); },
+        0, tr("最小ラップ"), "Edmin", [&s](const QString &t) { return SettingsInput::applyMinLap(t, s); },
         [&s] { return s.Mint; });
     row(
-        1, QStringLiteral("最大ラップ"), "Edmax", [&s](const QString &t) { return SettingsInput::applyMaxLap(t, s); },
+        1, tr("最大ラップ"), "Edmax", [&s](const QString &t) { return SettingsInput::applyMaxLap(t, s); },
         [&s] { return s.Maxt; });
     row(
-        2, QStringLiteral("ピリオド時間"), "Edit36",
-        [&s](const QString &t) { return SettingsInput::applyPeriodTime(t, s); },
+        2, tr("ピリオド時間"), "Edit36", [&s](const QString &t) { return SettingsInput::applyPeriodTime(t, s); },
         [&s] { return QString::number(s.PeriodTime); });
-    g->addWidget(bindChoice(new RadioGroup(QStringLiteral("RGpayd"), QStringLiteral("計測処理"),
-                                           {QStringLiteral("会員のみ"), QStringLiteral("全員")}, box, 2),
-                            m_settings.Pay),
-                 3, 0, 1, 3);
+    g->addWidget(
+        bindChoice(new RadioGroup(QStringLiteral("RGpayd"), tr("計測処理"), {tr("会員のみ"), tr("全員")}, box, 2),
+                   m_settings.Pay),
+        3, 0, 1, 3);
     return box;
 }
 
@@ -256,10 +253,10 @@ QWidget *SetupPage::totalReadingGroup()
     auto *box = new QWidget(this);
     auto *v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(new QLabel(QStringLiteral("トータルタイム読上げ"), box));
+    v->addWidget(new QLabel(tr("トータルタイム読上げ"), box));
     m_totalReading = new QTableWidget(kTotalRows, 2, box);
     m_totalReading->setObjectName(QStringLiteral("PG2"));
-    m_totalReading->setHorizontalHeaderLabels({QStringLiteral("周"), QStringLiteral("読上げ")});
+    m_totalReading->setHorizontalHeaderLabels({tr("周"), tr("読上げ")});
     m_totalReading->verticalHeader()->hide();
     m_totalReading->verticalHeader()->setDefaultSectionSize(20);
     m_totalReading->setWordWrap(false);
@@ -278,13 +275,13 @@ QWidget *SetupPage::totalReadingGroup()
             m_totalReading->item(r, 1)->setCheckState(item->checkState());
     });
     v->addWidget(m_totalReading, 1);
-    auto *update = new QPushButton(QStringLiteral("トータル読上げ更新"), box);
+    auto *update = new QPushButton(tr("トータル読上げ更新"), box);
     update->setObjectName(QStringLiteral("BTyomi"));
-    update->setToolTip(QStringLiteral("指定変更後、更新ボタンをクリックしてください。左中断のトータルタイム欄がチェック"
-                                      "されていないと上記設定は反映されません。"));
+    update->setToolTip(tr("指定変更後、更新ボタンをクリックしてください。左中断のトータルタイム欄がチェック"
+                          "されていないと上記設定は反映されません。"));
     connect(update, &QPushButton::clicked, this, &SetupPage::applyTotalReading);
     v->addWidget(update);
-    v->addWidget(new QLabel(QStringLiteral("指定変更後、更新ボタンを\nクリックしてください。"), box));
+    v->addWidget(new QLabel(tr("指定変更後、更新ボタンを\nクリックしてください。"), box));
     return box;
 }
 
@@ -302,7 +299,7 @@ void SetupPage::rebuildTotalReading()
         read->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         m_totalReading->setItem(r, 1, read);
     };
-    cell(0, QStringLiteral("全周"), SettingsInput::readsEveryLap(m_settings.Yomi));
+    cell(0, tr("全周"), SettingsInput::readsEveryLap(m_settings.Yomi));
     for (int k = 1; k < kTotalRows; ++k)
         cell(k, QString::number(k), m_settings.Yomi.value(k - 1) == u'1');
 }

@@ -25,11 +25,10 @@ StartPage::StartPage(WebView *web, QWidget *parent) : TimingPage(PageId::Start, 
     m_code = new QrView(m_live);
     m_code->setObjectName(QStringLiteral("IMwebqr"));
     m_code->setFixedSize(kCodeSide, kCodeSide);
-    auto *caption = new QLabel(QStringLiteral("ライブ表示 (LAN)"), m_live);
+    auto *caption = new QLabel(tr("ライブ表示 (LAN)"), m_live);
     caption->setFont(Fonts::pGothic(16, QFont::Bold));
     auto *hint = new QLabel(
-        QStringLiteral(
-            "スマートフォンのカメラで読み取るか、アドレスを入力すると、通過・ランキング・自分のラップを見られます。"),
+        tr("スマートフォンのカメラで読み取るか、アドレスを入力すると、通過・ランキング・自分のラップを見られます。"),
         m_live);
     hint->setFont(Fonts::pGothic(11));
     hint->setWordWrap(true);
