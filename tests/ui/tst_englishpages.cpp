@@ -84,8 +84,7 @@ QStringList japaneseOnScreen(QWidget *top)
 }
 
 // Pages whose texts are still being translated: remove a page once it passes.
-const QStringList kPending = {"start",  "measurement",  "settings",   "print",  "admin1", "results",
-                              "admin2", "registration", "clap-print", "health", "display"};
+const QStringList kPending = {"start", "measurement", "settings", "print", "results", "clap-print", "display"};
 
 void expectJapaneseIfPending(const QString &page)
 {

@@ -298,7 +298,10 @@ QWidget *Admin1Page::portGroup()
     gps->setChecked(s.GPS == 1);
     connect(gps, &QCheckBox::clicked, this, [&s](bool on) { s.GPS = on ? 1 : 0; });
     v->addWidget(gps);
-    v->addWidget(new QLabel(tr("ポートとGPSは次の接続から有効です（ファイル → ポート再接続）。"), box));
+    auto *whenApplied = new QLabel(tr("ポートとGPSは次の接続から有効です（ファイル → ポート再接続）。"), box);
+    // Wrapped, so that a longer translation does not widen the page.
+    whenApplied->setWordWrap(true);
+    v->addWidget(whenApplied);
     v->addStretch(1);
     return box;
 }
