@@ -2,6 +2,338 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>Admin1Page</name>
+    <message>
+        <source>ヘッダーフッター設定</source>
+        <translation>Header and footer pictures</translation>
+    </message>
+    <message>
+        <source>音声</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>声質</source>
+        <translation>Voice quality</translation>
+    </message>
+    <message>
+        <source>男性１&amp;女性１</source>
+        <translation>Male 1 &amp; Female 1</translation>
+    </message>
+    <message>
+        <source>男性１</source>
+        <translation>Male 1</translation>
+    </message>
+    <message>
+        <source>女性１</source>
+        <translation>Female 1</translation>
+    </message>
+    <message>
+        <source>男性２</source>
+        <translation>Male 2</translation>
+    </message>
+    <message>
+        <source>女性２</source>
+        <translation>Female 2</translation>
+    </message>
+    <message>
+        <source>読上げスピード</source>
+        <translation>Speaking speed</translation>
+    </message>
+    <message>
+        <source>ボリューム</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>高低（男性）</source>
+        <translation>Pitch (male)</translation>
+    </message>
+    <message>
+        <source>高低（女性）</source>
+        <translation>Pitch (female)</translation>
+    </message>
+    <message>
+        <source>抑揚</source>
+        <translation>Intonation</translation>
+    </message>
+    <message>
+        <source>読上げ遅れの上限</source>
+        <translation>Longest speech delay</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>省略しない</source>
+        <translation>Never skip</translation>
+    </message>
+    <message>
+        <source>通過からこの秒数のうちに読み上げを始められないラップは省略します。ベストは省略せず、先に読み上げます。</source>
+        <translation>A lap whose announcement cannot start within this many seconds of the passing is skipped. Bests are never skipped and are announced first.</translation>
+    </message>
+    <message>
+        <source>音声テスト</source>
+        <translation>Voice test</translation>
+    </message>
+    <message>
+        <source>サウンド設定</source>
+        <translation>Sound settings</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>サウンド再生</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>個人ｾｸｼｮﾝﾍﾞｽﾄ</source>
+        <translation>Personal section best</translation>
+    </message>
+    <message>
+        <source>個人ﾍﾞｽﾄ</source>
+        <translation>Personal best</translation>
+    </message>
+    <message>
+        <source>全体ﾍﾞｽﾄ</source>
+        <translation>Best of the day</translation>
+    </message>
+    <message>
+        <source>連続Ｌａｐ個人計測ベスト</source>
+        <translation>Personal best run</translation>
+    </message>
+    <message>
+        <source>連続Ｌａｐ計測ベスト</source>
+        <translation>Best run of the day</translation>
+    </message>
+    <message>
+        <source>サウンドストップ</source>
+        <translation>Stop sounds</translation>
+    </message>
+    <message>
+        <source>音声ファイル再生遅延タイム</source>
+        <translation>Sound playback delay</translation>
+    </message>
+    <message>
+        <source>ミリ秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>デコーダー</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>デコーダーID</source>
+        <translation>Decoder ID</translation>
+    </message>
+    <message>
+        <source>デコーダー プロトコルチェンジ</source>
+        <translation>Change decoder protocol</translation>
+    </message>
+    <message>
+        <source>ポートとGPSは次の接続から有効です（ファイル → ポート再接続）。</source>
+        <translation>The port and GPS take effect at the next connection (File → Reconnect port).</translation>
+    </message>
+    <message>
+        <source>日次更新</source>
+        <translation>Day change</translation>
+    </message>
+    <message>
+        <source>自動日次更新</source>
+        <translation>Automatic day change</translation>
+    </message>
+    <message>
+        <source>更新チェック間隔（分）</source>
+        <translation>Check interval (min)</translation>
+    </message>
+    <message>
+        <source>言語</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>次に計測画面を起動したときから切り替わります。</source>
+        <translation>Takes effect the next time the timing window starts.</translation>
+    </message>
+    <message>
+        <source>管理画面パスワード</source>
+        <translation>Admin password</translation>
+    </message>
+    <message>
+        <source>パスワードの変更</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>よろしいですか？</source>
+        <translation>Are you sure?</translation>
+    </message>
+    <message>
+        <source>管理画面のオープンパスワードを変更します。</source>
+        <translation>The password that opens the admin pages will be changed.</translation>
+    </message>
+    <message>
+        <source>管理画面のパスワードを変更しました。</source>
+        <translation>The admin password has been changed.</translation>
+    </message>
+</context>
+<context>
+    <name>Admin2Page</name>
+    <message>
+        <source>画面プロテクト</source>
+        <translation>Page protection</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>計測</source>
+        <translation>Timing</translation>
+    </message>
+    <message>
+        <source>印刷 ﾗｯﾌﾟﾀｲﾑ</source>
+        <translation>Print (lap times)</translation>
+    </message>
+    <message>
+        <source>印刷 連続計測</source>
+        <translation>Run print</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>チェック</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>メンテナンス</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>テーブル名（Enter で表示）</source>
+        <translation>Table name (Enter to show)</translation>
+    </message>
+    <message>
+        <source>チェックして開くと、表の値を直接書き換えられます</source>
+        <translation>Ticked before opening, the values of the table can be changed in place</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>実行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>無効処理データの復元</source>
+        <translation>Restore struck-out laps</translation>
+    </message>
+    <message>
+        <source>書き換える前のデータを保存しました: %1</source>
+        <translation>Data saved before the change: %1</translation>
+    </message>
+    <message>
+        <source>旧データの変換</source>
+        <translation>Convert old data</translation>
+    </message>
+    <message>
+        <source>データ数</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>変換前のデータを保存しました: %1</source>
+        <translation>Data saved before the conversion: %1</translation>
+    </message>
+    <message>
+        <source>変更 %1/%2 件を書き込み中</source>
+        <translation>Writing changes %1/%2</translation>
+    </message>
+    <message>
+        <source>変換済み %1 件</source>
+        <translation>%1 converted</translation>
+    </message>
+    <message>
+        <source>変換が終わりました（%1 件のうち %2 件を書き換え）。%3</source>
+        <translation>Conversion finished (%2 of %1 rewritten). %3</translation>
+    </message>
+    <message>
+        <source>変換できませんでした</source>
+        <translation>Conversion failed</translation>
+    </message>
+    <message>
+        <source>&lt;font color=red&gt;旧データの変換ができませんでした。データは変換前のままです。&lt;/font&gt;&lt;br&gt;</source>
+        <translation>&lt;font color=red&gt;The old data could not be converted. The data is as it was before.&lt;/font&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>ライダーのスマートフォン</source>
+        <translation>Riders&apos; phones</translation>
+    </message>
+    <message>
+        <source>ライブ表示 (LAN)</source>
+        <translation>Live view (LAN)</translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>スマートフォンで開くアドレス:
+%1</source>
+        <translation>Address to open on a phone:
+%1</translation>
+    </message>
+    <message>
+        <source>チェックすると、同じ LAN のスマートフォンで通過・ランキング・自分のラップを見られます。</source>
+        <translation>Ticked, phones on the same LAN show the passings, the rankings and their own laps.</translation>
+    </message>
+    <message>
+        <source>変更前のデータを保存しています… %1%</source>
+        <translation>Saving the data before the change… %1%</translation>
+    </message>
+    <message>
+        <source>変更前のデータを保存しました: %1</source>
+        <translation>Data saved before the change: %1</translation>
+    </message>
+    <message>
+        <source>%1: 値を書き換えると、すぐに表に保存されます。</source>
+        <translation>%1: a changed value is saved to the table at once.</translation>
+    </message>
+    <message>
+        <source>%1: 表示のみ</source>
+        <translation>%1: view only</translation>
+    </message>
+    <message>
+        <source>開きました（表示のみ）</source>
+        <translation>Opened (view only)</translation>
+    </message>
+    <message>
+        <source>実行しました（%1 行）。</source>
+        <translation>Done (%1 rows). </translation>
+    </message>
+    <message>
+        <source>実行しました。</source>
+        <translation>Done. </translation>
+    </message>
+    <message>
+        <source>確認してください。</source>
+        <translation>Please confirm.</translation>
+    </message>
+    <message>
+        <source>%1 の無効処理を元に戻しました。</source>
+        <translation>The struck-out laps of %1 are restored. </translation>
+    </message>
+    <message>
+        <source>バックアップ中</source>
+        <translation>Backing up</translation>
+    </message>
+</context>
+<context>
     <name>AdminPassword</name>
     <message>
         <source>管理者パスワードのファイル %1 が正しくありません（%2）。マスターパスワードで開き、パスワードを設定し直してください。</source>
@@ -517,6 +849,35 @@ Details: %2</translation>
     </message>
 </context>
 <context>
+    <name>DayDeletionBox</name>
+    <message>
+        <source>選択した日のデータ削除</source>
+        <translation>Delete the selected day&apos;s data</translation>
+    </message>
+    <message>
+        <source>パスワードが違います。</source>
+        <translation>Wrong password.</translation>
+    </message>
+    <message>
+        <source>削除する日をカレンダーで選んでください。</source>
+        <translation>Pick the day to delete on the calendar.</translation>
+    </message>
+    <message>
+        <source>よろしいですか？</source>
+        <translation>Are you sure?</translation>
+    </message>
+    <message>
+        <source>%1 のデータを削除しました。
+削除前のデータ: %2</source>
+        <translation>The data of %1 is deleted.
+Data before the deletion: %2</translation>
+    </message>
+    <message>
+        <source>%1 のデータを削除できませんでした。</source>
+        <translation>Could not delete the data of %1.</translation>
+    </message>
+</context>
+<context>
     <name>DbError</name>
     <message>
         <source>%1
@@ -578,6 +939,29 @@ Details: %2</translation>
     <message>
         <source>デコーダー記録の日付が読めません: %1</source>
         <translation>Cannot read the date of the decoder journal: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExitPanel</name>
+    <message>
+        <source>パスワード を 入力してください</source>
+        <translation>Enter the password</translation>
+    </message>
+    <message>
+        <source>終了規制されています。</source>
+        <translation>Exit is protected.</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>確認しています…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message>
+        <source>パスワードが違います。</source>
+        <translation>Wrong password.</translation>
     </message>
 </context>
 <context>
@@ -644,6 +1028,105 @@ Details: %2</translation>
     <message>
         <source>リクエストが時間内に届きませんでした。</source>
         <translation>The request did not arrive in time.</translation>
+    </message>
+</context>
+<context>
+    <name>HealthPage</name>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>通過</source>
+        <translation>Passes</translation>
+    </message>
+    <message>
+        <source>ﾋｯﾄ中央値</source>
+        <translation>Hits med.</translation>
+    </message>
+    <message>
+        <source>ﾋｯﾄ最低</source>
+        <translation>Hits min</translation>
+    </message>
+    <message>
+        <source>強度中央値</source>
+        <translation>Str. med.</translation>
+    </message>
+    <message>
+        <source>強度最低</source>
+        <translation>Str. min</translation>
+    </message>
+    <message>
+        <source>当日ﾋｯﾄ</source>
+        <translation>Day hits</translation>
+    </message>
+    <message>
+        <source>当日強度</source>
+        <translation>Day str.</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>デコーダー</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>受信行/分</source>
+        <translation>Lines/min</translation>
+    </message>
+    <message>
+        <source>レコード</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>ノイズ行 (レコードでない)</source>
+        <translation>Noise lines (not records)</translation>
+    </message>
+    <message>
+        <source>時計設定前のレコード</source>
+        <translation>Records before the clock was set</translation>
+    </message>
+    <message>
+        <source>デコーダーのリセット</source>
+        <translation>Decoder resets</translation>
+    </message>
+    <message>
+        <source>最終レコード</source>
+        <translation>Last record</translation>
+    </message>
+    <message>
+        <source>トランスポンダー (直近%1回の通過)</source>
+        <translation>Transponders (last %1 passings)</translation>
+    </message>
+    <message>
+        <source>%1 (直近1分 %2%)</source>
+        <translation>%1 (last minute %2%)</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>%1 秒前</source>
+        <translation>%1 s ago</translation>
+    </message>
+    <message>
+        <source>弱い: 直近%1回の中央値がヒット %2・強度 %3 未満、または (%4回目の通過から) 当日中央値の60%未満。%5回続けて良好に戻るまで表示します。</source>
+        <translation>Weak: the median of the last %1 passings is below %2 hits or strength %3, or (from passing %4 on) below 60% of the day&apos;s median. Shown until %5 good passings in a row.</translation>
+    </message>
+    <message>
+        <source>回復待ち</source>
+        <translation>recovering</translation>
+    </message>
+    <message>
+        <source>▼ 弱い (%1)</source>
+        <translation>▼ Weak (%1)</translation>
+    </message>
+    <message>
+        <source>良好</source>
+        <translation>Good</translation>
     </message>
 </context>
 <context>
@@ -892,6 +1375,118 @@ Details: %2</translation>
     </message>
 </context>
 <context>
+    <name>PasswordField</name>
+    <message>
+        <source>入力した文字を表示</source>
+        <translation>Show what was typed</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPanel</name>
+    <message>
+        <source>確認しています…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message>
+        <source>パスワード</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>パスワードが違います。</source>
+        <translation>Wrong password.</translation>
+    </message>
+</context>
+<context>
+    <name>PastDayBox</name>
+    <message>
+        <source>過去のデータを当日のデータに変更</source>
+        <translation>Move a past day&apos;s data to today</translation>
+    </message>
+    <message>
+        <source>%1 は当日です。変更するデータはありません。</source>
+        <translation>%1 is today. There is no data to move.</translation>
+    </message>
+    <message>
+        <source>%1 のデータはありません。</source>
+        <translation>There is no data for %1.</translation>
+    </message>
+    <message>
+        <source>確認してください。</source>
+        <translation>Please confirm.</translation>
+    </message>
+    <message>
+        <source>%1 のデータ %2 件を当日（%3）のデータに変更しました。
+変更前のデータ: %4</source>
+        <translation>%2 records of %1 moved to today (%3).
+Data before the change: %4</translation>
+    </message>
+    <message>
+        <source>過去のデータを当日のデータに変更できませんでした。</source>
+        <translation>Could not move the past day&apos;s data to today.</translation>
+    </message>
+</context>
+<context>
+    <name>PersonalSettingsPanel</name>
+    <message>
+        <source>パスワードを入力しエンターキーをおしてください。</source>
+        <translation>Enter your password and press Enter.</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>設定していない場合はそのままエンターキーを押します。</source>
+        <translation>If you have none, just press Enter.</translation>
+    </message>
+    <message>
+        <source>データ表示</source>
+        <translation>Data display</translation>
+    </message>
+    <message>
+        <source>アナウンス</source>
+        <translation>Announcement</translation>
+    </message>
+    <message>
+        <source>パスワードを設定していない場合は空白のままエンターキーを押します。</source>
+        <translation>If you have no password, leave this empty and press Enter.</translation>
+    </message>
+    <message>
+        <source>パスワード</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>変更パスワード</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>１</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>２</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>パスワードを変更する場合は１と２に入力してください。</source>
+        <translation>To change the password, type it in 1 and 2.</translation>
+    </message>
+    <message>
+        <source>パスワードが違います。</source>
+        <translation>Wrong password.</translation>
+    </message>
+    <message>
+        <source>個人設定を保存できませんでした。
+%1</source>
+        <translation>Could not save the personal settings.
+%1</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>PrintPage</name>
     <message>
         <source>対象日付をクリック（連続日付の指定も可）</source>
@@ -970,6 +1565,59 @@ Details: %2</translation>
 %1</source>
         <translation>Could not run it.
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>RegistrationPage</name>
+    <message>
+        <source>新規登録処理</source>
+        <translation>New registration</translation>
+    </message>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>読み</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>新規登録</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>左表の名前欄をｸﾘｯｸ後[Enter」を押すと</source>
+        <translation>Click a name at left, then press Enter</translation>
+    </message>
+    <message>
+        <source>設定画面のアナウンス選手一覧で選んだTPIDがここに入ります。</source>
+        <translation>The TPID picked in the announced riders&apos; list of Settings comes here.</translation>
+    </message>
+    <message>
+        <source>管理者パスワード</source>
+        <translation>Admin password</translation>
+    </message>
+    <message>
+        <source>パスワードが違います。</source>
+        <translation>Wrong password.</translation>
+    </message>
+    <message>
+        <source>TPIDを入力してください。</source>
+        <translation>Please enter the TPID.</translation>
+    </message>
+    <message>
+        <source>登録できませんでした。
+%1</source>
+        <translation>Could not register.
+%1</translation>
+    </message>
+    <message>
+        <source>トランスポンダーＩＤ %1 の登録が完了しました。</source>
+        <translation>Transponder %1 is registered.</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1924,153 @@ iod</translation>
     <message>
         <source>フォント設定 - 文字の色</source>
         <translation>Font - text color</translation>
+    </message>
+</context>
+<context>
+    <name>RiderAdminPanel</name>
+    <message>
+        <source>氏名</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>読み</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <comment>column</comment>
+        <translation>Reg.</translation>
+    </message>
+    <message>
+        <source>音声</source>
+        <translation>Say</translation>
+    </message>
+    <message>
+        <source>クラス</source>
+        <translation>Class</translation>
+    </message>
+    <message>
+        <source>ライダー</source>
+        <translation>Riders</translation>
+    </message>
+    <message>
+        <source>名前・読み・TPID</source>
+        <translation>Name, reading, TPID</translation>
+    </message>
+    <message>
+        <source>未登録のみ</source>
+        <translation>Unregistered only</translation>
+    </message>
+    <message>
+        <source>表の右クリックでデータの削除</source>
+        <translation>Right-click a row to delete it</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>テキストから取り込み</source>
+        <translation>Import from text</translation>
+    </message>
+    <message>
+        <source>テキストへ書き出し</source>
+        <translation>Export to text</translation>
+    </message>
+    <message>
+        <source>ライダー編集</source>
+        <translation>Edit rider</translation>
+    </message>
+    <message>
+        <source>正式登録</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>音声処理</source>
+        <translation>Announced</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>番号</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ライダー一覧を表示できませんでした。</source>
+        <translation>Could not show the rider list.</translation>
+    </message>
+    <message>
+        <source>ライダーを検索できませんでした。</source>
+        <translation>Could not search the riders.</translation>
+    </message>
+    <message>
+        <source>ライダーを登録できませんでした。</source>
+        <translation>Could not save the rider.</translation>
+    </message>
+    <message>
+        <source>トランスポンダーナンバー %1、氏名 %2 を削除してよろしいですか？</source>
+        <translation>Delete transponder %1, name %2?</translation>
+    </message>
+    <message>
+        <source>ライダーを削除できませんでした。</source>
+        <translation>Could not delete the rider.</translation>
+    </message>
+    <message>
+        <source>よろしいですか？</source>
+        <translation>Are you sure?</translation>
+    </message>
+    <message>
+        <source>テキストファイルからデータをインポートします。</source>
+        <translation>Riders will be imported from a text file.</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv *.CSV);;すべて (*)</source>
+        <translation>CSV (*.csv *.CSV);;All files (*)</translation>
+    </message>
+    <message>
+        <source>取り込めませんでした。ライダーは追加されていません。</source>
+        <translation>Could not import. No rider was added.</translation>
+    </message>
+    <message>
+        <source>CSV (*.CSV *.csv);;すべて (*)</source>
+        <translation>CSV (*.CSV *.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>%1 に書き出せませんでした。</source>
+        <translation>Could not write to %1.</translation>
+    </message>
+    <message>
+        <source>ライダーリストを書き出しました: %1</source>
+        <translation>Rider list written: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RiderAnnounceList</name>
+    <message>
+        <source>アナウンス選手</source>
+        <translation>Announced riders</translation>
+    </message>
+    <message>
+        <source>ライダー（選んで Enter で右へ）</source>
+        <translation>Riders (pick one, Enter fills in the form)</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>読上げ</source>
+        <translation>Say</translation>
     </message>
 </context>
 <context>
@@ -1669,6 +2464,56 @@ the update button.</translation>
     <message>
         <source>スマートフォンのカメラで読み取るか、アドレスを入力すると、通過・ランキング・自分のラップを見られます。</source>
         <translation>Scan the code with a smartphone camera or type the address to see passings, rankings and your own laps.</translation>
+    </message>
+</context>
+<context>
+    <name>TFimg</name>
+    <message>
+        <source>画像 (%1)</source>
+        <translation>Pictures (%1)</translation>
+    </message>
+    <message>
+        <source>イメージ</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>ヘッダー イメージ</source>
+        <translation>Header picture</translation>
+    </message>
+    <message>
+        <source>フッター イメージ</source>
+        <translation>Footer picture</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>取消し</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めません。</source>
+        <translation>Cannot read %1.</translation>
+    </message>
+    <message>
+        <source>%1 は画像として読み込めません: %2</source>
+        <translation>%1 cannot be read as a picture: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TFpassw</name>
+    <message>
+        <source>パスワードを入力し、エンターキーを押してください。</source>
+        <translation>Enter your password and press Enter.</translation>
+    </message>
+    <message>
+        <source>設定していない場合はそのままエンターキーを押します。</source>
+        <translation>If you have none, just press Enter.</translation>
+    </message>
+    <message>
+        <source>パスワードが違います。</source>
+        <translation>Wrong password.</translation>
     </message>
 </context>
 <context>

@@ -26,7 +26,7 @@ DayDeletionBox::DayDeletionBox(QSqlDatabase db, QString dataDir, const Clock &cl
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setFixedWidth(100);
     label->setBuddy(m_password);
-    auto *button = new QPushButton(QStringLiteral("選択した日のデータ削除"), this);
+    auto *button = new QPushButton(tr("選択した日のデータ削除"), this);
     button->setObjectName(QStringLiteral("BTdelday"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -53,17 +53,17 @@ void DayDeletionBox::deleteSelected()
 void DayDeletionBox::checked(bool accepted, const QString &problem)
 {
     if (!accepted) {
-        tellOperator(this, problem.isEmpty() ? QStringLiteral("パスワードが違います。")
-                                             : QStringLiteral("パスワードが違います。\n") + problem);
+        tellOperator(this,
+                     problem.isEmpty() ? tr("パスワードが違います。") : tr("パスワードが違います。") + u'\n' + problem);
         m_password->setFocus();
         return;
     }
     if (m_days.isEmpty() || !m_days.first().isValid()) {
-        tellOperator(this, QStringLiteral("削除する日をカレンダーで選んでください。"));
+        tellOperator(this, tr("削除する日をカレンダーで選んでください。"));
         return;
     }
     const QDate day = m_days.first();
-    if (!confirm(this, QStringLiteral("よろしいですか？"), Maintenance::deleteQuestion(day)))
+    if (!confirm(this, tr("よろしいですか？"), Maintenance::deleteQuestion(day)))
         return;
     try {
         // Made aside, the window painted meanwhile; this box waits for it.
@@ -72,9 +72,8 @@ void DayDeletionBox::checked(bool accepted, const QString &problem)
         const QString backup = DatabaseBackup::makeAside(m_dataDir, m_clock.now());
         Maintenance::deleteDay(m_db, day);
         Q_EMIT dayDeleted(day);
-        tellOperator(this,
-                     DateKey::dateText(day) + QStringLiteral(" のデータを削除しました。\n削除前のデータ: ") + backup);
+        tellOperator(this, tr("%1 のデータを削除しました。\n削除前のデータ: %2").arg(DateKey::dateText(day), backup));
     } catch (const DbError &e) {
-        showDbError(this, DateKey::dateText(day) + QStringLiteral(" のデータを削除できませんでした。"), e);
+        showDbError(this, tr("%1 のデータを削除できませんでした。").arg(DateKey::dateText(day)), e);
     }
 }

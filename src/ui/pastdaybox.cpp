@@ -24,7 +24,7 @@ PastDayBox::PastDayBox(QString dataDir, const Clock &clock, QWidget *parent)
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     m_date->setDate(m_clock.today().addDays(-1));
-    auto *button = new QPushButton(QStringLiteral("過去のデータを当日のデータに変更"), this);
+    auto *button = new QPushButton(tr("過去のデータを当日のデータに変更"), this);
     button->setObjectName(QStringLiteral("BTpastday"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -62,27 +62,27 @@ void PastDayBox::moveToToday()
     const QDate picked = m_date->date();
     const QDate today = m_clock.today();
     if (picked == today) {
-        tellOperator(this, DateKey::dateText(picked) + QStringLiteral(" は当日です。変更するデータはありません。"));
+        tellOperator(this, tr("%1 は当日です。変更するデータはありません。").arg(DateKey::dateText(picked)));
         return;
     }
     try {
         DatabaseConnection connection(m_dataDir, QStringLiteral("launcher"));
         const QSqlDatabase db = connection.db();
         if (Maintenance::archivedRows(db, picked) == 0) {
-            tellOperator(this, DateKey::dateText(picked) + QStringLiteral(" のデータはありません。"));
+            tellOperator(this, tr("%1 のデータはありません。").arg(DateKey::dateText(picked)));
             return;
         }
-        if (!confirm(this, QStringLiteral("確認してください。"), Maintenance::moveQuestion(picked)))
+        if (!confirm(this, tr("確認してください。"), Maintenance::moveQuestion(picked)))
             return;
         setEnabled(false);
         const auto enable = qScopeGuard([this] { setEnabled(true); });
         const QString backup = DatabaseBackup::makeAside(m_dataDir, m_clock.now());
         const int moved = Maintenance::moveDayToToday(db, picked, today);
-        tellOperator(this, QStringLiteral("%1 のデータ %2 件を当日（%3）のデータに変更しました。\n変更前のデータ: %4")
+        tellOperator(this, tr("%1 のデータ %2 件を当日（%3）のデータに変更しました。\n変更前のデータ: %4")
                                .arg(DateKey::dateText(picked))
                                .arg(moved)
                                .arg(DateKey::dateText(today), backup));
     } catch (const DbError &e) {
-        showDbError(this, QStringLiteral("過去のデータを当日のデータに変更できませんでした。"), e);
+        showDbError(this, tr("過去のデータを当日のデータに変更できませんでした。"), e);
     }
 }

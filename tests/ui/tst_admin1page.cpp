@@ -1,14 +1,16 @@
 // The page "管理１" without its rider part: the voice, the sound panel, the
-// decoder commands and the automatic day change.
+// decoder commands, the automatic day change and the language.
 #include "announce/announcementqueue.h"
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "live/decoderjournal.h"
 #include "live/replay.h"
 #include "live/timingcontroller.h"
+#include "settings/datadir.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
 #include "ui/tfprac.h"
+#include "ui/tfprmain.h"
 
 #include "datafolder.h"
 #include "ptypair.h"
@@ -19,11 +21,63 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+namespace {
+
+// Every text the page shows: labels, buttons, group captions and tooltips.
+QStringList shownTexts(const QWidget *page)
+{
+    QStringList texts;
+    for (const QWidget *w : page->findChildren<QWidget *>()) {
+        if (const auto *l = qobject_cast<const QLabel *>(w))
+            texts << l->text();
+        else if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+            texts << b->text();
+        else if (const auto *g = qobject_cast<const QGroupBox *>(w))
+            texts << g->title();
+        texts << w->toolTip();
+    }
+    return texts;
+}
+
+// A complete settings file, as this program writes it, with a section of
+// another program's that must survive.
+QByteArray settingsFile(const QString &language)
+{
+    Settings s;
+    // What 設定 shows of the two radio groups whose defaults lie past their last item.
+    s.Short = 1;
+    s.Start = 1;
+    s.Language = language;
+    QTemporaryDir dir;
+    const QString path = DataDir::settingsPath(dir.path());
+    if (!SettingsFile::save(s, path, false).isEmpty())
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll() + "[Other]\r\nKey=1\r\n";
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TestAdmin1Page : public QObject {
     Q_OBJECT
@@ -224,6 +278,69 @@ private Q_SLOTS:
         QCOMPARE(settings.DayCheck, 120);
         QVERIFY(!w.controller()->automaticDayChange());
         w.closeTiming();
+    }
+
+    // "言語" goes to the settings file at once; the running window keeps the
+    // language it was made in and says when the choice takes effect.
+    void languageChoice()
+    {
+        QTemporaryDir dir;
+        const QString ini = DataDir::settingsPath(dir.path());
+        QVERIFY(writeFile(ini, settingsFile(QStringLiteral("ja"))));
+        Settings settings = SettingsFile::load(ini);
+        TFprmain launcher(settings, dir.path(), kMorning);
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openPage(w, TFprac::Admin1);
+        auto *japanese = w.findChild<QAbstractButton *>(QStringLiteral("RGlanguage0"));
+        auto *english = w.findChild<QAbstractButton *>(QStringLiteral("RGlanguage1"));
+        QVERIFY(japanese->isChecked());
+        auto *note = w.findChild<QLabel *>(QStringLiteral("LBlanguageNote"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("次に計測画面を起動したときから切り替わります。"));
+        QWidget *page = note->parentWidget()->parentWidget();
+        const QStringList before = shownTexts(page);
+
+        english->click();
+        QCOMPARE(settings.Language, QStringLiteral("en"));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(ini).contains("\r\nLanguage=en\r\n"), 5000);
+        QCOMPARE(SettingsFile::load(ini).Language, QStringLiteral("en"));
+        QVERIFY(readFile(ini).contains("[Other]\r\nKey=1\r\n"));
+        QCOMPARE(shownTexts(page), before);
+
+        japanese->click();
+        QTRY_COMPARE_WITH_TIMEOUT(SettingsFile::load(ini).Language, QStringLiteral("ja"), 5000);
+        w.closeTiming();
+    }
+
+    // The page shows the folder's language, and a file whose language is not
+    // touched is written back byte for byte, an unknown choice included.
+    void unchangedLanguageKeepsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("checked");
+        const QByteArray plain = settingsFile(QStringLiteral("ja"));
+        QVERIFY(!plain.contains("Language"));
+        QTest::newRow("never chosen") << plain << "RGlanguage0";
+        QTest::newRow("English") << settingsFile(QStringLiteral("en")) << "RGlanguage1";
+        QTest::newRow("unknown") << settingsFile(QStringLiteral("fr")) << "RGlanguage0";
+    }
+    void unchangedLanguageKeepsTheFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, checked);
+        QTemporaryDir dir;
+        const QString ini = DataDir::settingsPath(dir.path());
+        QVERIFY(writeFile(ini, file));
+        Settings settings = SettingsFile::load(ini);
+        TFprmain launcher(settings, dir.path(), kMorning);
+        {
+            TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+            openPage(w, TFprac::Admin1);
+            QVERIFY(w.findChild<QAbstractButton *>(checked)->isChecked());
+            w.closeTiming();
+        }
+        launcher.shutDown();
+        QCOMPARE(readFile(ini), file);
     }
 
     // The decoder commands by hand, on a pty; the port settings are kept for

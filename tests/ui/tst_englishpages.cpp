@@ -83,15 +83,6 @@ QStringList japaneseOnScreen(QWidget *top)
     return found;
 }
 
-// Pages whose texts are still being translated: remove a page once it passes.
-const QStringList kPending = {"admin1", "admin2", "registration", "health"};
-
-void expectJapaneseIfPending(const QString &page)
-{
-    if (kPending.contains(page))
-        QEXPECT_FAIL("", "still in Japanese", Abort);
-}
-
 } // namespace
 
 class TestEnglishPages : public QObject {
@@ -131,7 +122,6 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QStringList found = japaneseOnScreen(&w);
         w.closeTiming();
-        expectJapaneseIfPending(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
     }
 
@@ -146,7 +136,6 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QStringList found = japaneseOnScreen(display);
         w.closeTiming();
-        expectJapaneseIfPending(QStringLiteral("display"));
         QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
     }
 };

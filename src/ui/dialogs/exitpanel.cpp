@@ -15,8 +15,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kPrompt = QStringLiteral("パスワード を 入力してください");
-const QString kChecking = QStringLiteral("確認しています…");
+QString prompt()
+{
+    return ExitPanel::tr("パスワード を 入力してください");
+}
 } // namespace
 
 ExitPanel::ExitPanel(const QString &dataDir, QWidget *window)
@@ -28,14 +30,14 @@ ExitPanel::ExitPanel(const QString &dataDir, QWidget *window)
     inner->setFrameShape(QFrame::Panel);
     inner->setFrameShadow(QFrame::Raised);
     inner->setGeometry(400, 260, 217, 121);
-    m_locked = new QLabel(QStringLiteral("終了規制されています。"), inner);
+    m_locked = new QLabel(tr("終了規制されています。"), inner);
     m_locked->setObjectName(QStringLiteral("LBendlock"));
-    m_prompt = new QLabel(kPrompt, inner);
+    m_prompt = new QLabel(prompt(), inner);
     m_prompt->setObjectName(QStringLiteral("LBendprompt"));
     m_box = new QLineEdit(inner);
     m_box->setObjectName(QStringLiteral("Edit34"));
     m_box->setEchoMode(QLineEdit::Password);
-    m_cancel = new QPushButton(QStringLiteral("キャンセル"), inner);
+    m_cancel = new QPushButton(tr("キャンセル"), inner);
     m_cancel->setObjectName(QStringLiteral("BTendcancel"));
     m_cancel->setAutoDefault(false);
     for (QLabel *l : {m_locked, m_prompt})
@@ -100,7 +102,7 @@ void ExitPanel::enter()
     m_box->clear();
     m_box->setReadOnly(true);
     m_cancel->setEnabled(false);
-    m_prompt->setText(kChecking);
+    m_prompt->setText(tr("確認しています…"));
 }
 
 void ExitPanel::checked(bool right, const QString &problem)
@@ -112,7 +114,7 @@ void ExitPanel::checked(bool right, const QString &problem)
         Q_EMIT accepted();
         return;
     }
-    m_prompt->setText(QStringLiteral("パスワードが違います。"));
+    m_prompt->setText(tr("パスワードが違います。"));
     m_locked->hide();
     if (!problem.isEmpty())
         tellOperator(this, problem);
@@ -124,6 +126,6 @@ void ExitPanel::dismiss()
     m_refusedTimer->stop();
     m_box->clear();
     hide();
-    m_prompt->setText(kPrompt);
+    m_prompt->setText(prompt());
     m_locked->show();
 }

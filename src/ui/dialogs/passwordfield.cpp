@@ -1,6 +1,7 @@
 #include "ui/dialogs/passwordfield.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
@@ -31,7 +32,7 @@ void makePasswordField(QLineEdit *box, bool withEye)
     QAction *eye = box->addAction(eyeIcon(), QLineEdit::TrailingPosition);
     eye->setObjectName(box->objectName() + QStringLiteral("Eye"));
     eye->setCheckable(true);
-    eye->setToolTip(QStringLiteral("入力した文字を表示"));
+    eye->setToolTip(QCoreApplication::translate("PasswordField", "入力した文字を表示"));
     QObject::connect(eye, &QAction::toggled, box,
                      [box](bool shown) { box->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
     QObject::connect(box, &QLineEdit::textChanged, eye, [eye](const QString &text) {

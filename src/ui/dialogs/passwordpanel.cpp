@@ -32,9 +32,6 @@ const PanelNames *namesFor(PageId id)
     return nullptr;
 }
 
-const QString kWrongPassword = QStringLiteral("パスワードが違います。");
-const QString kChecking = QStringLiteral("確認しています…");
-
 } // namespace
 
 void PasswordPanel::gate(TimingPage *page, bool cover, const QString &dataDir)
@@ -57,13 +54,13 @@ PasswordPanel *PasswordPanel::of(TimingPage *page)
 
 PasswordPanel::PasswordPanel(TimingPage *page, const QString &dataDir)
     : QWidget(page), m_check(new AdminPasswordCheck(dataDir, this)), m_box(new QLineEdit(this)),
-      m_checking(new QLabel(kChecking, this))
+      m_checking(new QLabel(tr("確認しています…"), this))
 {
     const PanelNames *names = namesFor(page->id());
     setObjectName(QString::fromLatin1(names->panel));
     m_focusAfter = QString::fromLatin1(names->focusAfter);
     setAutoFillBackground(true);
-    auto *caption = new QLabel(QStringLiteral("パスワード"), this);
+    auto *caption = new QLabel(tr("パスワード"), this);
     caption->setFont(Fonts::pGothic(12));
     caption->move(16, 16);
     m_box->setObjectName(QString::fromLatin1(names->box));
@@ -115,7 +112,8 @@ void PasswordPanel::checked(bool accepted, const QString &problem)
     if (isHidden() || m_checkRound != m_round)
         return;
     if (!accepted) {
-        tellOperator(this, problem.isEmpty() ? kWrongPassword : kWrongPassword + u'\n' + problem);
+        const QString wrong = tr("パスワードが違います。");
+        tellOperator(this, problem.isEmpty() ? wrong : wrong + u'\n' + problem);
         return;
     }
     // The focus stays on the page: a page that covers itself when the focus

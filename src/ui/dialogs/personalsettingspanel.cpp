@@ -19,7 +19,6 @@ namespace {
 constexpr int kWidth = 281;
 constexpr int kCompactHeight = 68;
 constexpr int kFullHeight = 222;
-const QString kChangeHint = QStringLiteral("パスワードを変更する場合は１と２に入力してください。");
 const QStringList kOnOff{QStringLiteral("ON"), QStringLiteral("OFF")};
 
 QLineEdit *masked(QWidget *parent, const char *name)
@@ -35,12 +34,12 @@ QLineEdit *masked(QWidget *parent, const char *name)
 
 PersonalSettingsPanel::PersonalSettingsPanel(QSqlDatabase db, QWidget *parent)
     : QFrame(parent), m_db(std::move(db)),
-      m_prompt(new QLabel(QStringLiteral("パスワードを入力しエンターキーをおしてください。"), this)),
-      m_password(masked(this, "Edit37")), m_button(new QPushButton(QStringLiteral("設定"), this)),
-      m_hint(new QLabel(QStringLiteral("設定していない場合はそのままエンターキーを押します。"), this)),
+      m_prompt(new QLabel(tr("パスワードを入力しエンターキーをおしてください。"), this)),
+      m_password(masked(this, "Edit37")), m_button(new QPushButton(tr("設定"), this)),
+      m_hint(new QLabel(tr("設定していない場合はそのままエンターキーを押します。"), this)),
       m_choices(new QWidget(this)), m_new1(masked(m_choices, "Edit38")), m_new2(masked(m_choices, "Edit39")),
-      m_display(new RadioGroup(QStringLiteral("RGdpk"), QStringLiteral("データ表示"), kOnOff, m_choices, 2)),
-      m_announce(new RadioGroup(QStringLiteral("RGotok"), QStringLiteral("アナウンス"), kOnOff, m_choices, 2))
+      m_display(new RadioGroup(QStringLiteral("RGdpk"), tr("データ表示"), kOnOff, m_choices, 2)),
+      m_announce(new RadioGroup(QStringLiteral("RGotok"), tr("アナウンス"), kOnOff, m_choices, 2))
 {
     setObjectName(QStringLiteral("Panel2"));
     setFrameShape(QFrame::Panel);
@@ -52,24 +51,24 @@ PersonalSettingsPanel::PersonalSettingsPanel(QSqlDatabase db, QWidget *parent)
     // The designed width cuts the hint short in our font: it wraps instead.
     m_hint->setWordWrap(true);
     m_prompt->setWordWrap(true);
-    m_password->setToolTip(QStringLiteral("パスワードを設定していない場合は空白のままエンターキーを押します。"));
+    m_password->setToolTip(tr("パスワードを設定していない場合は空白のままエンターキーを押します。"));
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(6, 4, 6, 4);
     v->setSpacing(3);
     v->addWidget(m_prompt);
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("パスワード"), this));
+    row->addWidget(new QLabel(tr("パスワード"), this));
     row->addWidget(m_password);
     row->addWidget(m_button);
     v->addLayout(row);
 
     auto *g = new QGridLayout(m_choices);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("変更パスワード"), m_choices), 0, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("１"), m_choices), 1, 0);
+    g->addWidget(new QLabel(tr("変更パスワード"), m_choices), 0, 0, 1, 2);
+    g->addWidget(new QLabel(tr("１"), m_choices), 1, 0);
     g->addWidget(m_new1, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("２"), m_choices), 2, 0);
+    g->addWidget(new QLabel(tr("２"), m_choices), 2, 0);
     g->addWidget(m_new2, 2, 1);
     g->addWidget(m_display, 3, 0, 1, 2);
     g->addWidget(m_announce, 4, 0, 1, 2);
@@ -127,7 +126,7 @@ void PersonalSettingsPanel::showFull()
 {
     m_full = true;
     m_prompt->hide();
-    m_hint->setText(kChangeHint);
+    m_hint->setText(tr("パスワードを変更する場合は１と２に入力してください。"));
     m_choices->show();
     resize(kWidth, qMax(kFullHeight, sizeHint().height()));
 }
@@ -153,11 +152,11 @@ void PersonalSettingsPanel::passwordEntered()
     // Typed once: never left for the next rider at the screen.
     m_password->clear();
     if (typed != p->passw) {
-        tellOperator(this, QStringLiteral("パスワードが違います。"));
+        tellOperator(this, tr("パスワードが違います。"));
         return;
     }
     showFull();
-    m_button->setText(QStringLiteral("設定"));
+    m_button->setText(tr("設定"));
     showChoices(p->kdp, p->ksound);
 }
 
@@ -174,7 +173,7 @@ void PersonalSettingsPanel::buttonPressed()
                 Q_EMIT saved();
             }
         } catch (const DbError &e) {
-            tellOperator(this, QStringLiteral("個人設定を保存できませんでした。\n") + e.message());
+            tellOperator(this, tr("個人設定を保存できませんでした。\n%1").arg(e.message()));
             return;
         }
     }
@@ -184,5 +183,5 @@ void PersonalSettingsPanel::buttonPressed()
     resize(kWidth, kCompactHeight);
     m_prompt->show();
     m_hint->show();
-    m_button->setText(QStringLiteral("閉じる"));
+    m_button->setText(tr("閉じる"));
 }

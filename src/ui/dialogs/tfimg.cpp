@@ -22,7 +22,7 @@ QString pictureFilter()
     for (const char *suffix : {"bmp", "ico", "jpeg", "jpg", "png"})
         if (readable.contains(suffix))
             patterns << QStringLiteral("*.") + QLatin1String(suffix);
-    return QStringLiteral("画像 (%1)").arg(patterns.join(u' '));
+    return TFimg::tr("画像 (%1)").arg(patterns.join(u' '));
 }
 
 } // namespace
@@ -30,18 +30,16 @@ QString pictureFilter()
 TFimg::TFimg(Settings &settings, QWidget *parent) : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("TFimg"));
-    setWindowTitle(QStringLiteral("イメージ"));
+    setWindowTitle(tr("イメージ"));
     setFixedSize(724, 398);
     auto *layout = new QGridLayout(this);
     const char *names[2][3] = {{"CuteButton2", "CuteButton4", "Image1"}, {"CuteButton3", "CuteButton5", "Image2"}};
     const QSize sizes[2] = {{703, 77}, {489, 60}};
     for (int i = 0; i < 2; ++i) {
         const bool header = i == 0;
-        layout->addWidget(
-            new QLabel(header ? QStringLiteral("ヘッダー イメージ") : QStringLiteral("フッター イメージ"), this), 3 * i,
-            0);
-        auto *add = namedButton(this, names[i][0], QStringLiteral("登録"));
-        auto *clear = namedButton(this, names[i][1], QStringLiteral("取消し"));
+        layout->addWidget(new QLabel(header ? tr("ヘッダー イメージ") : tr("フッター イメージ"), this), 3 * i, 0);
+        auto *add = namedButton(this, names[i][0], tr("登録"));
+        auto *clear = namedButton(this, names[i][1], tr("取消し"));
         layout->addWidget(add, 3 * i, 1);
         layout->addWidget(clear, 3 * i, 2);
         // Natural size, cut off at the panel's edges.
@@ -53,7 +51,7 @@ TFimg::TFimg(Settings &settings, QWidget *parent) : QDialog(parent), m_settings(
         m_preview[i]->setFrameShadow(QFrame::Sunken);
         layout->addWidget(m_preview[i], 3 * i + 1, 0, 1, 4, Qt::AlignLeft);
         connect(add, &QPushButton::clicked, this, [this, header] {
-            const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("イメージ"), {}, pictureFilter());
+            const QString file = QFileDialog::getOpenFileName(this, tr("イメージ"), {}, pictureFilter());
             if (!file.isEmpty())
                 choose(header, file);
         });
@@ -81,7 +79,7 @@ void TFimg::showPreview(bool header)
         return;
     const QImage img = QImageReader(file).read();
     if (img.isNull())
-        preview->setText(QStringLiteral("%1 を読み込めません。").arg(file));
+        preview->setText(tr("%1 を読み込めません。").arg(file));
     else
         preview->setPixmap(QPixmap::fromImage(img));
 }
@@ -91,7 +89,7 @@ bool TFimg::choose(bool header, const QString &file)
     QImageReader reader(file);
     if (reader.read().isNull()) {
         // The setting keeps its picture.
-        tellOperator(this, QStringLiteral("%1 は画像として読み込めません: %2").arg(file, reader.errorString()));
+        tellOperator(this, tr("%1 は画像として読み込めません: %2").arg(file, reader.errorString()));
         return false;
     }
     setting(header) = file;

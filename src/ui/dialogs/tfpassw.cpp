@@ -16,8 +16,8 @@ TFpassw::TFpassw(QWidget *parent) : QDialog(parent), m_box(new QLineEdit(this))
     setFixedSize(365, 140);
     setStyleSheet(QStringLiteral("TFpassw { background: black; } QLabel { color: white; }"));
     auto *layout = new QVBoxLayout(this);
-    for (const QString &line : {QStringLiteral("パスワードを入力し、エンターキーを押してください。"),
-                                QStringLiteral("設定していない場合はそのままエンターキーを押します。")}) {
+    for (const QString &line : {tr("パスワードを入力し、エンターキーを押してください。"),
+                                tr("設定していない場合はそのままエンターキーを押します。")}) {
         auto *label = new QLabel(line, this);
         label->setFont(Fonts::pGothic(10));
         layout->addWidget(label);
@@ -52,6 +52,6 @@ bool TFpassw::takeRider(QWidget *page, const QSqlDatabase &db, const QSqlRecord 
         return true;
     tpid->clear();
     name->clear();
-    tellOperator(page, QStringLiteral("パスワードが違います。"));
+    tellOperator(page, tr("パスワードが違います。"));
     return false;
 }

@@ -11,6 +11,7 @@
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "riders/namereading.h"
+#include "settings/language.h"
 #include "settings/settings.h"
 #include "ui/caption.h"
 #include "ui/dialogs/operatormessage.h"
@@ -47,7 +48,8 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
     auto *right = new QVBoxLayout;
     right->addWidget(dayChangeGroup());
     right->addWidget(passwordGroup());
-    auto *pictures = new QPushButton(QStringLiteral("ヘッダーフッター設定"), this);
+    right->addWidget(languageGroup());
+    auto *pictures = new QPushButton(tr("ヘッダーフッター設定"), this);
     pictures->setObjectName(QStringLiteral("CuteButton13"));
     connect(pictures, &QPushButton::clicked, this, [this] { TFimg(m_day.settings(), this).exec(); });
     right->addWidget(pictures);
@@ -101,13 +103,12 @@ QWidget *Admin1Page::voiceGroup()
 {
     Settings &s = m_day.settings();
     SpeechEngine &engine = m_day.engine();
-    auto *box = new QGroupBox(QStringLiteral("音声"), this);
+    auto *box = new QGroupBox(tr("音声"), this);
     auto *g = new QGridLayout(box);
-    g->addWidget(new QLabel(QStringLiteral("声質"), box), 0, 0);
+    g->addWidget(new QLabel(tr("声質"), box), 0, 0);
     auto *speaker = new QComboBox(box);
     speaker->setObjectName(QStringLiteral("CBspeaker"));
-    speaker->addItems({QStringLiteral("男性１&女性１"), QStringLiteral("男性１"), QStringLiteral("女性１"),
-                       QStringLiteral("男性２"), QStringLiteral("女性２")});
+    speaker->addItems({tr("男性１&女性１"), tr("男性１"), tr("女性１"), tr("男性２"), tr("女性２")});
     speaker->setCurrentIndex(qBound(0, s.Speaker, speaker->count() - 1));
     connect(speaker, &QComboBox::currentIndexChanged, this, [&s, &engine](int i) {
         s.Speaker = i;
@@ -124,12 +125,9 @@ QWidget *Admin1Page::voiceGroup()
         bool direct; // Speed and volume go straight to the voice
     };
     const Bar bars[] = {
-        {"TBar1", QStringLiteral("読上げスピード"), 10, &s.Speed, true},
-        {"TBar2", QStringLiteral("ボリューム"), 10, &s.Vol, true},
-        {"TBvoicem", QStringLiteral("高低（男性）"), 10, &s.Voicem, false},
-        {"TBvoicew", QStringLiteral("高低（女性）"), 10, &s.Voicew, false},
-        {"TBint", QStringLiteral("抑揚"), 6, &s.Voiceint, false},
-        {"TBtype", QStringLiteral("声質"), 10, &s.Voicetype, false},
+        {"TBar1", tr("読上げスピード"), 10, &s.Speed, true},    {"TBar2", tr("ボリューム"), 10, &s.Vol, true},
+        {"TBvoicem", tr("高低（男性）"), 10, &s.Voicem, false}, {"TBvoicew", tr("高低（女性）"), 10, &s.Voicew, false},
+        {"TBint", tr("抑揚"), 6, &s.Voiceint, false},           {"TBtype", tr("声質"), 10, &s.Voicetype, false},
     };
     int row = 1;
     for (const Bar &b : bars) {
@@ -151,21 +149,21 @@ QWidget *Admin1Page::voiceGroup()
         });
         g->addWidget(slider, row++, 1);
     }
-    g->addWidget(new QLabel(QStringLiteral("読上げ遅れの上限"), box), row, 0);
+    g->addWidget(new QLabel(tr("読上げ遅れの上限"), box), row, 0);
     auto *maxLag = new QSpinBox(box);
     maxLag->setObjectName(QStringLiteral("SEmaxlag"));
     maxLag->setRange(0, 120);
-    maxLag->setSuffix(QStringLiteral(" 秒"));
-    maxLag->setSpecialValueText(QStringLiteral("省略しない"));
-    maxLag->setToolTip(QStringLiteral("通過からこの秒数のうちに読み上げを始められないラップは省略します。"
-                                      "ベストは省略せず、先に読み上げます。"));
+    maxLag->setSuffix(tr(" 秒"));
+    maxLag->setSpecialValueText(tr("省略しない"));
+    maxLag->setToolTip(tr("通過からこの秒数のうちに読み上げを始められないラップは省略します。"
+                          "ベストは省略せず、先に読み上げます。"));
     maxLag->setValue(qBound(0, s.SpeechMaxLag, 120));
     connect(maxLag, &QSpinBox::valueChanged, this, [&s](int v) { s.SpeechMaxLag = v; });
     g->addWidget(maxLag, row++, 1);
-    QPushButton *test = namedButton(box, "CuteButton7", QStringLiteral("音声テスト"));
+    QPushButton *test = namedButton(box, "CuteButton7", tr("音声テスト"));
     connect(test, &QPushButton::clicked, this, [&engine] { speechTest(engine); });
     g->addWidget(test, row++, 1);
-    QPushButton *sounds = namedButton(box, "CuteButton16", QStringLiteral("サウンド設定"));
+    QPushButton *sounds = namedButton(box, "CuteButton16", tr("サウンド設定"));
     connect(sounds, &QPushButton::clicked, this, [this] { m_soundPanel->setVisible(m_soundPanel->isHidden()); });
     g->addWidget(sounds, row, 1);
     return box;
@@ -186,17 +184,17 @@ void Admin1Page::soundRow(QWidget *panel, int row, const QString &caption, Sound
     file->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(file, &QLineEdit::customContextMenuRequested, this, [this, file, sound, &s, &players](const QPoint &at) {
         QMenu menu(file);
-        QAction *open = menu.addAction(QStringLiteral("開く"));
+        QAction *open = menu.addAction(tr("開く"));
         if (menu.exec(file->mapToGlobal(at)) != open)
             return;
-        const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("開く"), file->text());
+        const QString chosen = QFileDialog::getOpenFileName(this, tr("開く"), file->text());
         if (chosen.isEmpty())
             return;
         players.choose(sound, chosen, s);
         file->setText(chosen);
     });
     g->addWidget(file, row, 1);
-    QPushButton *play = namedButton(panel, playName, QStringLiteral("サウンド再生"));
+    QPushButton *play = namedButton(panel, playName, tr("サウンド再生"));
     connect(play, &QPushButton::clicked, this, [this, sound, &players] {
         SoundPlayer &p = players.player(sound);
         if (!p.fileName().isEmpty() && !players.play(sound))
@@ -207,22 +205,20 @@ void Admin1Page::soundRow(QWidget *panel, int row, const QString &caption, Sound
 
 QWidget *Admin1Page::soundPanel()
 {
-    m_soundPanel = new QGroupBox(QStringLiteral("サウンド設定"), this);
+    m_soundPanel = new QGroupBox(tr("サウンド設定"), this);
     m_soundPanel->setObjectName(QStringLiteral("Plsound"));
     auto *g = new QGridLayout(m_soundPanel);
-    soundRow(m_soundPanel, 0, QStringLiteral("個人ｾｸｼｮﾝﾍﾞｽﾄ"), SoundRequest::SectionBest, "Edit26", "CuteButton17");
-    soundRow(m_soundPanel, 1, QStringLiteral("個人ﾍﾞｽﾄ"), SoundRequest::PersonalBest, "Edit27", "CuteButton18");
-    soundRow(m_soundPanel, 2, QStringLiteral("全体ﾍﾞｽﾄ"), SoundRequest::OverallBest, "Edit28", "CuteButton19");
-    soundRow(m_soundPanel, 3, QStringLiteral("連続Ｌａｐ個人計測ベスト"), SoundRequest::PersonalRunBest, "Edit42",
-             "CuteButton22");
-    soundRow(m_soundPanel, 4, QStringLiteral("連続Ｌａｐ計測ベスト"), SoundRequest::OverallRunBest, "Edit44",
-             "CuteButton23");
-    QPushButton *stop = namedButton(m_soundPanel, "CuteButton20", QStringLiteral("サウンドストップ"));
+    soundRow(m_soundPanel, 0, tr("個人ｾｸｼｮﾝﾍﾞｽﾄ"), SoundRequest::SectionBest, "Edit26", "CuteButton17");
+    soundRow(m_soundPanel, 1, tr("個人ﾍﾞｽﾄ"), SoundRequest::PersonalBest, "Edit27", "CuteButton18");
+    soundRow(m_soundPanel, 2, tr("全体ﾍﾞｽﾄ"), SoundRequest::OverallBest, "Edit28", "CuteButton19");
+    soundRow(m_soundPanel, 3, tr("連続Ｌａｐ個人計測ベスト"), SoundRequest::PersonalRunBest, "Edit42", "CuteButton22");
+    soundRow(m_soundPanel, 4, tr("連続Ｌａｐ計測ベスト"), SoundRequest::OverallRunBest, "Edit44", "CuteButton23");
+    QPushButton *stop = namedButton(m_soundPanel, "CuteButton20", tr("サウンドストップ"));
     connect(stop, &QPushButton::clicked, this, [this] { m_day.players().stopAll(); });
     g->addWidget(stop, 5, 2);
 
     auto *delayRow = new QHBoxLayout;
-    delayRow->addWidget(new QLabel(QStringLiteral("音声ファイル再生遅延タイム"), m_soundPanel));
+    delayRow->addWidget(new QLabel(tr("音声ファイル再生遅延タイム"), m_soundPanel));
     auto *delay = new QLineEdit(QString::number(m_day.settings().DelayTime), m_soundPanel);
     delay->setObjectName(QStringLiteral("Edmp1"));
     delay->setFixedWidth(60);
@@ -234,7 +230,7 @@ QWidget *Admin1Page::soundPanel()
         tellOperator(this, why);
     });
     delayRow->addWidget(delay);
-    delayRow->addWidget(new QLabel(QStringLiteral("ミリ秒"), m_soundPanel));
+    delayRow->addWidget(new QLabel(tr("ミリ秒"), m_soundPanel));
     delayRow->addStretch(1);
     g->addLayout(delayRow, 6, 0, 1, 3);
     m_soundPanel->hide();
@@ -244,7 +240,7 @@ QWidget *Admin1Page::soundPanel()
 QWidget *Admin1Page::portGroup()
 {
     Settings &s = m_day.settings();
-    auto *box = new QGroupBox(QStringLiteral("デコーダー"), this);
+    auto *box = new QGroupBox(tr("デコーダー"), this);
     auto *v = new QVBoxLayout(box);
     // The numbers 1 ... 9, then every adapter present by its stable by-id
     // name (a number moves when adapters are plugged in another order), then
@@ -273,7 +269,7 @@ QWidget *Admin1Page::portGroup()
     v->addWidget(port);
 
     auto *id = new QHBoxLayout;
-    id->addWidget(new QLabel(QStringLiteral("デコーダーID"), box));
+    id->addWidget(new QLabel(tr("デコーダーID"), box));
     auto *decoderId = new QLineEdit(s.DcID, box);
     decoderId->setObjectName(QStringLiteral("Edit15"));
     connect(decoderId, &QLineEdit::editingFinished, this, [&s, decoderId] { s.DcID = decoderId->text(); });
@@ -281,7 +277,7 @@ QWidget *Admin1Page::portGroup()
     v->addLayout(id);
 
     auto *protocol = new QHBoxLayout;
-    QPushButton *change = namedButton(box, "CuteButton8", QStringLiteral("デコーダー プロトコルチェンジ"));
+    QPushButton *change = namedButton(box, "CuteButton8", tr("デコーダー プロトコルチェンジ"));
     m_protocolValue = new QLineEdit(QStringLiteral("0"), box);
     m_protocolValue->setObjectName(QStringLiteral("Edit16"));
     m_protocolValue->setFixedWidth(40);
@@ -302,7 +298,10 @@ QWidget *Admin1Page::portGroup()
     gps->setChecked(s.GPS == 1);
     connect(gps, &QCheckBox::clicked, this, [&s](bool on) { s.GPS = on ? 1 : 0; });
     v->addWidget(gps);
-    v->addWidget(new QLabel(QStringLiteral("ポートとGPSは次の接続から有効です（ファイル → ポート再接続）。"), box));
+    auto *whenApplied = new QLabel(tr("ポートとGPSは次の接続から有効です（ファイル → ポート再接続）。"), box);
+    // Wrapped, so that a longer translation does not widen the page.
+    whenApplied->setWordWrap(true);
+    v->addWidget(whenApplied);
     v->addStretch(1);
     return box;
 }
@@ -318,9 +317,9 @@ QWidget *Admin1Page::dayChangeGroup()
 {
     Settings &s = m_day.settings();
     TimingController &c = m_day.controller();
-    auto *box = new QGroupBox(QStringLiteral("日次更新"), this);
+    auto *box = new QGroupBox(tr("日次更新"), this);
     auto *g = new QGridLayout(box);
-    auto *next = new QCheckBox(QStringLiteral("自動日次更新"), box);
+    auto *next = new QCheckBox(tr("自動日次更新"), box);
     next->setObjectName(QStringLiteral("CBoxnextd"));
     next->setChecked(s.NextDay == 1);
     connect(next, &QCheckBox::clicked, this, [this, &c](bool on) {
@@ -328,7 +327,7 @@ QWidget *Admin1Page::dayChangeGroup()
         window()->setWindowTitle(timingCaption(c.automaticDayChange()));
     });
     g->addWidget(next, 0, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("更新チェック間隔（分）"), box), 1, 0);
+    g->addWidget(new QLabel(tr("更新チェック間隔（分）"), box), 1, 0);
     auto *interval = new QSpinBox(box);
     interval->setObjectName(QStringLiteral("SpEcheck"));
     interval->setRange(1, 120);
@@ -341,9 +340,28 @@ QWidget *Admin1Page::dayChangeGroup()
     return box;
 }
 
+QWidget *Admin1Page::languageGroup()
+{
+    Settings &s = m_day.settings();
+    auto *box =
+        new RadioGroup(QStringLiteral("RGlanguage"), tr("言語"), {tr("日本語"), QStringLiteral("English")}, this, 2);
+    // A choice this program does not know is shown as Japanese, the language
+    // it means, and stays in the file until one is picked.
+    box->setItemIndex(s.Language == QLatin1String(Language::kEnglish) ? 1 : 0);
+    connect(box, &RadioGroup::chosen, this,
+            [&s](int i) { s.Language = QLatin1String(i == 1 ? Language::kEnglish : Language::kJapanese); });
+    // The pages are made in the language of the run: nothing changes under
+    // the operator's hands.
+    auto *note = new QLabel(tr("次に計測画面を起動したときから切り替わります。"), box);
+    note->setObjectName(QStringLiteral("LBlanguageNote"));
+    note->setWordWrap(true);
+    static_cast<QGridLayout *>(box->layout())->addWidget(note, 1, 0, 1, 2);
+    return box;
+}
+
 QWidget *Admin1Page::passwordGroup()
 {
-    auto *box = new QGroupBox(QStringLiteral("管理画面パスワード"), this);
+    auto *box = new QGroupBox(tr("管理画面パスワード"), this);
     auto *g = new QGridLayout(box);
     m_newPassword = new QLineEdit(box);
     m_newPassword->setObjectName(QStringLiteral("Edit13"));
@@ -356,7 +374,7 @@ QWidget *Admin1Page::passwordGroup()
     g->addWidget(new QLabel(QStringLiteral("PW"), box), 1, 0);
     g->addWidget(m_repeatPassword, 1, 1);
     connect(m_newPassword, &QLineEdit::returnPressed, m_repeatPassword, qOverload<>(&QWidget::setFocus));
-    QPushButton *change = namedButton(box, "CuteButton6", QStringLiteral("パスワードの変更"));
+    QPushButton *change = namedButton(box, "CuteButton6", tr("パスワードの変更"));
     connect(change, &QPushButton::clicked, this, &Admin1Page::changePassword);
     g->addWidget(change, 2, 1);
     return box;
@@ -366,9 +384,8 @@ void Admin1Page::changePassword()
 {
     if (!Protection::changeAllowed(m_newPassword->text(), m_repeatPassword->text()))
         return;
-    QMessageBox ask(QMessageBox::Question, QStringLiteral("よろしいですか？"),
-                    QStringLiteral("管理画面のオープンパスワードを変更します。"), QMessageBox::Yes | QMessageBox::No,
-                    this);
+    QMessageBox ask(QMessageBox::Question, tr("よろしいですか？"), tr("管理画面のオープンパスワードを変更します。"),
+                    QMessageBox::Yes | QMessageBox::No, this);
     ask.setObjectName(QStringLiteral("MBpassword"));
     if (ask.exec() != QMessageBox::Yes)
         return;
@@ -379,5 +396,5 @@ void Admin1Page::changePassword()
     }
     m_newPassword->clear();
     m_repeatPassword->clear();
-    tellOperator(this, QStringLiteral("管理画面のパスワードを変更しました。"));
+    tellOperator(this, tr("管理画面のパスワードを変更しました。"));
 }

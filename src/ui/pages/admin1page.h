@@ -14,8 +14,8 @@ class RiderAdminPanel;
 class RunningDay;
 
 // The tab "管理１": the rider registry (RiderAdminPanel), the voice and the speech test, the
-// sound files, the decoder port and commands, the automatic day change and
-// the administrator password. Always behind the password panel, which comes
+// sound files, the decoder port and commands, the automatic day change, the
+// administrator password and the language of the program. Always behind the password panel, which comes
 // back as soon as the focus leaves the page.
 class Admin1Page : public TimingPage {
     Q_OBJECT
@@ -34,6 +34,7 @@ private:
     QWidget *portGroup();
     QWidget *dayChangeGroup();
     QWidget *passwordGroup();
+    QWidget *languageGroup();
     void soundRow(QWidget *panel, int row, const QString &caption, SoundRequest sound, const char *editName,
                   const char *playName);
     void changePassword();

@@ -51,7 +51,7 @@ Admin2Page::Admin2Page(RunningDay &day, QWidget *parent)
     : TimingPage(PageId::Admin2, parent), m_day(day), m_settings(day.settings())
 {
     setObjectName(QStringLiteral("TabSheet7"));
-    auto *protect = new QGroupBox(QStringLiteral("画面プロテクト"), this);
+    auto *protect = new QGroupBox(tr("画面プロテクト"), this);
     protect->setObjectName(QStringLiteral("GBprotect"));
     protect->setGeometry(72, 32, 200, 150);
     auto *v = new QVBoxLayout(protect);
@@ -60,11 +60,9 @@ Admin2Page::Admin2Page(RunningDay &day, QWidget *parent)
         QString caption;
         int *flag;
     } boxes[] = {
-        {"CkBexit", QStringLiteral("終了"), &m_settings.CEnd},
-        {"CkB2", QStringLiteral("計測"), &m_settings.GDp2},
-        {"CkB4", QStringLiteral("印刷 ﾗｯﾌﾟﾀｲﾑ"), &m_settings.GDp4},
-        {"CkB5", QStringLiteral("印刷 連続計測"), &m_settings.GDp5},
-        {"CkB3", QStringLiteral("設定"), &m_settings.GDp3},
+        {"CkBexit", tr("終了"), &m_settings.CEnd},      {"CkB2", tr("計測"), &m_settings.GDp2},
+        {"CkB4", tr("印刷 ﾗｯﾌﾟﾀｲﾑ"), &m_settings.GDp4}, {"CkB5", tr("印刷 連続計測"), &m_settings.GDp5},
+        {"CkB3", tr("設定"), &m_settings.GDp3},
     };
     for (const auto &b : boxes) {
         auto *box = new QCheckBox(b.caption, protect);
@@ -78,7 +76,7 @@ Admin2Page::Admin2Page(RunningDay &day, QWidget *parent)
     liveViewBox()->setGeometry(300, 32, 440, 150);
 
     m_maintenance = maintenancePanel();
-    auto *check = new QPushButton(QStringLiteral("チェック"), this);
+    auto *check = new QPushButton(tr("チェック"), this);
     check->setObjectName(QStringLiteral("CuteButton21"));
     check->setFixedWidth(64);
     connect(check, &QPushButton::clicked, this, [this] {
@@ -99,7 +97,7 @@ Admin2Page::~Admin2Page() = default;
 
 QWidget *Admin2Page::maintenancePanel()
 {
-    auto *panel = new QGroupBox(QStringLiteral("メンテナンス"), this);
+    auto *panel = new QGroupBox(tr("メンテナンス"), this);
     panel->setObjectName(QStringLiteral("Plmainte"));
     panel->resize(840, 540);
     // It lies over the protection box and must hide it.
@@ -112,10 +110,10 @@ QWidget *Admin2Page::maintenancePanel()
         m_tables->addItem(QString::fromLatin1(t));
     m_tableName = new QLineEdit(panel);
     m_tableName->setObjectName(QStringLiteral("EdTable"));
-    m_tableName->setPlaceholderText(QStringLiteral("テーブル名（Enter で表示）"));
+    m_tableName->setPlaceholderText(tr("テーブル名（Enter で表示）"));
     m_editable = new QCheckBox(QStringLiteral("Check"), panel);
     m_editable->setObjectName(QStringLiteral("CkBedit"));
-    m_editable->setToolTip(QStringLiteral("チェックして開くと、表の値を直接書き換えられます"));
+    m_editable->setToolTip(tr("チェックして開くと、表の値を直接書き換えられます"));
     auto *tableRow = new QHBoxLayout;
     tableRow->addWidget(m_tables);
     tableRow->addWidget(m_tableName, 1);
@@ -125,9 +123,9 @@ QWidget *Admin2Page::maintenancePanel()
     m_sql->setObjectName(QStringLiteral("MemoSQL"));
     m_sql->setPlaceholderText(QStringLiteral("SQL"));
     m_sql->setFixedHeight(64);
-    auto *open = new QPushButton(QStringLiteral("開く"), panel);
+    auto *open = new QPushButton(tr("開く"), panel);
     open->setObjectName(QStringLiteral("BTopen"));
-    auto *exec = new QPushButton(QStringLiteral("実行"), panel);
+    auto *exec = new QPushButton(tr("実行"), panel);
     exec->setObjectName(QStringLiteral("BTexec"));
     auto *sqlButtons = new QVBoxLayout;
     sqlButtons->addWidget(open);
@@ -146,7 +144,7 @@ QWidget *Admin2Page::maintenancePanel()
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
 
-    auto *restore = new QPushButton(QStringLiteral("無効処理データの復元"), panel);
+    auto *restore = new QPushButton(tr("無効処理データの復元"), panel);
     restore->setObjectName(QStringLiteral("BTrestore"));
     m_restoreDate = new QDateEdit(panel);
     m_restoreDate->setObjectName(QStringLiteral("DTrestore"));
@@ -180,7 +178,7 @@ QWidget *Admin2Page::maintenancePanel()
     connect(exec, &QPushButton::clicked, this, &Admin2Page::executeTyped);
     connect(restore, &QPushButton::clicked, this, &Admin2Page::restoreDate);
     connect(m_viewer, &TableViewer::backupMade, this,
-            [this](const QString &path) { say(QStringLiteral("書き換える前のデータを保存しました: ") + path); });
+            [this](const QString &path) { say(tr("書き換える前のデータを保存しました: %1").arg(path)); });
     connect(m_viewer, &TableViewer::editFailed, this, [this](const QString &m) { say(m, true); });
     // An edit in the grid changes what the live screens show.
     connect(m_viewer, &QAbstractItemModel::dataChanged, this, [this] { m_day.controller().rereadLists(); });
@@ -190,9 +188,9 @@ QWidget *Admin2Page::maintenancePanel()
 QWidget *Admin2Page::conversionRow()
 {
     auto *row = new QWidget(this);
-    m_convert = new QPushButton(QStringLiteral("旧データの変換"), row);
+    m_convert = new QPushButton(tr("旧データの変換"), row);
     m_convert->setObjectName(QStringLiteral("BTconvert"));
-    m_convertLabel = new QLabel(QStringLiteral("データ数"), row);
+    m_convertLabel = new QLabel(tr("データ数"), row);
     m_convertLabel->setObjectName(QStringLiteral("LBconvert"));
     m_convertBar = new QProgressBar(row);
     m_convertBar->setObjectName(QStringLiteral("PBconvert"));
@@ -214,11 +212,10 @@ QWidget *Admin2Page::conversionRow()
 
     m_job = new ConversionJob(this);
     connect(m_convert, &QPushButton::clicked, this, &Admin2Page::convert);
-    connect(m_job, &ConversionJob::backupMade, this, [this](const QString &path) {
-        m_convertNote->setText(QStringLiteral("変換前のデータを保存しました: ") + path);
-    });
+    connect(m_job, &ConversionJob::backupMade, this,
+            [this](const QString &path) { m_convertNote->setText(tr("変換前のデータを保存しました: %1").arg(path)); });
     connect(m_job, &ConversionJob::progress, this, [this](qint64 done, qint64 total, bool writing) {
-        const QString text = writing ? QStringLiteral("変更 %1/%2 件を書き込み中").arg(done).arg(total)
+        const QString text = writing ? tr("変更 %1/%2 件を書き込み中").arg(done).arg(total)
                                      : Maintenance::conversionProgress(done, total);
         m_convertLabel->setText(text);
         m_convertBar->setRange(0, int(std::min<qint64>(total, INT_MAX)));
@@ -227,25 +224,25 @@ QWidget *Admin2Page::conversionRow()
     });
     connect(m_job, &ConversionJob::finished, this, [this](qint64 rows, qint64 changed) {
         m_convert->setEnabled(true);
-        const QString done = QStringLiteral("変換済み %1 件").arg(rows);
+        const QString done = tr("変換済み %1 件").arg(rows);
         m_convertLabel->setText(done);
         m_convertBar->setRange(0, 1);
         m_convertBar->setValue(1);
         m_convertBar->setFormat(done);
         m_day.controller().rereadLists();
-        m_convertNote->setText(QStringLiteral("変換が終わりました（%1 件のうち %2 件を書き換え）。%3")
+        m_convertNote->setText(tr("変換が終わりました（%1 件のうち %2 件を書き換え）。%3")
                                    .arg(rows)
                                    .arg(changed)
                                    .arg(m_convertNote->text()));
     });
     connect(m_job, &ConversionJob::failed, this, [this](const QString &message) {
         m_convert->setEnabled(true);
-        m_convertLabel->setText(QStringLiteral("データ数"));
+        m_convertLabel->setText(tr("データ数"));
         m_convertBar->setRange(0, 1);
         m_convertBar->setValue(0);
-        m_convertBar->setFormat(QStringLiteral("変換できませんでした"));
-        m_convertNote->setText(QStringLiteral("<font color=red>旧データの変換ができませんでした。データは変換前のまま"
-                                              "です。</font><br>") +
+        m_convertBar->setFormat(tr("変換できませんでした"));
+        m_convertNote->setText(tr("<font color=red>旧データの変換ができませんでした。データは変換前のまま"
+                                  "です。</font><br>") +
                                message.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
     });
     return row;
@@ -253,9 +250,9 @@ QWidget *Admin2Page::conversionRow()
 
 QWidget *Admin2Page::liveViewBox()
 {
-    auto *box = new QGroupBox(QStringLiteral("ライダーのスマートフォン"), this);
+    auto *box = new QGroupBox(tr("ライダーのスマートフォン"), this);
     box->setObjectName(QStringLiteral("GBweb"));
-    m_web = new QCheckBox(QStringLiteral("ライブ表示 (LAN)"), box);
+    m_web = new QCheckBox(tr("ライブ表示 (LAN)"), box);
     m_web->setObjectName(QStringLiteral("CkBweb"));
     m_webPort = new QLineEdit(box);
     m_webPort->setObjectName(QStringLiteral("EdWebPort"));
@@ -267,7 +264,7 @@ QWidget *Admin2Page::liveViewBox()
     auto *top = new QHBoxLayout;
     top->addWidget(m_web);
     top->addSpacing(16);
-    top->addWidget(new QLabel(QStringLiteral("ポート"), box));
+    top->addWidget(new QLabel(tr("ポート"), box));
     top->addWidget(m_webPort);
     top->addStretch(1);
     auto *v = new QVBoxLayout(box);
@@ -299,9 +296,9 @@ void Admin2Page::showLiveView()
     const WebView &view = m_day.web();
     m_web->setChecked(view.isOn());
     m_webPort->setText(LiveViewSwitch::shownPort(m_day));
-    m_webAddress->setText(view.isOn() ? QStringLiteral("スマートフォンで開くアドレス:\n") + view.addresses().join(u'\n')
-                                      : QStringLiteral("チェックすると、同じ LAN のスマートフォンで通過・ランキング・"
-                                                       "自分のラップを見られます。"));
+    m_webAddress->setText(view.isOn() ? tr("スマートフォンで開くアドレス:\n%1").arg(view.addresses().join(u'\n'))
+                                      : tr("チェックすると、同じ LAN のスマートフォンで通過・ランキング・"
+                                           "自分のラップを見られます。"));
 }
 
 void Admin2Page::enter()
@@ -333,7 +330,7 @@ QString Admin2Page::backupAside()
         m_convert->setEnabled(!m_job->isRunning());
     });
     return DatabaseBackup::makeAside(m_day.dataDir(), m_day.clock().now(), [this](int percent) {
-        say(QStringLiteral("変更前のデータを保存しています… %1%").arg(percent));
+        say(tr("変更前のデータを保存しています… %1%").arg(percent));
     });
 }
 
@@ -341,7 +338,7 @@ bool Admin2Page::backup()
 {
     try {
         const QString path = backupAside();
-        say(QStringLiteral("変更前のデータを保存しました: ") + path);
+        say(tr("変更前のデータを保存しました: %1").arg(path));
         return true;
     } catch (const DbError &e) {
         say(e.message(), true);
@@ -355,8 +352,8 @@ void Admin2Page::openTable(const QString &name)
         return;
     try {
         m_viewer->openTable(dbOf(m_day), name, m_editable->isChecked());
-        say(m_viewer->editable() ? name + QStringLiteral(": 値を書き換えると、すぐに表に保存されます。")
-                                 : name + QStringLiteral(": 表示のみ"));
+        say(m_viewer->editable() ? tr("%1: 値を書き換えると、すぐに表に保存されます。").arg(name)
+                                 : tr("%1: 表示のみ").arg(name));
     } catch (const DbError &e) {
         say(e.message(), true);
     }
@@ -369,7 +366,7 @@ void Admin2Page::openTyped()
         return;
     try {
         m_viewer->openQuery(dbOf(m_day), sql);
-        say(QStringLiteral("開きました（表示のみ）"));
+        say(tr("開きました（表示のみ）"));
     } catch (const DbError &e) {
         say(e.message(), true);
     }
@@ -388,7 +385,7 @@ void Admin2Page::executeTyped()
     try {
         const int n = Maintenance::executeTyped(dbOf(m_day), sql);
         m_day.controller().rereadLists();
-        say((n >= 0 ? QStringLiteral("実行しました（%1 行）。").arg(n) : QStringLiteral("実行しました。")) + saved);
+        say((n >= 0 ? tr("実行しました（%1 行）。").arg(n) : tr("実行しました。")) + saved);
     } catch (const DbError &e) {
         say(e.message() + u'\n' + saved, true);
     }
@@ -397,7 +394,7 @@ void Admin2Page::executeTyped()
 void Admin2Page::restoreDate()
 {
     const QDate day = m_restoreDate->date();
-    if (!confirm(this, QStringLiteral("確認してください。"), Maintenance::restoreQuestion(day)))
+    if (!confirm(this, tr("確認してください。"), Maintenance::restoreQuestion(day)))
         return;
     if (!backup())
         return;
@@ -409,7 +406,7 @@ void Admin2Page::restoreDate()
         if (day == m_day.controller().timingDay())
             setsanka(db);
         m_day.controller().rereadLists();
-        say(DateKey::dateText(day) + QStringLiteral(" の無効処理を元に戻しました。") + saved);
+        say(tr("%1 の無効処理を元に戻しました。").arg(DateKey::dateText(day)) + saved);
     } catch (const DbError &e) {
         say(e.message() + u'\n' + saved, true);
     }
@@ -426,11 +423,11 @@ void Admin2Page::convert()
         m_convertNote->setText(e.message());
         return;
     }
-    if (!confirm(this, QStringLiteral("確認してください。"), Maintenance::conversionQuestion(records)))
+    if (!confirm(this, tr("確認してください。"), Maintenance::conversionQuestion(records)))
         return;
     m_convert->setEnabled(false);
     m_convertNote->clear();
     m_convertBar->setRange(0, 0); // the backup first: no count to show yet
-    m_convertBar->setFormat(QStringLiteral("バックアップ中"));
+    m_convertBar->setFormat(tr("バックアップ中"));
     m_job->start(m_day.dataDir(), m_day.clock().now());
 }

@@ -16,10 +16,13 @@
 
 namespace {
 
-const QStringList kColumns{QStringLiteral("TPID"),      QStringLiteral("氏名"),    QStringLiteral("通過"),
-                           QStringLiteral("ﾋｯﾄ中央値"), QStringLiteral("ﾋｯﾄ最低"), QStringLiteral("強度中央値"),
-                           QStringLiteral("強度最低"),  QStringLiteral("当日ﾋｯﾄ"), QStringLiteral("当日強度"),
-                           QStringLiteral("状態")};
+QStringList columns()
+{
+    return {QStringLiteral("TPID"),      HealthPage::tr("氏名"),    HealthPage::tr("通過"),
+            HealthPage::tr("ﾋｯﾄ中央値"), HealthPage::tr("ﾋｯﾄ最低"), HealthPage::tr("強度中央値"),
+            HealthPage::tr("強度最低"),  HealthPage::tr("当日ﾋｯﾄ"), HealthPage::tr("当日強度"),
+            HealthPage::tr("状態")};
+}
 const int kWidths[] = {64, 96, 44, 66, 56, 70, 60, 60, 60, 260};
 
 QLabel *value(QWidget *parent, const char *name)
@@ -43,7 +46,7 @@ HealthPage::HealthPage(TimingController &controller, QWidget *parent)
     : TimingPage(PageId::Health, parent), m_controller(controller), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TabHealth"));
-    auto *decoder = new QGroupBox(QStringLiteral("デコーダー"), this);
+    auto *decoder = new QGroupBox(tr("デコーダー"), this);
     auto *grid = new QGridLayout(decoder);
     m_linesPerMinute = value(decoder, "LBlinesPerMinute");
     m_records = value(decoder, "LBrecords");
@@ -52,9 +55,9 @@ HealthPage::HealthPage(TimingController &controller, QWidget *parent)
     m_resets = value(decoder, "LBresets");
     m_lastRecord = value(decoder, "LBlastRecord");
     const QList<std::pair<QString, QLabel *>> rows{
-        {QStringLiteral("受信行/分"), m_linesPerMinute},        {QStringLiteral("レコード"), m_records},
-        {QStringLiteral("ノイズ行 (レコードでない)"), m_noise}, {QStringLiteral("時計設定前のレコード"), m_held},
-        {QStringLiteral("デコーダーのリセット"), m_resets},     {QStringLiteral("最終レコード"), m_lastRecord},
+        {tr("受信行/分"), m_linesPerMinute},        {tr("レコード"), m_records},
+        {tr("ノイズ行 (レコードでない)"), m_noise}, {tr("時計設定前のレコード"), m_held},
+        {tr("デコーダーのリセット"), m_resets},     {tr("最終レコード"), m_lastRecord},
     };
     for (int i = 0; i < rows.size(); ++i) {
         grid->addWidget(new QLabel(rows[i].first, decoder), i / 2, (i % 2) * 2);
@@ -62,21 +65,21 @@ HealthPage::HealthPage(TimingController &controller, QWidget *parent)
     }
     grid->setColumnStretch(3, 1);
 
-    auto *transponders =
-        new QGroupBox(QStringLiteral("トランスポンダー (直近%1回の通過)").arg(TransponderHealth::kRecent), this);
+    auto *transponders = new QGroupBox(tr("トランスポンダー (直近%1回の通過)").arg(TransponderHealth::kRecent), this);
     auto *box = new QVBoxLayout(transponders);
     m_rule = new QLabel(transponders);
     m_rule->setObjectName(QStringLiteral("LBweakRule"));
     m_rule->setWordWrap(true);
-    m_transponders = new QTableWidget(0, int(kColumns.size()), transponders);
+    const QStringList headers = columns();
+    m_transponders = new QTableWidget(0, int(headers.size()), transponders);
     m_transponders->setObjectName(QStringLiteral("SGhealth"));
-    m_transponders->setHorizontalHeaderLabels(kColumns);
+    m_transponders->setHorizontalHeaderLabels(headers);
     m_transponders->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_transponders->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_transponders->verticalHeader()->hide();
     m_transponders->setFont(gridFont());
     m_transponders->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont()).height() + 6);
-    for (int c = 0; c < int(kColumns.size()); ++c)
+    for (int c = 0; c < int(headers.size()); ++c)
         m_transponders->setColumnWidth(c, kWidths[c]);
     m_transponders->horizontalHeader()->setStretchLastSection(true);
     box->addWidget(m_rule);
@@ -116,22 +119,20 @@ void HealthPage::showDecoder()
     const DecoderHealthView d = m_controller.decoderHealthView();
     m_linesPerMinute->setText(QString::number(d.linesPerMinute));
     m_records->setText(QString::number(d.records));
-    m_noise->setText(QStringLiteral("%1 (直近1分 %2%)").arg(d.noise).arg(d.noiseRate * 100, 0, 'f', 1));
+    m_noise->setText(tr("%1 (直近1分 %2%)").arg(d.noise).arg(d.noiseRate * 100, 0, 'f', 1));
     m_noise->setStyleSheet(d.noiseWarning ? QStringLiteral("QLabel { color: #c00000; font-weight: bold; }")
                                           : QString());
     m_held->setText(QString::number(d.heldBeforeClock));
     m_resets->setText(QString::number(d.resets));
-    m_lastRecord->setText(d.lastRecordAgeMs < 0 ? QStringLiteral("なし")
-                                                : QStringLiteral("%1 秒前").arg(d.lastRecordAgeMs / 1000));
+    m_lastRecord->setText(d.lastRecordAgeMs < 0 ? tr("なし") : tr("%1 秒前").arg(d.lastRecordAgeMs / 1000));
 }
 
 void HealthPage::showTransponders()
 {
     const WeakLimits limits = m_controller.weakLimits();
     m_rule->setText(
-        QStringLiteral(
-            "弱い: 直近%1回の中央値がヒット %2・強度 %3 未満、または (%4回目の通過から) 当日中央値の60%未満。"
-            "%5回続けて良好に戻るまで表示します。")
+        tr("弱い: 直近%1回の中央値がヒット %2・強度 %3 未満、または (%4回目の通過から) 当日中央値の60%未満。"
+           "%5回続けて良好に戻るまで表示します。")
             .arg(TransponderHealth::kJudged)
             .arg(limits.hits)
             .arg(limits.strength)
@@ -144,7 +145,7 @@ void HealthPage::showTransponders()
         const TransponderHealth &h = rows[r];
         // The running day's watch holds the mark until the readings are sound again.
         const bool weak = m_controller.isWeak(h.tpid);
-        const QString why = h.reason.isEmpty() ? QStringLiteral("回復待ち") : h.reason;
+        const QString why = h.reason.isEmpty() ? tr("回復待ち") : h.reason;
         const QList<QTableWidgetItem *> items{
             cell(h.tpid, Qt::AlignHCenter),
             cell(h.name, Qt::AlignLeft),
@@ -155,7 +156,7 @@ void HealthPage::showTransponders()
             cell(QString::number(h.lowestStrength)),
             cell(QString::number(h.dayMedianHits)),
             cell(QString::number(h.dayMedianStrength)),
-            cell(weak ? QStringLiteral("▼ 弱い (%1)").arg(why) : QStringLiteral("良好"), Qt::AlignLeft),
+            cell(weak ? tr("▼ 弱い (%1)").arg(why) : tr("良好"), Qt::AlignLeft),
         };
         for (int c = 0; c < items.size(); ++c) {
             if (weak)

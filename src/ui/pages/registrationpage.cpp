@@ -35,7 +35,7 @@ RegistrationPage::RegistrationPage(QSqlDatabase db, const QString &dataDir, QWid
     form->setObjectName(QStringLiteral("Panel8"));
     form->setFrameShape(QFrame::StyledPanel);
     auto *g = new QGridLayout(form);
-    auto *heading = new QLabel(QStringLiteral("新規登録処理"), form);
+    auto *heading = new QLabel(tr("新規登録処理"), form);
     heading->setFont(Fonts::pGothic(16, QFont::Bold));
     g->addWidget(heading, 0, 0, 1, 2);
     const auto field = [form](const char *name, int limit) {
@@ -55,20 +55,20 @@ RegistrationPage::RegistrationPage(QSqlDatabase db, const QString &dataDir, QWid
     m_class->setEditable(true);
     int row = 1;
     for (const auto &[caption, w] : {std::pair<QString, QWidget *>{QStringLiteral("TPID"), m_tpid},
-                                     {QStringLiteral("氏名"), m_name},
-                                     {QStringLiteral("読み"), m_reading},
+                                     {tr("氏名"), m_name},
+                                     {tr("読み"), m_reading},
                                      {QStringLiteral("No."), m_number},
-                                     {QStringLiteral("クラス"), m_class}}) {
+                                     {tr("クラス"), m_class}}) {
         g->addWidget(new QLabel(caption, form), row, 0);
         g->addWidget(w, row++, 1);
     }
-    auto *add = new QPushButton(QStringLiteral("新規登録"), form);
+    auto *add = new QPushButton(tr("新規登録"), form);
     add->setObjectName(QStringLiteral("CuteButton12"));
     connect(add, &QPushButton::clicked, this, &RegistrationPage::registerRider);
     g->addWidget(add, row++, 1);
-    m_hint = new QLabel(QStringLiteral("左表の名前欄をｸﾘｯｸ後[Enter」を押すと"), form);
+    m_hint = new QLabel(tr("左表の名前欄をｸﾘｯｸ後[Enter」を押すと"), form);
     m_hint->setObjectName(QStringLiteral("Label56"));
-    m_hint->setToolTip(QStringLiteral("設定画面のアナウンス選手一覧で選んだTPIDがここに入ります。"));
+    m_hint->setToolTip(tr("設定画面のアナウンス選手一覧で選んだTPIDがここに入ります。"));
     m_hint->installEventFilter(this);
     g->addWidget(m_hint, row++, 0, 1, 2);
     form->setFixedWidth(360);
@@ -89,7 +89,7 @@ RegistrationPage::RegistrationPage(QSqlDatabase db, const QString &dataDir, QWid
     m_queryLock = new QWidget(m_queryPanel);
     auto *lock = new QHBoxLayout(m_queryLock);
     lock->setContentsMargins(0, 0, 0, 0);
-    lock->addWidget(new QLabel(QStringLiteral("管理者パスワード"), m_queryLock));
+    lock->addWidget(new QLabel(tr("管理者パスワード"), m_queryLock));
     m_queryPassword = new QLineEdit(m_queryLock);
     m_queryPassword->setObjectName(QStringLiteral("EdQueryPW"));
     m_queryPassword->setEchoMode(QLineEdit::Password);
@@ -174,8 +174,8 @@ void RegistrationPage::unlockQuery(bool accepted, const QString &problem)
     if (m_queryPanel->isHidden())
         return;
     if (!accepted) {
-        tellOperator(this, problem.isEmpty() ? QStringLiteral("パスワードが違います。")
-                                             : QStringLiteral("パスワードが違います。\n") + problem);
+        tellOperator(this,
+                     problem.isEmpty() ? tr("パスワードが違います。") : tr("パスワードが違います。") + u'\n' + problem);
         return;
     }
     m_queryLock->hide();
@@ -217,7 +217,7 @@ void RegistrationPage::registerRider()
     const QString tpid = m_tpid->text().trimmed();
     // A row without a transponder is never matched by a passing.
     if (tpid.isEmpty()) {
-        tellOperator(this, QStringLiteral("TPIDを入力してください。"));
+        tellOperator(this, tr("TPIDを入力してください。"));
         m_tpid->setFocus();
         return;
     }
@@ -231,10 +231,10 @@ void RegistrationPage::registerRider()
         RiderRegistry(m_db).registerRider(
             {tpid, m_name->text(), m_reading->text(), number.text, RiderRules::className(m_class->currentText())});
     } catch (const DbError &e) {
-        tellOperator(this, QStringLiteral("登録できませんでした。\n") + e.message());
+        tellOperator(this, tr("登録できませんでした。\n%1").arg(e.message()));
         return;
     }
-    tellOperator(this, QStringLiteral("トランスポンダーＩＤ %1 の登録が完了しました。").arg(tpid));
+    tellOperator(this, tr("トランスポンダーＩＤ %1 の登録が完了しました。").arg(tpid));
     m_tpid->clear();
     m_name->clear();
     m_reading->clear();

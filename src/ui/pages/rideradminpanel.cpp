@@ -32,15 +32,18 @@
 
 namespace {
 
-const QList<GridColumn> kRiderColumns{
-    {QStringLiteral("TPID"), QStringLiteral("tpid"), 58, Qt::AlignHCenter, GridSample::tpid},
-    {QStringLiteral("氏名"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
-    {QStringLiteral("読み"), QStringLiteral("unamek"), 90, Qt::AlignLeft, {}},
-    {QStringLiteral("NO"), QStringLiteral("tpno"), 30, Qt::AlignRight, GridSample::number},
-    {QStringLiteral("登録"), QStringLiteral("payd"), 30, Qt::AlignHCenter, {}},
-    {QStringLiteral("音声"), QStringLiteral("syori"), 30, Qt::AlignHCenter, {}},
-    {QStringLiteral("クラス"), QStringLiteral("clas"), 80, Qt::AlignLeft, {}},
-};
+QList<GridColumn> riderColumns()
+{
+    return {
+        {QStringLiteral("TPID"), QStringLiteral("tpid"), 58, Qt::AlignHCenter, GridSample::tpid},
+        {RiderAdminPanel::tr("氏名"), QStringLiteral("uname"), 100, Qt::AlignLeft, {}},
+        {RiderAdminPanel::tr("読み"), QStringLiteral("unamek"), 90, Qt::AlignLeft, {}},
+        {QStringLiteral("NO"), QStringLiteral("tpno"), 30, Qt::AlignRight, GridSample::number},
+        {RiderAdminPanel::tr("登録", "column"), QStringLiteral("payd"), 30, Qt::AlignHCenter, {}},
+        {RiderAdminPanel::tr("音声"), QStringLiteral("syori"), 30, Qt::AlignHCenter, {}},
+        {RiderAdminPanel::tr("クラス"), QStringLiteral("clas"), 80, Qt::AlignLeft, {}},
+    };
+}
 
 QLineEdit *field(QWidget *parent, const char *name, int maxLength = 0)
 {
@@ -94,24 +97,25 @@ RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::fun
 
 QWidget *RiderAdminPanel::listPart()
 {
-    auto *box = new QGroupBox(QStringLiteral("ライダー"), this);
+    auto *box = new QGroupBox(tr("ライダー"), this);
     auto *v = new QVBoxLayout(box);
     auto *top = new QHBoxLayout;
     m_search = field(box, "Edit9");
-    m_search->setPlaceholderText(QStringLiteral("名前・読み・TPID"));
+    m_search->setPlaceholderText(tr("名前・読み・TPID"));
+    m_search->setMinimumWidth(m_search->fontMetrics().horizontalAdvance(m_search->placeholderText()) + 24);
     connect(m_search, &QLineEdit::returnPressed, this, &RiderAdminPanel::search);
     top->addWidget(m_search);
-    m_onlyUnregistered = new QCheckBox(QStringLiteral("未登録のみ"), box);
+    m_onlyUnregistered = new QCheckBox(tr("未登録のみ"), box);
     m_onlyUnregistered->setObjectName(QStringLiteral("CBoxmi"));
     top->addWidget(m_onlyUnregistered);
     top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("表の右クリックでデータの削除"), box));
+    top->addWidget(new QLabel(tr("表の右クリックでデータの削除"), box));
     v->addLayout(top);
 
-    m_grid = makeGrid(QStringLiteral("DBGrid3"), new GridModel(m_riders.model(), kRiderColumns, this), box);
+    m_grid = makeGrid(QStringLiteral("DBGrid3"), new GridModel(m_riders.model(), riderColumns(), this), box);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { showRider(i.row()); });
     auto *menu = new QMenu(m_grid);
-    QAction *del = menu->addAction(QStringLiteral("削除"));
+    QAction *del = menu->addAction(tr("削除"));
     del->setObjectName(QStringLiteral("PMriderDelete"));
     connect(del, &QAction::triggered, this, &RiderAdminPanel::deleteCurrent);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -120,9 +124,9 @@ QWidget *RiderAdminPanel::listPart()
     v->addWidget(m_grid, 1);
 
     auto *file = new QHBoxLayout;
-    QPushButton *in = namedButton(box, "CuteButton9", QStringLiteral("テキストから取り込み"));
+    QPushButton *in = namedButton(box, "CuteButton9", tr("テキストから取り込み"));
     connect(in, &QPushButton::clicked, this, &RiderAdminPanel::askImport);
-    QPushButton *out = namedButton(box, "CuteButton10", QStringLiteral("テキストへ書き出し"));
+    QPushButton *out = namedButton(box, "CuteButton10", tr("テキストへ書き出し"));
     connect(out, &QPushButton::clicked, this, &RiderAdminPanel::askExport);
     file->addWidget(in);
     file->addWidget(out);
@@ -137,7 +141,7 @@ QWidget *RiderAdminPanel::listPart()
 
 QWidget *RiderAdminPanel::editPart()
 {
-    auto *box = new QGroupBox(QStringLiteral("ライダー編集"), this);
+    auto *box = new QGroupBox(tr("ライダー編集"), this);
     auto *g = new QGridLayout(box);
     m_tpid = field(box, "Edit5");
     m_tpid->setReadOnly(true);
@@ -151,23 +155,23 @@ QWidget *RiderAdminPanel::editPart()
     m_class = new QComboBox(box);
     m_class->setObjectName(QStringLiteral("Cbclass1"));
     m_class->setEditable(true);
-    m_payd = new QCheckBox(QStringLiteral("正式登録"), box);
+    m_payd = new QCheckBox(tr("正式登録"), box);
     m_payd->setObjectName(QStringLiteral("CBoxpay"));
-    m_syori = new QCheckBox(QStringLiteral("音声処理"), box);
+    m_syori = new QCheckBox(tr("音声処理"), box);
     m_syori->setObjectName(QStringLiteral("CBoxsay"));
     int row = 0;
     for (const auto &[caption, w] : {std::pair<QString, QWidget *>{QStringLiteral("TPID"), m_tpid},
-                                     {QStringLiteral("名前"), m_name},
-                                     {QStringLiteral("読み"), m_reading},
+                                     {tr("名前"), m_name},
+                                     {tr("読み"), m_reading},
                                      {QStringLiteral("PW"), m_password},
-                                     {QStringLiteral("番号"), m_number},
-                                     {QStringLiteral("クラス"), m_class}}) {
+                                     {tr("番号"), m_number},
+                                     {tr("クラス"), m_class}}) {
         g->addWidget(new QLabel(caption, box), row, 0);
         g->addWidget(w, row++, 1);
     }
     g->addWidget(m_payd, row++, 1);
     g->addWidget(m_syori, row++, 1);
-    QPushButton *save = namedButton(box, "CuteButton1", QStringLiteral("登録"));
+    QPushButton *save = namedButton(box, "CuteButton1", tr("登録"));
     connect(save, &QPushButton::clicked, this, &RiderAdminPanel::save);
     g->addWidget(save, row++, 1);
     g->setRowStretch(row, 1);
@@ -190,7 +194,7 @@ void RiderAdminPanel::refresh()
     try {
         m_riders.open();
     } catch (const DbError &e) {
-        fail(QStringLiteral("ライダー一覧を表示できませんでした。"), e.message());
+        fail(tr("ライダー一覧を表示できませんでした。"), e.message());
     }
     refreshClasses();
 }
@@ -212,7 +216,7 @@ void RiderAdminPanel::search()
     try {
         m_riders.open();
     } catch (const DbError &e) {
-        fail(QStringLiteral("ライダーを検索できませんでした。"), e.message());
+        fail(tr("ライダーを検索できませんでした。"), e.message());
     }
 }
 
@@ -252,7 +256,7 @@ void RiderAdminPanel::save()
     try {
         RiderRegistry(m_db).save(edit, m_passingDays());
     } catch (const DbError &e) {
-        fail(QStringLiteral("ライダーを登録できませんでした。"), e.message());
+        fail(tr("ライダーを登録できませんでした。"), e.message());
         return;
     }
     reopenAt(edit.tpid);
@@ -265,7 +269,7 @@ void RiderAdminPanel::reopenAt(const QString &tpid)
     try {
         m_riders.open();
     } catch (const DbError &e) {
-        fail(QStringLiteral("ライダー一覧を表示できませんでした。"), e.message());
+        fail(tr("ライダー一覧を表示できませんでした。"), e.message());
         return;
     }
     QSqlQueryModel *m = m_riders.model();
@@ -290,7 +294,7 @@ void RiderAdminPanel::deleteCurrent()
         return;
     const QString tpid = r.value(QStringLiteral("tpid")).toString();
     QMessageBox ask(QMessageBox::Question, QString(),
-                    QStringLiteral("トランスポンダーナンバー %1、氏名 %2 を削除してよろしいですか？")
+                    tr("トランスポンダーナンバー %1、氏名 %2 を削除してよろしいですか？")
                         .arg(tpid, r.value(QStringLiteral("uname")).toString()),
                     QMessageBox::Yes | QMessageBox::No, this);
     ask.setObjectName(QStringLiteral("MBdelete"));
@@ -300,7 +304,7 @@ void RiderAdminPanel::deleteCurrent()
         RiderRegistry(m_db).remove(tpid);
         m_riders.open();
     } catch (const DbError &e) {
-        fail(QStringLiteral("ライダーを削除できませんでした。"), e.message());
+        fail(tr("ライダーを削除できませんでした。"), e.message());
         return;
     }
     Q_EMIT ridersChanged();
@@ -308,14 +312,13 @@ void RiderAdminPanel::deleteCurrent()
 
 void RiderAdminPanel::askImport()
 {
-    QMessageBox ask(QMessageBox::Question, QStringLiteral("よろしいですか？"),
-                    QStringLiteral("テキストファイルからデータをインポートします。"),
+    QMessageBox ask(QMessageBox::Question, tr("よろしいですか？"), tr("テキストファイルからデータをインポートします。"),
                     QMessageBox::Yes | QMessageBox::No, this);
     ask.setObjectName(QStringLiteral("MBimport"));
     if (ask.exec() != QMessageBox::Yes)
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("テキストから取り込み"), QString(),
-                                                      QStringLiteral("CSV (*.csv *.CSV);;すべて (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("テキストから取り込み"), QString(), tr("CSV (*.csv *.CSV);;すべて (*)"));
     if (!path.isEmpty())
         importFrom(path);
 }
@@ -328,7 +331,7 @@ void RiderAdminPanel::importFrom(const QString &path)
         r = RiderList::importFile(m_db, path, &why);
     } catch (const DbError &e) {
         // All or nothing: the table is as it was.
-        fail(QStringLiteral("取り込めませんでした。ライダーは追加されていません。"), e.message());
+        fail(tr("取り込めませんでした。ライダーは追加されていません。"), e.message());
         return;
     }
     if (!why.isEmpty()) {
@@ -350,9 +353,8 @@ void RiderAdminPanel::importFrom(const QString &path)
 
 void RiderAdminPanel::askExport()
 {
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QStringLiteral("テキストへ書き出し"), RiderList::kDefaultName,
-                                     QStringLiteral("CSV (*.CSV *.csv);;すべて (*)"));
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("テキストへ書き出し"), RiderList::kDefaultName,
+                                                        tr("CSV (*.CSV *.csv);;すべて (*)"));
     if (!chosen.isEmpty())
         exportTo(chosen);
 }
@@ -367,8 +369,8 @@ void RiderAdminPanel::exportTo(const QString &chosen)
         why = e.message();
     }
     if (!why.isEmpty()) {
-        fail(QStringLiteral("%1 に書き出せませんでした。").arg(path), why);
+        fail(tr("%1 に書き出せませんでした。").arg(path), why);
         return;
     }
-    m_fileResult->setText(QStringLiteral("ライダーリストを書き出しました: %1").arg(path));
+    m_fileResult->setText(tr("ライダーリストを書き出しました: %1").arg(path));
 }

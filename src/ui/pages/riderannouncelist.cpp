@@ -20,10 +20,9 @@ RiderAnnounceList::RiderAnnounceList(QSqlDatabase db, Kind kind, QWidget *parent
     const bool announce = kind == Kind::Announce;
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(new QLabel(
-        announce ? QStringLiteral("アナウンス選手") : QStringLiteral("ライダー（選んで Enter で右へ）"), this));
+    v->addWidget(new QLabel(announce ? tr("アナウンス選手") : tr("ライダー（選んで Enter で右へ）"), this));
     auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("検索"), this));
+    search->addWidget(new QLabel(tr("検索"), this));
     m_search->setObjectName(announce ? QStringLiteral("Edit2") : QStringLiteral("EdPick"));
     search->addWidget(m_search);
     v->addLayout(search);
@@ -36,7 +35,7 @@ RiderAnnounceList::RiderAnnounceList(QSqlDatabase db, Kind kind, QWidget *parent
     });
 
     m_grid->setObjectName(announce ? QStringLiteral("PG1") : QStringLiteral("PGpick"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("TPID"), QStringLiteral("名前"), QStringLiteral("読上げ")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("TPID"), tr("名前"), tr("読上げ")});
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->setFont(gridFont());
