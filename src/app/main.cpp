@@ -365,6 +365,10 @@ int main(int argc, char *argv[])
                      qPrintable(CommandLine::tr("模擬デコーダー %1").arg(timing.portDevice)));
     }
     TFprmain launcher(settings, dataDir, clock, timing);
+    // 管理１'s language applies from the next timing window on, unless this
+    // run was told its language.
+    if (!parser.isSet(languageOption()))
+        launcher.setBeforeEachRun([&app, &settings] { installLanguage(app, settings.Language); });
     // A shutdown while timing must not lose the day: archive, save, leave.
     SignalWatcher signals;
     bool shutDown = false;

@@ -49,11 +49,18 @@ QString chosenLanguage(const QStringList &arguments)
 
 void installLanguage(QCoreApplication &app, const QString &language)
 {
+    // A second call (the next timing window) replaces what the first installed.
+    const QString kInstalled = QStringLiteral("kyte-language");
+    for (QTranslator *old : app.findChildren<QTranslator *>(kInstalled, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    auto *translator = new QTranslator(&app);
+    translator->setObjectName(kInstalled);
     if (language == QLatin1String(Language::kEnglish)) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto *ours = new QTranslator(&app);
-        if (ours->load(QStringLiteral(":/i18n/kyte_en.qm")))
-            QCoreApplication::installTranslator(ours);
+        if (translator->load(QStringLiteral(":/i18n/kyte_en.qm")))
+            QCoreApplication::installTranslator(translator);
         else
             std::fputs("kyte-practice: the English texts are missing from this build; Japanese is used.\n", stderr);
         return;
@@ -62,10 +69,9 @@ void installLanguage(QCoreApplication &app, const QString &language)
     // install runs C.UTF-8): calendars, dates and Qt's dialogs.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     // Qt's own buttons and dialogs ("詳細を表示…") in Japanese.
-    auto *qt = new QTranslator(&app);
-    if (qt->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
+    if (translator->load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 bool languageOptionValid(const QCommandLineParser &parser, QString *why)

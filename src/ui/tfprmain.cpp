@@ -74,9 +74,16 @@ void TFprmain::run()
 {
     if (m_shutDown || m_timing)
         return;
+    if (m_beforeEachRun)
+        m_beforeEachRun();
     TFprac timing(m_settings, m_dataDir, m_clock, m_options, this);
     m_timing = &timing;
     timing.exec();
+}
+
+void TFprmain::setBeforeEachRun(std::function<void()> prepare)
+{
+    m_beforeEachRun = std::move(prepare);
 }
 
 QString TFprmain::saveSettings()

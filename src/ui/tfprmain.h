@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class Clock;
 class QPushButton;
 class SettingsAutosave;
@@ -30,6 +32,10 @@ public:
     // The timing window while it is open.
     TFprac *timingWindow() const;
 
+    // Called before each "実行" opens the timing window (the language chosen
+    // on 管理１ applies from the next window on).
+    void setBeforeEachRun(std::function<void()> prepare);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -44,4 +50,5 @@ private:
     SettingsAutosave *m_autosave = nullptr;
     bool m_savedOnce = false;
     bool m_shutDown = false;
+    std::function<void()> m_beforeEachRun;
 };
