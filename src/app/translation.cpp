@@ -1,5 +1,6 @@
 #include "app/translation.h"
 
+#include "announce/spokenlanguage.h"
 #include "settings/datadir.h"
 #include "settings/language.h"
 
@@ -49,6 +50,7 @@ QString chosenLanguage(const QStringList &arguments)
 
 void installLanguage(QCoreApplication &app, const QString &language)
 {
+    Spoken::setRunLanguage(Spoken::fromCode(language));
     if (language == QLatin1String(Language::kEnglish)) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         auto *ours = new QTranslator(&app);
