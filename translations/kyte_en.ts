@@ -208,6 +208,17 @@ Details: %2</translation>
     </message>
 </context>
 <context>
+    <name>GuardedTcpServer</name>
+    <message>
+        <source>リクエストが大きすぎます。</source>
+        <translation>The request is too large.</translation>
+    </message>
+    <message>
+        <source>リクエストが時間内に届きませんでした。</source>
+        <translation>The request did not arrive in time.</translation>
+    </message>
+</context>
+<context>
     <name>Options</name>
     <message>
         <source>この使い方を表示する。</source>
@@ -268,6 +279,97 @@ Details: %2</translation>
     <message>
         <source>--speak と共に: 言葉の後に再生遅延タイムをおいて続けるサウンド (WAV)。</source>
         <translation>With --speak: a sound (WAV) that follows the words after the playback delay.</translation>
+    </message>
+</context>
+<context>
+    <name>PageTexts</name>
+    <message>
+        <source>ライブ計測</source>
+        <translation>Live timing</translation>
+    </message>
+    <message>
+        <source>通過</source>
+        <translation>Passings</translation>
+    </message>
+    <message>
+        <source>ランキング</source>
+        <translation>Ranking</translation>
+    </message>
+    <message>
+        <source>自分のラップ</source>
+        <translation>My laps</translation>
+    </message>
+    <message>
+        <source>ラップタイム</source>
+        <translation>Lap time</translation>
+    </message>
+    <message>
+        <source>ピリオド</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>%1連続</source>
+        <translation>Run of %1 laps</translation>
+    </message>
+    <message>
+        <source>クラス (空欄で全表示)</source>
+        <translation>Class (empty: all)</translation>
+    </message>
+    <message>
+        <source>ベスト</source>
+        <translation>Bests</translation>
+    </message>
+    <message>
+        <source>ライダーを選ぶ</source>
+        <translation>Choose a rider</translation>
+    </message>
+    <message>
+        <source>トランスポンダー番号</source>
+        <translation>Transponder number</translation>
+    </message>
+    <message>
+        <source>パスワード (設定した人のみ)</source>
+        <translation>Password (if you set one)</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>%1 ・計測中</source>
+        <translation>%1 · timing</translation>
+    </message>
+    <message>
+        <source>%1 ・デコーダー待ち</source>
+        <translation>%1 · waiting for the decoder</translation>
+    </message>
+    <message>
+        <source>接続できません</source>
+        <translation>Cannot connect</translation>
+    </message>
+    <message>
+        <source>平均 %1</source>
+        <translation>Average %1</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>通過漏れ?</source>
+        <translation>Missed passing?</translation>
+    </message>
+    <message>
+        <source>ベストラップ %1位 / %2人</source>
+        <translation>Best lap: %1 of %2</translation>
+    </message>
+    <message>
+        <source>ピリオド %1位 / %2人</source>
+        <translation>Period: %1 of %2</translation>
+    </message>
+    <message>
+        <source>言語</source>
+        <translation>Language</translation>
     </message>
 </context>
 <context>
@@ -521,6 +623,79 @@ iod</translation>
     <message>
         <source>音声を再生できません。</source>
         <translation>Cannot play the speech.</translation>
+    </message>
+</context>
+<context>
+    <name>WebApi</name>
+    <message>
+        <source>kind には lap, period, clap2, clap3, clap4, clap5 のどれかを指定してください。</source>
+        <translation>Give kind as one of lap, period, clap2, clap3, clap4, clap5.</translation>
+    </message>
+    <message>
+        <source>データベースを読めませんでした。少し待ってからもう一度お試しください。</source>
+        <translation>The database could not be read. Wait a moment and try again.</translation>
+    </message>
+    <message>
+        <source>ページが見つかりません。</source>
+        <translation>Page not found.</translation>
+    </message>
+    <message>
+        <source>after には 0 以上の整数 (通過番号) を指定してください。</source>
+        <translation>Give after as a whole number of 0 or more (a passing number).</translation>
+    </message>
+    <message>
+        <source>limit には 1 以上の整数を指定してください。</source>
+        <translation>Give limit as a whole number of 1 or more.</translation>
+    </message>
+    <message>
+        <source>class が長すぎます。</source>
+        <translation>class is too long.</translation>
+    </message>
+    <message>
+        <source>このライダーは表示できません。</source>
+        <translation>This rider cannot be shown.</translation>
+    </message>
+    <message>
+        <source>パスワードを3回間違えました。しばらく待ってからもう一度入力してください。</source>
+        <translation>The password was wrong three times. Wait a while, then try again.</translation>
+    </message>
+    <message>
+        <source>このライダーのラップを見るにはパスワードが必要です。</source>
+        <translation>A password is needed to see this rider&apos;s laps.</translation>
+    </message>
+    <message>
+        <source>パスワードが違います。</source>
+        <translation>Wrong password.</translation>
+    </message>
+</context>
+<context>
+    <name>WebLanguage</name>
+    <message>
+        <source>ja</source>
+        <comment>the code of the language of this translation</comment>
+        <translation>en</translation>
+    </message>
+</context>
+<context>
+    <name>WebServer</name>
+    <message>
+        <source>GET だけを受け付けます。</source>
+        <translation>Only GET is accepted.</translation>
+    </message>
+</context>
+<context>
+    <name>WebView</name>
+    <message>
+        <source>ライブ表示のポート番号は 1〜65535 です。</source>
+        <translation>The live view&apos;s port must be 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>ライブ表示のポート %1 を開けません (ほかのプログラムが使っていませんか)。</source>
+        <translation>Cannot open port %1 for the live view (is another program using it?).</translation>
+    </message>
+    <message>
+        <source>ライブ表示のデータベースを開けません: %1</source>
+        <translation>The live view cannot open the database: %1</translation>
     </message>
 </context>
 </TS>

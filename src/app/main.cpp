@@ -301,6 +301,10 @@ int main(int argc, char *argv[])
         // The application that translates is made for a screen only.
         QCoreApplication app(argc, argv);
         speakChosenLanguage(app);
+        // A mistyped option is the first thing to say, screen or not.
+        QCommandLineParser parser;
+        const Options o;
+        readCommandLine(app, parser, o);
         std::fprintf(stderr, "kyte-practice: %s\n",
                      qPrintable(CommandLine::tr("画面がありません (DISPLAY が設定されていません)。"
                                                 "画面なしで使えるのは --replay と --speak です。--help "

@@ -1,5 +1,8 @@
 #include "web/requestguard.h"
 
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -58,7 +61,7 @@ private:
         m_bytes += std::max<qint64>(0, m_socket->bytesAvailable() - m_unread);
         m_unread = 0;
         if (m_bytes > m_limits.maxRequestBytes)
-            refuse(413, "Content Too Large", "リクエストが大きすぎます。");
+            refuse(413, "Content Too Large", QT_TRANSLATE_NOOP("GuardedTcpServer", "リクエストが大きすぎます。"));
         else if (before == 0 && m_bytes > 0)
             m_timer.start(m_limits.requestWithinMs);
     }
@@ -66,13 +69,15 @@ private:
     void timedOut()
     {
         if (m_bytes > 0) {
-            refuse(408, "Request Timeout", "リクエストが時間内に届きませんでした。");
+            refuse(408, "Request Timeout",
+                   QT_TRANSLATE_NOOP("GuardedTcpServer", "リクエストが時間内に届きませんでした。"));
         } else {
             m_socket->disconnectFromHost();
             QTimer::singleShot(5000, m_socket, [s = m_socket] { s->abort(); });
         }
     }
 
+    // The request is not read: the message is in the program's language.
     void refuse(int status, const char *reason, const char *message)
     {
         QTcpSocket *socket = m_socket;
@@ -82,7 +87,9 @@ private:
             socket->commitTransaction();
         socket->readAll();
         connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-        const QByteArray body = R"({"error":")" + QByteArray(message) + R"("})";
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("error"),
+                                                           QCoreApplication::translate("GuardedTcpServer", message)}})
+                                    .toJson(QJsonDocument::Compact);
         socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
                       "\r\nContent-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
                       "Content-Length: " +

@@ -6,6 +6,7 @@
 #include "queries/displayqueries.h"
 #include "riders/riderpassword.h"
 #include "riders/riderregistry.h"
+#include "web/weblanguage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +31,7 @@ struct Refusal {
         Unavailable, // the database cannot be read just now
     };
     Kind kind;
-    QString message;
+    const char *message; // marked for translation in the context "WebApi"
 };
 
 // The one place a refusal becomes an HTTP status.
@@ -60,7 +61,7 @@ WebReply json(const QJsonValue &v, int status = 200)
     return r;
 }
 
-[[noreturn]] void refuse(Refusal::Kind kind, const QString &message)
+[[noreturn]] void refuse(Refusal::Kind kind, const char *message)
 {
     throw Refusal{kind, message};
 }
@@ -156,7 +157,7 @@ std::optional<qint64> wholeNumber(const QString &text)
 
 // The parameter `name` as a whole number of at least `least`; `absent`
 // without it.
-qint64 wholeParameter(const QUrlQuery &query, const QString &name, qint64 absent, qint64 least, const QString &refusal)
+qint64 wholeParameter(const QUrlQuery &query, const QString &name, qint64 absent, qint64 least, const char *refusal)
 {
     if (!query.hasQueryItem(name))
         return absent;
@@ -175,8 +176,9 @@ Ranking rankingOf(const QString &kind)
         return Ranking::PeriodTime;
     if (kind.size() == 5 && kind.startsWith(u"clap") && kind.at(4) >= u'2' && kind.at(4) <= u'5')
         return ResultsQueries::runOf(kind.at(4).digitValue());
-    refuse(Refusal::BadRequest,
-           QStringLiteral("kind には lap, period, clap2, clap3, clap4, clap5 のどれかを指定してください。"));
+    refuse(
+        Refusal::BadRequest,
+        QT_TRANSLATE_NOOP("WebApi", "kind には lap, period, clap2, clap3, clap4, clap5 のどれかを指定してください。"));
 }
 
 // The columns of a run of n laps: "L3Time", "L3Timev", "L3Lap".
@@ -195,17 +197,20 @@ WebApi::WebApi(const QString &dataDir, WebSource source, const QString &connecti
 {
 }
 
-WebReply WebApi::get(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client)
+WebReply WebApi::get(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client,
+                     const QString &language)
 {
+    const auto error = [&language](const char *message) {
+        return QJsonObject{{QStringLiteral("error"), WebLanguage::translate(language, "WebApi", message)}};
+    };
     try {
         return json(answer(path, query, password, client));
     } catch (const Refusal &r) {
-        return json(QJsonObject{{QStringLiteral("error"), r.message}}, statusOf(r.kind));
+        return json(error(r.message), statusOf(r.kind));
     } catch (const DbError &) {
-        return json(
-            QJsonObject{{QStringLiteral("error"),
-                         QStringLiteral("データベースを読めませんでした。少し待ってからもう一度お試しください。")}},
-            statusOf(Refusal::Unavailable));
+        return json(error(QT_TRANSLATE_NOOP("WebApi",
+                                            "データベースを読めませんでした。少し待ってからもう一度お試しください。")),
+                    statusOf(Refusal::Unavailable));
     }
 }
 
@@ -227,7 +232,7 @@ QJsonValue WebApi::answer(const QString &path, const QUrlQuery &query, const QBy
         if (!tpid.contains(u'/'))
             return riderLaps(tpid, password, client);
     }
-    refuse(Refusal::NotFound, QStringLiteral("ページが見つかりません。"));
+    refuse(Refusal::NotFound, QT_TRANSLATE_NOOP("WebApi", "ページが見つかりません。"));
 }
 
 // GET /api/day: {"date": "2026-12-11", "decoder": {"connected", "lastRecordMs"
@@ -251,10 +256,11 @@ QJsonObject WebApi::day()
 // "period", "del".
 QJsonArray WebApi::passings(const QUrlQuery &query)
 {
-    const qint64 after = wholeParameter(query, QStringLiteral("after"), 0, 0,
-                                        QStringLiteral("after には 0 以上の整数 (通過番号) を指定してください。"));
+    const qint64 after =
+        wholeParameter(query, QStringLiteral("after"), 0, 0,
+                       QT_TRANSLATE_NOOP("WebApi", "after には 0 以上の整数 (通過番号) を指定してください。"));
     const qint64 limit = wholeParameter(query, QStringLiteral("limit"), kDefaultLimit, 1,
-                                        QStringLiteral("limit には 1 以上の整数を指定してください。"));
+                                        QT_TRANSLATE_NOOP("WebApi", "limit には 1 以上の整数を指定してください。"));
     return passingsAfter(after, int(std::min<qint64>(limit, kMaxLimit)));
 }
 
@@ -281,7 +287,7 @@ ResultsSelection WebApi::selection(const QUrlQuery &query) const
     const Ranking ranking = rankingOf(query.queryItemValue(QStringLiteral("kind")));
     const QString cls = query.queryItemValue(QStringLiteral("class"), QUrl::FullyDecoded);
     if (cls.size() > kMaxClassLength)
-        refuse(Refusal::BadRequest, QStringLiteral("class が長すぎます。"));
+        refuse(Refusal::BadRequest, QT_TRANSLATE_NOOP("WebApi", "class が長すぎます。"));
     return {m_source.membersOnly(), m_source.today(), cls, {}, ranking};
 }
 
@@ -394,7 +400,7 @@ QJsonArray WebApi::riderLaps(const QString &tpid, const QByteArray &password, co
     if (tpid.size() <= kMaxTpidLength)
         rider = RiderRegistry(m_connection.db()).find(tpid);
     if (!rider || rider->kdp != u"0" || (members && rider->payd != u"Y"))
-        refuse(Refusal::NotFound, QStringLiteral("このライダーは表示できません。"));
+        refuse(Refusal::NotFound, QT_TRANSLATE_NOOP("WebApi", "このライダーは表示できません。"));
     checkPassword(tpid, password, client);
     const QueryText list = MeasurementQueries::passingList(members, m_source.today());
     QJsonArray laps =
@@ -428,15 +434,16 @@ void WebApi::checkPassword(const QString &tpid, const QByteArray &password, cons
     if (t.lockedSince.isValid()) {
         if (t.lockedSince.elapsed() < m_waitMs)
             refuse(Refusal::TooMany,
-                   QStringLiteral("パスワードを3回間違えました。しばらく待ってからもう一度入力してください。"));
+                   QT_TRANSLATE_NOOP("WebApi",
+                                     "パスワードを3回間違えました。しばらく待ってからもう一度入力してください。"));
         t = {};
     }
     if (password.isNull())
-        refuse(Refusal::Forbidden, QStringLiteral("このライダーのラップを見るにはパスワードが必要です。"));
+        refuse(Refusal::Forbidden, QT_TRANSLATE_NOOP("WebApi", "このライダーのラップを見るにはパスワードが必要です。"));
     if (QString::fromUtf8(password) != stored) {
         if (++t.wrong >= kTriesBeforeWait)
             t.lockedSince.start();
-        refuse(Refusal::Forbidden, QStringLiteral("パスワードが違います。"));
+        refuse(Refusal::Forbidden, QT_TRANSLATE_NOOP("WebApi", "パスワードが違います。"));
     }
     m_tries.remove(key);
 }

@@ -45,8 +45,9 @@ public:
 
     // One GET of path (already decoded) with its query; password is the
     // X-Rider-Password header, null when absent; client the address it came
-    // from.
-    WebReply get(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client = {});
+    // from; a refusal says why in the language ("ja" or "en").
+    WebReply get(const QString &path, const QUrlQuery &query, const QByteArray &password, const QString &client = {},
+                 const QString &language = {});
 
     // Today's visible passings after a passing number, oldest first, as
     // /api/passings gives them; and the newest one's number (0: none).

@@ -1,7 +1,9 @@
 #include "web/webserver.h"
 
 #include "db/sql.h"
+#include "web/pagetexts.h"
 #include "web/requestguard.h"
+#include "web/weblanguage.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
@@ -37,9 +39,16 @@ void reply(QHttpServerResponder &responder, const WebReply &r)
         QHttpServerResponder::StatusCode(r.status));
 }
 
-WebReply notFound()
+WebReply refusal(int status, const QString &language, const char *context, const char *message)
 {
-    return {404, QByteArray(R"({"error":"ページが見つかりません。"})"), "application/json; charset=utf-8"};
+    return {status,
+            QJsonDocument(QJsonObject{{QStringLiteral("error"), WebLanguage::translate(language, context, message)}})
+                .toJson(QJsonDocument::Compact)};
+}
+
+WebReply notFound(const QString &language)
+{
+    return refusal(404, language, "WebApi", QT_TRANSLATE_NOOP("WebApi", "ページが見つかりません。"));
 }
 
 // A header by its name in any case; an empty one counts as none given.
@@ -54,7 +63,7 @@ QByteArray header(const QHttpServerRequest &request, const char *name)
 } // namespace
 
 WebServer::WebServer(const QString &dataDir, WebSource source, QObject *parent)
-    : QAbstractHttpServer(parent), m_api(dataDir, std::move(source))
+    : QAbstractHttpServer(parent), m_api(dataDir, std::move(source)), m_programLanguage(WebLanguage::ofProgram())
 {
     initPageResources();
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::acceptLive);
@@ -220,25 +229,30 @@ bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     }
     GuardedTcpServer::requestAnswered(socket);
     QHttpServerResponder responder = makeResponder(request, socket);
+    const QString language = languageOf(request);
     if (request.method() != QHttpServerRequest::Method::Get) {
         reply(responder,
-              {405, QByteArray(R"({"error":"GET だけを受け付けます。"})"), "application/json; charset=utf-8"});
+              refusal(405, language, "WebServer", QT_TRANSLATE_NOOP("WebServer", "GET だけを受け付けます。")));
         return true;
     }
     const QString path = request.url().path(QUrl::FullyDecoded);
+    if (path == u"/api/texts") {
+        reply(responder, {200, PageTexts::json(language)});
+        return true;
+    }
     if (path.startsWith(u"/api/")) {
         reply(responder, m_api.get(path, request.query(), header(request, "X-Rider-Password"),
-                                   GuardedTcpServer::clientAddress(socket->peerAddress()).toString()));
+                                   GuardedTcpServer::clientAddress(socket->peerAddress()).toString(), language));
         return true;
     }
     const auto file = pageFiles().constFind(path);
     if (file == pageFiles().constEnd()) {
-        reply(responder, notFound());
+        reply(responder, notFound(language));
         return true;
     }
     QFile f(file->first);
     if (!f.open(QIODevice::ReadOnly)) {
-        reply(responder, notFound());
+        reply(responder, notFound(language));
         return true;
     }
     reply(responder, {200, f.readAll(), file->second});
@@ -248,5 +262,11 @@ bool WebServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
 void WebServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     QHttpServerResponder responder = makeResponder(request, socket);
-    reply(responder, notFound());
+    reply(responder, notFound(languageOf(request)));
+}
+
+QString WebServer::languageOf(const QHttpServerRequest &request) const
+{
+    return WebLanguage::choose(request.query().queryItemValue(QStringLiteral("lang")),
+                               header(request, "Accept-Language"), m_programLanguage);
 }

@@ -11,7 +11,9 @@
 class QWebSocket;
 
 // The LAN web view: the page from the program's resources and the JSON API.
-// Only GET; nothing outside the resources is ever read from disk.
+// Only GET; nothing outside the resources is ever read from disk. The page's
+// words and the refusals are in the phone's language: "?lang=ja|en", else
+// its Accept-Language, else the program's.
 class WebServer : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -73,8 +75,10 @@ private:
     void dropLive(QWebSocket *socket);
     // The rest of a long catch-up, once the phones have taken what went.
     void continueCatchUp();
+    QString languageOf(const QHttpServerRequest &request) const;
 
     WebApi m_api;
+    QString m_programLanguage;
     QList<LiveClient> m_live;
     int m_maxLive = kMaxLiveClients;
     int m_slowClientMs = kSlowClientMs;

@@ -29,7 +29,7 @@ QString WebView::start(quint16 port)
 {
     stop();
     if (port == 0)
-        return QStringLiteral("ライブ表示のポート番号は 1〜65535 です。");
+        return tr("ライブ表示のポート番号は 1〜65535 です。");
     if (!m_thread.isRunning()) {
         // Made before the thread starts, so the thread sees it whole.
         if (!m_context) {
@@ -58,13 +58,12 @@ QString WebView::start(quint16 port)
         try {
             auto made = std::make_unique<WebServer>(m_dataDir, source);
             if (made->listen(QHostAddress::Any, port) == 0) {
-                why = QStringLiteral("ライブ表示のポート %1 を開けません (ほかのプログラムが使っていませんか)。")
-                          .arg(port);
+                why = tr("ライブ表示のポート %1 を開けません (ほかのプログラムが使っていませんか)。").arg(port);
                 return;
             }
             server = made.release();
         } catch (const DbError &e) {
-            why = QStringLiteral("ライブ表示のデータベースを開けません: %1").arg(e.message());
+            why = tr("ライブ表示のデータベースを開けません: %1").arg(e.message());
         }
     });
     if (!server)

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,7 +64,8 @@ public:
         profile.removeRecursively();
     }
 
-    bool open(const QString &binary, const QString &url)
+    // `acceptLanguage`: what the browser asks for, as a phone set to it does.
+    bool open(const QString &binary, const QString &url, const QString &acceptLanguage = QStringLiteral("ja"))
     {
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice()); // its complaints about D-Bus
@@ -71,7 +73,7 @@ public:
             binary, {QStringLiteral("--headless=new"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
                      QStringLiteral("--no-first-run"), QStringLiteral("--remote-debugging-port=0"),
                      QStringLiteral("--remote-allow-origins=*"), QStringLiteral("--user-data-dir=") + m_profile.path(),
-                     QStringLiteral("--window-size=390,844"), url});
+                     QStringLiteral("--window-size=390,844"), QStringLiteral("--accept-lang=") + acceptLanguage, url});
         if (!m_process.waitForStarted())
             return false;
         // Chromium writes the port it took into the profile, the port's line
@@ -336,6 +338,90 @@ private Q_SLOTS:
                                      .startsWith(QStringLiteral("ベストラップ 1位 / 2人")),
                                  kPatienceMs);
         QCOMPARE(program.stop(), 0);
+    }
+
+    // The page speaks the program's language, or the one the browser asks
+    // for, or the one its switch chose: remembered on the phone, across a
+    // reload. Under English no word of it is Japanese.
+    void pageLanguage_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("browser");  // its Accept-Language
+        QTest::addColumn<QString>("switchTo"); // empty: the switch left alone
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ja, browser ja") << "ja"
+                                        << "ja"
+                                        << ""
+                                        << "ja";
+        QTest::newRow("ja, browser en") << "ja"
+                                        << "en-US,en"
+                                        << ""
+                                        << "en";
+        QTest::newRow("en, browser ja") << "en"
+                                        << "ja-JP,ja"
+                                        << ""
+                                        << "ja";
+        QTest::newRow("en, browser neither") << "en"
+                                             << "fr-FR,fr"
+                                             << ""
+                                             << "en";
+        QTest::newRow("ja, browser ja, switched to en") << "ja"
+                                                        << "ja"
+                                                        << "en"
+                                                        << "en";
+        QTest::newRow("en, browser en, switched to ja") << "en"
+                                                        << "en-US"
+                                                        << "ja"
+                                                        << "ja";
+    }
+    void pageLanguage()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, browser);
+        QFETCH(QString, switchTo);
+        QFETCH(QString, language);
+        QTemporaryDir dir;
+        HeadlessProgram timing;
+        timing.moreArguments = {QStringLiteral("--lang"), program};
+        QVERIFY(timing.start(QStringLiteral(KYTE_BIN), dir.path(), false, kPatienceMs));
+        Browser phone;
+        QVERIFY(phone.open(chromium, timing.url(QStringLiteral("/")), browser));
+        const QString spoken =
+            QStringLiteral("document.querySelector('h1').textContent && document.documentElement.lang");
+        if (!switchTo.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(!phone.evaluate(spoken).toString().isEmpty(), kPatienceMs);
+            QVERIFY(phone
+                        .evaluate(QStringLiteral("document.querySelector('#languages button[lang=%1]').click(); true")
+                                      .arg(switchTo))
+                        .toBool());
+            QTRY_COMPARE_WITH_TIMEOUT(phone.evaluate(spoken).toString(), switchTo, kPatienceMs);
+            QVERIFY(phone.evaluate(QStringLiteral("location.reload(); true")).toBool());
+            QTest::qWait(500);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(phone.evaluate(spoken).toString(), language, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !phone.evaluate(QStringLiteral("document.getElementById('status').textContent")).toString().isEmpty(),
+            kPatienceMs);
+        // Every word, the tabs not shown included; the switch names each
+        // language in its own.
+        const QString words =
+            phone
+                .evaluate(QStringLiteral(
+                    "(() => { const b = document.body.cloneNode(true); b.querySelector('#languages').remove();"
+                    " return [document.title, b.textContent,"
+                    " ...[...document.querySelectorAll('[placeholder]')].map((e) => e.placeholder)].join('\\n'); })()"))
+                .toString();
+        QVERIFY(words.contains(u'\n'));
+        const bool japanese =
+            words.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]")));
+        QVERIFY2(japanese == (language == u"ja"), qPrintable(words.simplified()));
+        QCOMPARE(phone.evaluate(QStringLiteral("document.querySelector('#languages button[lang=ja]').textContent"))
+                     .toString(),
+                 QStringLiteral("日本語"));
+        QCOMPARE(phone.evaluate(QStringLiteral("document.querySelector('#languages button[aria-pressed=true]').lang"))
+                     .toString(),
+                 language);
+        QCOMPARE(timing.stop(), 0);
     }
 };
 

@@ -142,6 +142,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("help") << QStringList{"--lang", "fr", "--version"};
+        QTest::newRow("window, with or without a screen") << QStringList{"--lang", "fr"};
         QTest::newRow("report") << QStringList{"--lang", "fr",     "--report",   "laps",  "--tpid",
                                                kA,       "--from", "2011-12-24", "--pdf", "OUT"};
     }

@@ -29,6 +29,7 @@ public:
         webPort = freeTcpPort();
         QStringList args{QStringLiteral("--headless"), QStringLiteral("--data-dir"), dataDir, QStringLiteral("--web"),
                          QString::number(webPort)};
+        args << moreArguments;
         if (simulate)
             args << QStringLiteral("--simulate");
         else
@@ -72,6 +73,8 @@ public:
     QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(webPort).arg(path); }
 
     QProcess process;
+    // Given to the program besides, as "--lang en".
+    QStringList moreArguments;
     // ForwardedOutputChannel to read what it says on stderr.
     QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels;
     Pty decoder;

@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QWebSocket>
 
 #include <functional>
@@ -56,9 +57,13 @@ public:
         m_port = m_server->listen(QHostAddress::LocalHost, 0);
     }
 
-    Answer get(const QString &pathAndQuery, const QByteArray &password = {}, const QByteArray &verb = "GET")
+    // A phone asking for Japanese unless told otherwise: Qt's client would
+    // ask for its system's language ("en" under the C locale).
+    Answer get(const QString &pathAndQuery, const QByteArray &password = {}, const QByteArray &verb = "GET",
+               const QByteArray &acceptLanguage = "ja")
     {
         QNetworkRequest req(QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery)));
+        req.setRawHeader("Accept-Language", acceptLanguage);
         if (!password.isNull())
             req.setRawHeader("X-Rider-Password", password);
         std::unique_ptr<QNetworkReply> reply(m_nam.sendCustomRequest(req, verb));
@@ -192,6 +197,32 @@ int liveSessions(quint16 port, int times)
     loop.exec();
     return taken;
 }
+
+bool hasJapanese(const QString &text)
+{
+    static const QRegularExpression japanese(
+        QStringLiteral("[\\x{3000}-\\x{30ff}\\x{3400}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    return text.contains(japanese);
+}
+
+// The program as started in a language: English is its translation
+// installed, as the program installs it; Japanese, none.
+class ProgramLanguage {
+public:
+    explicit ProgramLanguage(const QString &language)
+    {
+        if (language == u"en") {
+            m_loaded = m_english.load(QStringLiteral(":/i18n/kyte_en.qm"));
+            QCoreApplication::installTranslator(&m_english);
+        }
+    }
+    ~ProgramLanguage() { QCoreApplication::removeTranslator(&m_english); }
+    bool ready(const QString &language) const { return language != u"en" || m_loaded; }
+
+private:
+    QTranslator m_english;
+    bool m_loaded = false;
+};
 
 // What keeps the view busy in a row of viewStaysOpen.
 enum class Load { LiveSessions, IdleFromOneAddress, SlowFromOneAddress };
@@ -409,7 +440,7 @@ private Q_SLOTS:
         QTest::newRow("delete") << "/api/passings" << QByteArray("DELETE") << 405;
         // clang-format on
     }
-    // Every refusal says why, in Japanese, as JSON.
+    // Every refusal says why, as JSON, in the language the phone asks for.
     void badRequests()
     {
         QFETCH(QString, path);
@@ -420,6 +451,105 @@ private Q_SLOTS:
         QVERIFY(a.contentType.startsWith("application/json"));
         const QString message = a.json().object().value("error").toString();
         QVERIFY2(message.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30ff}]"))), qPrintable(message));
+        const Answer english = f.get(path, {}, verb, "en");
+        QTEST(english.status, "status");
+        const QString said = english.json().object().value("error").toString();
+        QVERIFY2(!said.isEmpty() && !hasJapanese(said), qPrintable(said));
+    }
+
+    // The language of a phone's page and of the API's refusals: the page's
+    // switch (?lang=), else the first of Japanese and English the browser
+    // asks for by its weights, else the program's.
+    void language_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("acceptLanguage"); // null: no header
+        QTest::addColumn<QString>("switched");          // ?lang=
+        QTest::addColumn<QString>("language");
+        // clang-format off
+        QTest::newRow("ja, nothing asked") << "ja" << QByteArray() << "" << "ja";
+        QTest::newRow("en, nothing asked") << "en" << QByteArray() << "" << "en";
+        QTest::newRow("ja, empty header") << "ja" << QByteArray("") << "" << "ja";
+        QTest::newRow("ja, browser en") << "ja" << QByteArray("en") << "" << "en";
+        QTest::newRow("en, browser ja") << "en" << QByteArray("ja") << "" << "ja";
+        QTest::newRow("ja, browser en-US in capitals") << "ja" << QByteArray("EN-US,en;q=0.9") << "" << "en";
+        QTest::newRow("ja, browser ja-JP") << "ja" << QByteArray("ja-JP,ja;q=0.9,en;q=0.8") << "" << "ja";
+        QTest::newRow("en, weights before order") << "en" << QByteArray("en;q=0.2, ja;q=0.8") << "" << "ja";
+        QTest::newRow("ja, others first") << "ja" << QByteArray("fr-FR, de;q=0.9, en;q=0.5, ja;q=0.3") << "" << "en";
+        QTest::newRow("ja, neither") << "ja" << QByteArray("de, fr;q=0.8") << "" << "ja";
+        QTest::newRow("en, neither") << "en" << QByteArray("de, fr;q=0.8") << "" << "en";
+        QTest::newRow("en, ja refused") << "en" << QByteArray("ja;q=0") << "" << "en";
+        QTest::newRow("ja, no weight that is one") << "ja" << QByteArray("en;q=abc, de") << "" << "ja";
+        QTest::newRow("ja, any") << "ja" << QByteArray("*") << "" << "ja";
+        QTest::newRow("en, any before ja") << "en" << QByteArray("*;q=0.5, ja;q=0.1") << "" << "en";
+        QTest::newRow("ja, english-ish") << "ja" << QByteArray("eng, enx-y") << "" << "ja";
+        QTest::newRow("switched to ja over browser en") << "ja" << QByteArray("en") << "ja" << "ja";
+        QTest::newRow("en, switched to ja over browser en") << "en" << QByteArray("en") << "ja" << "ja";
+        QTest::newRow("ja, switched to en over browser ja") << "ja" << QByteArray("ja") << "en" << "en";
+        QTest::newRow("en, switched to en, nothing asked") << "en" << QByteArray() << "en" << "en";
+        QTest::newRow("unknown switch is none") << "en" << QByteArray("ja") << "fr" << "ja";
+        // clang-format on
+    }
+    void language()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, acceptLanguage);
+        QFETCH(QString, switched);
+        QFETCH(QString, language);
+        const ProgramLanguage started(program);
+        QVERIFY(started.ready(program));
+        Fixture f;
+        const QByteArray query = switched.isEmpty() ? QByteArray() : "lang=" + switched.toLatin1();
+        const QByteArray headers =
+            "Host: localhost\r\n" +
+            (acceptLanguage.isNull() ? QByteArray() : "Accept-Language: " + acceptLanguage + "\r\n") + "\r\n";
+        // As they come, without a client's own Accept-Language.
+        const QList<Answer> a = f.raw({"GET /api/texts?" + query + " HTTP/1.1\r\n" + headers,
+                                       "GET /api/passings?after=-1&" + query + " HTTP/1.1\r\n" + headers});
+        QCOMPARE(a.size(), 2);
+        const QJsonObject page = a[0].json().object();
+        QCOMPARE(page.value("lang").toString(), language);
+        const QString title = page.value("texts").toObject().value("title").toString();
+        const QString refusal = a[1].json().object().value("error").toString();
+        QCOMPARE(a[1].status, 400);
+        if (language == u"ja") {
+            QCOMPARE(title, QStringLiteral("ライブ計測"));
+            QCOMPARE(refusal, QStringLiteral("after には 0 以上の整数 (通過番号) を指定してください。"));
+        } else {
+            QVERIFY2(!title.isEmpty() && !hasJapanese(title), qPrintable(title));
+            QVERIFY2(!refusal.isEmpty() && !hasJapanese(refusal), qPrintable(refusal));
+        }
+    }
+
+    // Under English the page says nothing in Japanese: its files hold no
+    // words, and every word it is given is English. The switch names each
+    // language in its own.
+    void englishPageHasNoJapanese()
+    {
+        const ProgramLanguage started(QStringLiteral("ja"));
+        Fixture f;
+        for (const char *file : {"/", "/app.js", "/app.css"}) {
+            const Answer a = f.get(QString::fromLatin1(file), {}, "GET", "en");
+            QCOMPARE(a.status, 200);
+            QVERIFY2(!hasJapanese(QString::fromUtf8(a.body)), file);
+        }
+        const QJsonObject english = f.get(QStringLiteral("/api/texts"), {}, "GET", "en").json().object();
+        const QJsonObject japanese = f.get(QStringLiteral("/api/texts"), {}, "GET", "ja").json().object();
+        const QJsonObject words = english.value("texts").toObject();
+        QCOMPARE(words.keys(), japanese.value("texts").toObject().keys());
+        QVERIFY(words.size() > 10);
+        for (auto it = words.begin(); it != words.end(); ++it) {
+            const QString word = it.value().toString();
+            QVERIFY2(!word.isEmpty() && !hasJapanese(word), qPrintable(it.key() + u' ' + word));
+            // Its placeholders kept: the page fills them.
+            const QString source = japanese.value("texts").toObject().value(it.key()).toString();
+            for (const char *p : {"%1", "%2"})
+                QCOMPARE(word.contains(QLatin1String(p)), source.contains(QLatin1String(p)));
+        }
+        for (const QJsonObject &o : {english, japanese}) {
+            QCOMPARE(o.value("languages").toObject().value("ja").toString(), QStringLiteral("日本語"));
+            QCOMPARE(o.value("languages").toObject().value("en").toString(), QStringLiteral("English"));
+        }
     }
 
     // Paths as a client sends them on the wire, none tidied: nothing outside
@@ -839,7 +969,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QString>("contains");
-        QTest::newRow("page") << "/" << QByteArray("text/html") << "ライブ計測";
+        QTest::newRow("page") << "/" << QByteArray("text/html") << "data-text=\"title\"";
         QTest::newRow("script") << "/app.js" << QByteArray("text/javascript") << "/api/passings";
         QTest::newRow("style") << "/app.css" << QByteArray("text/css") << "prefers-color-scheme: dark";
     }

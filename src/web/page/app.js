@@ -1,13 +1,68 @@
 'use strict';
 // Passings come over /live as they are stored; while it is closed the page
-// polls the JSON API instead.
+// polls the JSON API instead. Its words come from /api/texts once per load
+// (and per switch of language), never with the passings.
 const $ = (id) => document.getElementById(id);
 let tab = 'live';
+// The language the page speaks and its words; the phone's own choice, if it
+// made one, is kept in localStorage.
+let lang = '';
+let words = {};
+const kLanguages = ['ja', 'en'];
 let lastUc = 0;
 const live = [];
 // Everyone who passed today, for the rider and class choices.
 const riders = new Map();
 const classes = new Set();
+
+// A word of the page with its %1, %2 filled in.
+function text(key, ...args) {
+  return (words[key] || '').replace(/%(\d)/g, (m, i) => String(args[i - 1]));
+}
+
+// The switch of the page, else ?lang= (a bookmark), else the one kept.
+function chosenLanguage() {
+  const asked = new URLSearchParams(location.search).get('lang');
+  if (kLanguages.includes(asked)) localStorage.setItem('kyteLanguage', asked);
+  const kept = localStorage.getItem('kyteLanguage');
+  return kLanguages.includes(kept) ? kept : '';
+}
+
+// Without a choice the program answers in what the browser asks for.
+async function loadWords(choice) {
+  const r = await fetch('/api/texts' + (choice ? '?lang=' + choice : ''), { cache: 'no-store' });
+  const body = await r.json();
+  lang = body.lang;
+  words = body.texts;
+  document.documentElement.lang = lang;
+  document.title = text('title');
+  for (const e of document.querySelectorAll('[data-text]')) e.textContent = text(e.dataset.text, e.dataset.arg);
+  for (const e of document.querySelectorAll('[data-placeholder]')) e.placeholder = text(e.dataset.placeholder);
+  const group = $('languages');
+  group.setAttribute('aria-label', text('languageSwitch'));
+  group.replaceChildren(...kLanguages.map((code) => {
+    const b = el('button', '', body.languages[code]);
+    b.lang = code;
+    b.setAttribute('aria-pressed', String(code === lang));
+    b.addEventListener('click', () => switchLanguage(code));
+    return b;
+  }));
+}
+
+async function switchLanguage(code) {
+  localStorage.setItem('kyteLanguage', code);
+  const params = new URLSearchParams(location.search);
+  if (params.has('lang')) {
+    params.delete('lang');
+    const query = params.toString();
+    history.replaceState(null, '', location.pathname + (query ? '?' + query : '') + location.hash);
+  }
+  try {
+    await loadWords(code);
+    $('mineMessage').textContent = '';
+    refresh();
+  } catch (e) { /* the words shown stay */ }
+}
 
 function el(tag, cls, text) {
   const e = document.createElement(tag);
@@ -24,7 +79,8 @@ function row(no, name, time, sub, extra) {
 }
 
 async function getJson(url, headers) {
-  const r = await fetch(url, { headers: headers || {}, cache: 'no-store' });
+  // The refusals come in the page's language.
+  const r = await fetch(url, { headers: Object.assign({ 'Accept-Language': lang }, headers), cache: 'no-store' });
   const body = await r.json().catch(() => ({}));
   return { status: r.status, body };
 }
@@ -32,9 +88,9 @@ async function getJson(url, headers) {
 async function pollDay() {
   try {
     const { body } = await getJson('/api/day');
-    $('status').textContent = body.date + (body.decoder && body.decoder.connected ? ' ・計測中' : ' ・デコーダー待ち');
+    $('status').textContent = text(body.decoder && body.decoder.connected ? 'timing' : 'waitingForDecoder', body.date);
   } catch (e) {
-    $('status').textContent = '接続できません';
+    $('status').textContent = text('offline');
   }
 }
 
@@ -77,7 +133,9 @@ function noteRiders(passings) {
   const choice = $('rider');
   const kept = choice.value || $('tpid').value.trim();
   const sorted = [...riders].sort((a, b) => a[1].name.localeCompare(b[1].name, 'ja'));
-  choice.replaceChildren(el('option', '', 'ライダーを選ぶ'),
+  const pick = el('option', '', text('pickRider'));
+  pick.dataset.text = 'pickRider';
+  choice.replaceChildren(pick,
     ...sorted.map(([tpid, r]) => {
       const o = el('option', '', r.name + (r.tpno ? '  (' + r.tpno + ')' : ''));
       o.value = tpid;
@@ -127,7 +185,7 @@ async function pollRankings() {
         row(i + 1, r.name, r.ltime || r.time || r.ttime || '', (r.laps || r.lap || '') + '  ' + (r.class || ''))));
     if (low.status === 200)
       $('bests').replaceChildren(...low.body.map((r, i) =>
-        row(i + 1, r.name, r.ltime || r.time || r.ttime || '', (r.average ? '平均 ' + r.average + '  ' : '') + (r.class || ''))));
+        row(i + 1, r.name, r.ltime || r.time || r.ttime || '', (r.average ? text('average', r.average) + '  ' : '') + (r.class || ''))));
   } catch (e) { /* the next poll tries again */ }
 }
 
@@ -138,7 +196,7 @@ async function pollMine() {
   try {
     const { status, body } = await getJson('/api/riders/' + encodeURIComponent(tpid) + '/laps', headers);
     if (status !== 200) {
-      $('mineMessage').textContent = body.error || 'エラー';
+      $('mineMessage').textContent = body.error || text('error');
       $('standing').textContent = '';
       $('laps').replaceChildren();
       $('chart').hidden = true;
@@ -153,7 +211,7 @@ async function pollMine() {
       const li = row(p.lap, p.lap > 0 ? (p.ttime || '').trim() : '', p.ltimev > 0 ? p.ltime.trim() : '-', p.ptime,
         p === best ? 'best' : (p.del === '1' ? 'struck' : (missed ? 'missed' : '')));
       // A lap that looks like two: the loop may have missed a passing.
-      if (missed) li.querySelector('.sub').append(el('span', 'mark', '通過漏れ?'));
+      if (missed) li.querySelector('.sub').append(el('span', 'mark', text('missed')));
       return li;
     }));
     drawChart(valid, best);
@@ -166,9 +224,9 @@ async function showStanding(tpid) {
     const [laps, periods] = await Promise.all([getJson('/api/bests?kind=lap'), getJson('/api/bests?kind=period')]);
     const place = (r) => (r.status === 200 ? r.body.findIndex((x) => x.tpid === tpid) : -1);
     const parts = [];
-    if (place(laps) >= 0) parts.push('ベストラップ ' + (place(laps) + 1) + '位 / ' + laps.body.length + '人');
-    if (place(periods) >= 0) parts.push('ピリオド ' + (place(periods) + 1) + '位 / ' + periods.body.length + '人');
-    $('standing').textContent = parts.join('　');
+    if (place(laps) >= 0) parts.push(el('span', '', text('bestLapPlace', place(laps) + 1, laps.body.length)));
+    if (place(periods) >= 0) parts.push(el('span', '', text('periodPlace', place(periods) + 1, periods.body.length)));
+    $('standing').replaceChildren(...parts);
   } catch (e) { /* the next poll tries again */ }
 }
 
@@ -212,24 +270,31 @@ function refresh() {
   if (tab === 'mine') pollMine();
 }
 
-for (const b of document.querySelectorAll('nav button')) b.addEventListener('click', () => showTab(b.dataset.tab));
-$('kind').addEventListener('change', pollRankings);
-$('class').addEventListener('change', pollRankings);
-$('show').addEventListener('click', pollMine);
-$('rider').addEventListener('change', () => {
-  $('tpid').value = $('rider').value;
-  $('password').value = '';
-  localStorage.setItem('kyteRider', $('rider').value);
-  pollMine();
-});
-$('tpid').addEventListener('change', () => localStorage.setItem('kyteRider', $('tpid').value.trim()));
-// "?rider=TPID" opens a rider's own laps straight away (a bookmark).
-$('tpid').value = new URLSearchParams(location.search).get('rider') || localStorage.getItem('kyteRider') || '';
-showTab(location.hash.slice(1));
-// The rider and class choices need today's passings whichever tab opens first.
-if (tab !== 'live') pollPassings();
-follow();
-// Catches up after a gap, and carries the list while /live is closed.
-setInterval(() => { if (tab === 'live' && !following()) pollPassings(); }, 1000);
-setInterval(() => { if (tab === 'live' && following()) pollPassings(); }, 10000);
-setInterval(() => { pollDay(); if (tab === 'ranking') pollRankings(); if (tab === 'mine' && !$('mineMessage').textContent) pollMine(); }, 5000);
+function start() {
+  for (const b of document.querySelectorAll('nav button')) b.addEventListener('click', () => showTab(b.dataset.tab));
+  $('kind').addEventListener('change', pollRankings);
+  $('class').addEventListener('change', pollRankings);
+  $('show').addEventListener('click', pollMine);
+  $('rider').addEventListener('change', () => {
+    $('tpid').value = $('rider').value;
+    $('password').value = '';
+    localStorage.setItem('kyteRider', $('rider').value);
+    pollMine();
+  });
+  $('tpid').addEventListener('change', () => localStorage.setItem('kyteRider', $('tpid').value.trim()));
+  // "?rider=TPID" opens a rider's own laps straight away (a bookmark).
+  $('tpid').value = new URLSearchParams(location.search).get('rider') || localStorage.getItem('kyteRider') || '';
+  showTab(location.hash.slice(1));
+  // The rider and class choices need today's passings whichever tab opens first.
+  if (tab !== 'live') pollPassings();
+  follow();
+  // Catches up after a gap, and carries the list while /live is closed.
+  setInterval(() => { if (tab === 'live' && !following()) pollPassings(); }, 1000);
+  setInterval(() => { if (tab === 'live' && following()) pollPassings(); }, 10000);
+  setInterval(() => { pollDay(); if (tab === 'ranking') pollRankings(); if (tab === 'mine' && !$('mineMessage').textContent) pollMine(); }, 5000);
+}
+
+// The words first: until the program answers there is nothing to say.
+(function begin() {
+  loadWords(chosenLanguage()).then(start, () => setTimeout(begin, 2000));
+})();
