@@ -3,6 +3,7 @@
 #include "announce/flite.h"
 #include "announce/fliteengine.h"
 #include "announce/openjtalkengine.h"
+#include "announce/recordingengine.h"
 #include "announce/speakcommand.h"
 #include "announce/speechengines.h"
 #include "announce/spokenlanguage.h"
@@ -59,6 +60,18 @@ private Q_SLOTS:
         const std::unique_ptr<PhraseSpeechEngine> engine = makeSpeechEngine(language);
         QCOMPARE(dynamic_cast<FliteEngine *>(engine.get()) != nullptr, english);
         QCOMPARE(dynamic_cast<OpenJTalkEngine *>(engine.get()) != nullptr, !english);
+    }
+
+    // The speech test button says its text in the run's language.
+    void speechTestInTheRunLanguage()
+    {
+        RecordingEngine engine;
+        QVERIFY(speechTest(engine));
+        {
+            const RunLanguage english(SpokenLanguage::English);
+            QVERIFY(speechTest(engine));
+        }
+        QCOMPARE(engine.texts(), (QStringList{kSpeechTestText, kSpeechTestTextEnglish}));
     }
 
     void phrasesOpenWithTheName_data()

@@ -203,11 +203,11 @@ private Q_SLOTS:
         t.laps(QStringLiteral("1000002"), 101000, {13000});
         t.pass(QStringLiteral("7654321"), 120000);
         Spoken::setRunLanguage(SpokenLanguage::Japanese);
-        QCOMPARE(t.queue.texts(), (QStringList{"Rider 1000001, number 12",
-                                               "Rider 1000001, number 12, lap 1, twelve point three four five",
-                                               "Hanako Sato, number 33",
-                                               "Hanako Sato, number 33, lap 1, thirteen point zero zero zero",
-                                               "unregistered transponder"}));
+        QCOMPARE(
+            t.queue.texts(),
+            (QStringList{"Rider 1000001, number 12", "Rider 1000001, number 12, lap 1, twelve point three four five",
+                         "Hanako Sato, number 33", "Hanako Sato, number 33, lap 1, thirteen point zero zero zero",
+                         "unregistered transponder"}));
     }
 
     void membersOnly()
