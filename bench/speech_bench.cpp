@@ -3,7 +3,8 @@
 //
 // 1. First audio after the passing: from the moment the passing processor
 //    hands its announcement over to the moment its first audio plays (with no
-//    sound device: would play), with Open JTalk. "before": each text made
+//    sound device: would play), with Open JTalk, or with Flite when the
+//    second argument is "en" (English announcements). "before": each text made
 //    whole and taken by the next Timer2 tick, as it used to be; "after": the
 //    announcement starts at once and its first phrase is made first, the
 //    riders' names and numbers made ahead. Both run interleaved on the same
@@ -16,6 +17,7 @@
 #include "announce/composition.h"
 #include "announce/openjtalkengine.h"
 #include "announce/soundplayer.h"
+#include "announce/speechengines.h"
 #include "announce/speechoutput.h"
 #include "settings/settings.h"
 
@@ -42,6 +44,17 @@ const QStringList kNames{
     QStringLiteral("ﾓﾘ"),    QStringLiteral("ｱﾍﾞ"),   QStringLiteral("ｲｹﾀﾞ"),  QStringLiteral("ﾊｼﾓﾄ"),
     QStringLiteral("ﾔﾏｼﾀ"),  QStringLiteral("ｲｼｶﾜ"),  QStringLiteral("ﾅｶｼﾞﾏ"), QStringLiteral("ﾏｴﾀﾞ"),
     QStringLiteral("ﾌｼﾞﾀ"),  QStringLiteral("ｵｶﾞﾜ")};
+const QStringList kEnglishNames{
+    QStringLiteral("Tanaka"),    QStringLiteral("Suzuki"),    QStringLiteral("Sato"),      QStringLiteral("Takahashi"),
+    QStringLiteral("Watanabe"),  QStringLiteral("Ito"),       QStringLiteral("Yamamoto"),  QStringLiteral("Nakamura"),
+    QStringLiteral("Kobayashi"), QStringLiteral("Kato"),      QStringLiteral("Yoshida"),   QStringLiteral("Yamada"),
+    QStringLiteral("Sasaki"),    QStringLiteral("Yamaguchi"), QStringLiteral("Matsumoto"), QStringLiteral("Inoue"),
+    QStringLiteral("Kimura"),    QStringLiteral("Hayashi"),   QStringLiteral("Shimizu"),   QStringLiteral("Yamazaki"),
+    QStringLiteral("Mori"),      QStringLiteral("Abe"),       QStringLiteral("Ikeda"),     QStringLiteral("Hashimoto"),
+    QStringLiteral("Yamashita"), QStringLiteral("Ishikawa"),  QStringLiteral("Nakajima"),  QStringLiteral("Maeda"),
+    QStringLiteral("Fujita"),    QStringLiteral("Ogawa")};
+SpokenLanguage g_language = SpokenLanguage::Japanese;
+
 const QStringList kDigits{QStringLiteral("ｾﾞﾛ"), QStringLiteral("ｲﾁ"),  QStringLiteral("ﾆｨ"), QStringLiteral("ｻﾝ"),
                           QStringLiteral("ﾖﾝ"),  QStringLiteral("ｺﾞｰ"), QStringLiteral("ﾛｸ"), QStringLiteral("ﾅﾅ"),
                           QStringLiteral("ﾊﾁ"),  QStringLiteral("ｷｭｳ")};
@@ -60,6 +73,15 @@ Settings announceSettings()
 QString lapText(int rider, int lap, QRandomGenerator &random)
 {
     const int ms = 11000 + random.bounded(2000);
+    if (g_language == SpokenLanguage::English) {
+        AnnouncedPassing p;
+        p.status = LapStatus::Ok;
+        p.lap = lap;
+        p.lapText = QStringLiteral("      %1.%2").arg(ms / 1000).arg(ms % 1000, 3, 10, QLatin1Char('0'));
+        p.englishName = kEnglishNames.at(rider);
+        p.number = QString::number(rider + 1);
+        return compose(p, announceSettings(), 1, true, SpokenLanguage::English).text;
+    }
     QString decimals;
     for (int d = 100; d > 0; d /= 10)
         decimals += kDigits.at((ms % 1000) / d % 10);
@@ -81,8 +103,8 @@ double percentile(std::vector<double> v, double p)
 struct Voice {
     explicit Voice(bool after) : settings(announceSettings()), players([] { return std::unique_ptr<SoundPlayer>(); })
     {
-        engine.setPlaybackEnabled(false);
-        engine.setFirstPhraseFirst(after);
+        engine->setPlaybackEnabled(false);
+        engine->setFirstPhraseFirst(after);
         timer2.setInterval(250);
         output.setStartAtOnce(after);
         QObject::connect(&output, &SpeechOutput::announcementStarted, &output,
@@ -99,7 +121,7 @@ struct Voice {
         wait.exec();
         // Until the whole text is made, so the next one starts alone.
         bool done = false;
-        const auto c = QObject::connect(&engine, &OpenJTalkEngine::finished, &engine,
+        const auto c = QObject::connect(engine.get(), &PhraseSpeechEngine::finished, engine.get(),
                                         [&](const QString &t) { done = done || t == text; });
         queue.append(text);
         QElapsedTimer clock;
@@ -111,11 +133,11 @@ struct Voice {
     }
 
     Settings settings;
-    OpenJTalkEngine engine;
+    std::unique_ptr<PhraseSpeechEngine> engine = makeSpeechEngine(g_language);
     SoundPlayers players;
     AnnouncementQueue queue;
     QTimer timer2;
-    SpeechOutput output{queue, engine, players, settings, nullptr, &timer2};
+    SpeechOutput output{queue, *engine, players, settings, nullptr, &timer2};
     std::optional<qint64> lastLag;
 };
 
@@ -125,12 +147,14 @@ void firstAudio(int runs)
     Voice after(true);
     QStringList phrases;
     for (int i = 0; i < kNames.size(); ++i)
-        phrases << openingPhrases(kNames.at(i), QString::number(i + 1), after.settings);
+        phrases << (g_language == SpokenLanguage::English
+                        ? englishOpeningPhrases(kEnglishNames.at(i), QString::number(i + 1))
+                        : openingPhrases(kNames.at(i), QString::number(i + 1), after.settings));
     QEventLoop warmed;
-    QObject::connect(&after.engine, &OpenJTalkEngine::warmed, &warmed, &QEventLoop::quit);
+    QObject::connect(after.engine.get(), &PhraseSpeechEngine::warmed, &warmed, &QEventLoop::quit);
     QElapsedTimer warming;
     warming.start();
-    after.engine.warm(phrases);
+    after.engine->warm(phrases);
     warmed.exec();
     std::printf("made ahead: %lld phrases of %lld riders in %.1f s\n", qlonglong(phrases.size()),
                 qlonglong(kNames.size()), warming.elapsed() / 1000.0);
@@ -148,7 +172,9 @@ void firstAudio(int runs)
         // A number nobody was made ahead for, names off: its first phrase is made now.
         QString unknown = lapText(0, 2 + i, random);
         unknown = unknown.mid(unknown.indexOf(u',') + 1)
-                      .replace(QRegularExpression(QStringLiteral("^[0-9]+")), QString::number(200 + i));
+                      .replace(QRegularExpression(QStringLiteral("^( number )?[0-9]+")),
+                               g_language == SpokenLanguage::English ? QStringLiteral("number %1").arg(200 + i)
+                                                                     : QString::number(200 + i));
         if (const auto ms = after.firstAudio(unknown))
             cold.push_back(*ms);
     }
@@ -332,12 +358,16 @@ void backlog()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (const QString problem = OpenJTalkSetup{}.problem(); !problem.isEmpty()) {
+    if (argc > 2 && qstrcmp(argv[2], "en") == 0)
+        g_language = SpokenLanguage::English;
+    if (const QString problem = OpenJTalkSetup{}.problem();
+        g_language == SpokenLanguage::Japanese && !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
         return 1;
     }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     firstAudio(runs);
-    backlog();
+    if (g_language == SpokenLanguage::Japanese)
+        backlog(); // simulated time: the same for either voice
     return 0;
 }

@@ -68,7 +68,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program needs that is no library it links: the SQLite driver is a
 # Qt plug-in, the voice and its dictionary are run as a program, the reports'
-# fonts, and the plug-ins Qt Multimedia plays the voice through.
+# fonts, and the plug-ins Qt Multimedia plays the voice through. The English
+# voice, Flite, is a library the program links: the computed dependencies
+# bring libflite1 (named here too, it would be listed twice).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, open-jtalk, open-jtalk-mecab-naist-jdic, hts-voice-nitech-jp-atr503-m001, fonts-ipafont-gothic, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good"
 )

@@ -14,6 +14,9 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # Japanese voice (the nitech voice is in contrib)
   open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001
+  # English voice: Flite's library and its built-in voices (the program
+  # links it; the command-line flite is handy to compare voices)
+  flite libflite1 flite1-dev
   # fonts, reports and tests
   fonts-ipafont-gothic poppler-utils sox xvfb xauth sqlite3
   # administrator password hash

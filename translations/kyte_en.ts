@@ -2049,6 +2049,10 @@ iod</translation>
         <source>ライダーリストを書き出しました: %1</source>
         <translation>Rider list written: %1</translation>
     </message>
+    <message>
+        <source>英語の読み</source>
+        <translation>English reading</translation>
+    </message>
 </context>
 <context>
     <name>RiderAnnounceList</name>
@@ -2453,6 +2457,88 @@ the update button.</translation>
     <message>
         <source>デモ</source>
         <translation>Demo</translation>
+    </message>
+</context>
+<context>
+    <name>Speech</name>
+    <message>
+        <source>読み上げる文字がありません。</source>
+        <translation>There is nothing to read out.</translation>
+    </message>
+    <message>
+        <source>英語の音声合成 (Flite) の声がありません。</source>
+        <translation>The English voice (Flite) is missing.</translation>
+    </message>
+    <message>
+        <source>音声合成に失敗しました: %1</source>
+        <translation>Speech synthesis failed: %1</translation>
+    </message>
+    <message>
+        <source>サウンドファイルを開けません: %1</source>
+        <translation>Cannot open the sound file: %1</translation>
+    </message>
+    <message>
+        <source>音声出力装置がありません。</source>
+        <translation>There is no sound output device.</translation>
+    </message>
+    <message>
+        <source>音声合成プログラム %1 が見つかりません（open-jtalk パッケージ）。</source>
+        <translation>The speech program %1 was not found (package open-jtalk).</translation>
+    </message>
+    <message>
+        <source>音声合成の辞書が見つかりません: %1</source>
+        <translation>The voice dictionary was not found: %1</translation>
+    </message>
+    <message>
+        <source>音声合成の声が見つかりません: %1</source>
+        <translation>The voice file was not found: %1</translation>
+    </message>
+    <message>
+        <source>音声合成を始められません: %1</source>
+        <translation>Cannot start speech synthesis: %1</translation>
+    </message>
+    <message>
+        <source>音声合成が終わりません。</source>
+        <translation>Speech synthesis does not finish.</translation>
+    </message>
+    <message>
+        <source>音声出力デバイスがありません。アナウンスは合成しますが再生しません。</source>
+        <translation>There is no sound output device. Announcements are made but not played.</translation>
+    </message>
+    <message>
+        <source>アナウンスの記録ファイルを開けません: %1 (%2)</source>
+        <translation>Cannot open the announcement file: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>アナウンスを記録できません: %1 (%2)</source>
+        <translation>Cannot write the announcement: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>書き出すWAVファイルを --wav で指定してください。</source>
+        <translation>Give the WAV file to write with --wav.</translation>
+    </message>
+    <message>
+        <source>サウンドファイルを読めません（16ビットPCMのWAVのみ）: %1</source>
+        <translation>Cannot read the sound file (16-bit PCM WAV only): %1</translation>
+    </message>
+    <message>
+        <source>WAVファイルを書き込めません: %1 (%2)</source>
+        <translation>Cannot write the WAV file: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>遅延タイムには数値以外は入力できません。</source>
+        <translation>The playback delay takes numbers only.</translation>
+    </message>
+    <message>
+        <source>遅延タイムには0以上の数値を入力してください。</source>
+        <translation>Enter a playback delay of 0 or more.</translation>
+    </message>
+</context>
+<context>
+    <name>SpeechWorker</name>
+    <message>
+        <source>音声を再生できません。</source>
+        <translation>Cannot play the speech.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "announce/announcementqueue.h"
+#include "announce/spokenlanguage.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +20,9 @@ struct AnnouncedPassing {
     QString totalText;
     int run = 1;
     QString periodMark = QStringLiteral("0");
-    QString reading; // the rider's unamek
-    QString number;  // the rider's tpno, empty when the rider has none
+    QString reading;     // the rider's unamek
+    QString englishName; // what the English voice says for him (englishName())
+    QString number;      // the rider's tpno, empty when the rider has none
     bool sectionBest = false;
     bool personalBest = false;
     bool overallBest = false;
@@ -39,9 +41,20 @@ struct Composition {
 
 // The text said for a passing, its pieces in a fixed order, and the sounds
 // to play instead of spoken bests. totalInterval: say the total every that
-// many laps (values below 1 never match).
-Composition compose(const AnnouncedPassing &p, const Settings &s, int totalInterval, bool dayHasPassings);
+// many laps (values below 1 never match). In English the same pieces are said
+// in fixed English words; the words of the settings are the Japanese voice's.
+Composition compose(const AnnouncedPassing &p, const Settings &s, int totalInterval, bool dayHasPassings,
+                    SpokenLanguage language = SpokenLanguage::Japanese);
+
+// What the English voice says for a rider: his English reading when he gave
+// one, else his name in Latin letters; empty when neither can be read aloud.
+QString englishName(const QString &name, const QString &englishReading);
+
+// Said for a transponder nobody registered.
+QString unregisteredText(const Settings &s, SpokenLanguage language);
 
 // The phrases an announcement of this rider may open with: the name with its
 // word after it, and the number (what compose() says first).
 QStringList openingPhrases(const QString &reading, const QString &number, const Settings &s);
+// The same for the English voice.
+QStringList englishOpeningPhrases(const QString &englishName, const QString &number);

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
@@ -17,7 +18,7 @@ bool MediaSoundPlayer::open(const QString &fileName)
     m_fileName = fileName;
     const QFileInfo info(fileName);
     if (!info.isFile() || !info.isReadable()) {
-        m_error = QStringLiteral("サウンドファイルを開けません: %1").arg(fileName);
+        m_error = QCoreApplication::translate("Speech", "サウンドファイルを開けません: %1").arg(fileName);
         return false;
     }
     m_open = true;
@@ -41,7 +42,7 @@ bool MediaSoundPlayer::ensurePlayer()
     if (m_player)
         return true;
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        m_error = QStringLiteral("音声出力装置がありません。");
+        m_error = QCoreApplication::translate("Speech", "音声出力装置がありません。");
         return false;
     }
     m_output = new QAudioOutput(this);

@@ -2,6 +2,7 @@
 
 #include "announce/wavaudio.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,11 +13,13 @@
 QString OpenJTalkSetup::problem() const
 {
     if (QStandardPaths::findExecutable(program).isEmpty() && !QFileInfo(program).isExecutable())
-        return QStringLiteral("音声合成プログラム %1 が見つかりません（open-jtalk パッケージ）。").arg(program);
+        return QCoreApplication::translate("Speech",
+                                           "音声合成プログラム %1 が見つかりません（open-jtalk パッケージ）。")
+            .arg(program);
     if (!QFileInfo::exists(dictionary + QStringLiteral("/sys.dic")))
-        return QStringLiteral("音声合成の辞書が見つかりません: %1").arg(dictionary);
+        return QCoreApplication::translate("Speech", "音声合成の辞書が見つかりません: %1").arg(dictionary);
     if (!QFileInfo(voice).isReadable())
-        return QStringLiteral("音声合成の声が見つかりません: %1").arg(voice);
+        return QCoreApplication::translate("Speech", "音声合成の声が見つかりません: %1").arg(voice);
     return {};
 }
 
@@ -72,26 +75,12 @@ QString prepareText(const QString &text)
 
 QStringList phrases(const QString &text)
 {
-    const QString t = prepareText(text);
-    if (t.isEmpty())
-        return {};
-    static const QRegularExpression comma(QStringLiteral("[,，、]"));
-    const qsizetype at = t.indexOf(comma);
-    if (at < 0)
-        return {t};
-    const QString rest = prepareText(t.mid(at + 1));
-    if (rest.isEmpty())
-        return {t};
-    return {t.left(at + 1), rest};
+    return splitFirstPhrase(prepareText(text), prepareText);
 }
 
 WavAudio forPlaying(const WavAudio &audio, bool first, bool last)
 {
-    constexpr int kLeadFirstMs = 30;
-    constexpr int kLeadLaterMs = 20;
-    constexpr int kTailBetweenMs = 120;
-    constexpr int kTailLastMs = 250;
-    return audio.trimmed(first ? kLeadFirstMs : kLeadLaterMs, last ? kTailLastMs : kTailBetweenMs);
+    return phraseForPlaying(audio, first, last);
 }
 
 QStringList voiceOptions(const VoiceProperties &v)
@@ -131,25 +120,25 @@ Result synthesize(const OpenJTalkSetup &setup, const VoiceProperties &voice, con
 {
     const QString prepared = prepareText(text);
     if (prepared.isEmpty())
-        return {{}, QStringLiteral("読み上げる文字がありません。")};
+        return {{}, QCoreApplication::translate("Speech", "読み上げる文字がありません。")};
     if (const QString problem = setup.problem(); !problem.isEmpty())
         return {{}, problem};
 
     QProcess process;
     process.start(setup.program, arguments(setup, voice));
     if (!process.waitForStarted(timeoutMs))
-        return {{}, QStringLiteral("音声合成を始められません: %1").arg(process.errorString())};
+        return {{}, QCoreApplication::translate("Speech", "音声合成を始められません: %1").arg(process.errorString())};
     process.write(prepared.toUtf8() + '\n');
     process.closeWriteChannel();
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished(1000);
-        return {{}, QStringLiteral("音声合成が終わりません。")};
+        return {{}, QCoreApplication::translate("Speech", "音声合成が終わりません。")};
     }
     const QByteArray wav = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !WavAudio::parse(wav))
         return {{},
-                QStringLiteral("音声合成に失敗しました: %1")
+                QCoreApplication::translate("Speech", "音声合成に失敗しました: %1")
                     .arg(QString::fromUtf8(process.readAllStandardError()).trimmed())};
     return {wav, {}};
 }

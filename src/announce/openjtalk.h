@@ -1,6 +1,7 @@
 #pragma once
 
 #include "announce/speechengine.h"
+#include "announce/synthesizer.h"
 #include "announce/wavaudio.h"
 
 #include <QByteArray>
@@ -46,10 +47,7 @@ QStringList arguments(const OpenJTalkSetup &setup, const VoiceProperties &voice)
 // left.
 WavAudio forPlaying(const WavAudio &audio, bool first, bool last);
 
-struct Result {
-    QByteArray wav;
-    QString error; // empty on success
-};
+using Result = SynthesisResult;
 
 // Blocks until the audio is made: for the command line and for tests. An
 // empty prepared text is an error.

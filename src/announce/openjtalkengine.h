@@ -1,74 +1,39 @@
 #pragma once
 
 #include "announce/openjtalk.h"
-#include "announce/speechengine.h"
+#include "announce/phrasespeechengine.h"
 
-#include <QObject>
-#include <QSet>
-#include <QStringList>
-#include <QThread>
-
-#include <atomic>
-#include <memory>
-
-class Handoff;
-class SpeechWorker;
-
-// Japanese speech through Open JTalk. speak() returns at once: synthesis and
-// playback run on a thread of their own, one text after another, and audio
-// made once is kept for texts that come again with the same voice. A text's
-// first phrase is made and played first, its rest made meanwhile; the
-// phrases given to warm() are made ahead, and made again after a voice change.
-// Without an audio output the audio is made and dropped, with one warning.
-class OpenJTalkEngine : public QObject, public SpeechEngine {
+// Japanese speech through Open JTalk (see PhraseSpeechEngine).
+class OpenJTalkEngine : public PhraseSpeechEngine {
     Q_OBJECT
 public:
     explicit OpenJTalkEngine(const OpenJTalkSetup &setup = {}, QObject *parent = nullptr);
-    ~OpenJTalkEngine() override;
-
-    bool speak(const QString &text) override;
-    void stopAndClear() override;
-    void reset() override;
-    void warm(const QStringList &phrases) override;
-
-    // Off: each text is made whole before any of it plays (how it used to be;
-    // the speech bench compares both). On by default.
-    void setFirstPhraseFirst(bool on) { m_firstPhraseFirst = on; }
-
-    // Off: audio is made but never played (benches, machines that must stay
-    // quiet). On by default.
-    void setPlaybackEnabled(bool on) { m_playback = on; }
-
-    // The WAV this engine plays for a text with its current voice, its
-    // phrases joined as they are heard; blocks.
-    OpenJTalk::Result renderWav(const QString &text) const;
 
     const OpenJTalkSetup &setup() const { return m_setup; }
 
-Q_SIGNALS:
-    // The audio of a text is ready to be played (fromCache: made earlier).
-    void audioReady(const QString &text, qint64 audioMs, bool fromCache);
-    // A text is done with: played, dropped or failed.
-    void finished(const QString &text);
-    void failed(const QString &text, const QString &reason);
-    // Every phrase given to warm() is made.
-    void warmed();
+private:
+    OpenJTalkSetup m_setup;
+};
+
+// Open JTalk as a voice of the phrase engine: run as a program per phrase.
+class OpenJTalkBackend : public VoiceBackend {
+public:
+    explicit OpenJTalkBackend(OpenJTalkSetup setup) : m_setup(std::move(setup)) {}
+
+    QString problem() const override { return m_setup.problem(); }
+    QString prepareText(const QString &text) const override { return OpenJTalk::prepareText(text); }
+    QStringList phrases(const QString &text) const override { return OpenJTalk::phrases(text); }
+    QStringList arguments(const VoiceProperties &voice) const override { return OpenJTalk::arguments(m_setup, voice); }
+    WavAudio forPlaying(const WavAudio &audio, bool first, bool last) const override
+    {
+        return OpenJTalk::forPlaying(audio, first, last);
+    }
+    Synthesizer *makeSynthesizer(QObject *parent) const override;
+    SynthesisResult synthesize(const VoiceProperties &voice, const QString &text) const override
+    {
+        return OpenJTalk::synthesize(m_setup, voice, text);
+    }
 
 private:
-    void ensureWorker();
-    void startedPlaying(quint64 number);
-    void endedPlaying(quint64 number, const QString &text);
-    void warmNow();
-
     OpenJTalkSetup m_setup;
-    bool m_playback = true;
-    bool m_firstPhraseFirst = true;
-    QStringList m_warmPhrases;
-    QSet<quint64> m_outstanding; // taken, not ended
-    bool m_checked = false;
-    QString m_problem;
-    std::shared_ptr<std::atomic<quint64>> m_generation;
-    QThread m_thread;
-    SpeechWorker *m_worker = nullptr; // lives in m_thread
-    Handoff *m_handoff = nullptr;     // lives in m_thread: every call to the worker goes through it
 };

@@ -1,11 +1,14 @@
 #include "announce/recordingengine.h"
 
+#include <QCoreApplication>
+
 QString RecordingEngine::appendTo(const QString &path)
 {
     m_file.close();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return QStringLiteral("アナウンスの記録ファイルを開けません: %1 (%2)").arg(path, m_file.errorString());
+        return QCoreApplication::translate("Speech", "アナウンスの記録ファイルを開けません: %1 (%2)")
+            .arg(path, m_file.errorString());
     return {};
 }
 
@@ -34,8 +37,8 @@ bool RecordingEngine::write(const QString &text)
     line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray bytes = line.toUtf8() + '\n';
     if (m_file.write(bytes) != bytes.size() || !m_file.flush()) {
-        m_lastError =
-            QStringLiteral("アナウンスを記録できません: %1 (%2)").arg(m_file.fileName(), m_file.errorString());
+        m_lastError = QCoreApplication::translate("Speech", "アナウンスを記録できません: %1 (%2)")
+                          .arg(m_file.fileName(), m_file.errorString());
         m_file.unsetError();
         return false;
     }

@@ -1,11 +1,13 @@
 #include "announce/speakcommand.h"
 
-#include "announce/openjtalkengine.h"
+#include "announce/speechengines.h"
+#include "announce/spokenlanguage.h"
 #include "announce/wavaudio.h"
 #include "common/durablefile.h"
 #include "settings/datadir.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
@@ -15,15 +17,15 @@ int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath
              const QString &soundPath)
 {
     if (wavPath.isEmpty()) {
-        err << QStringLiteral("書き出すWAVファイルを --wav で指定してください。") << Qt::endl;
+        err << QCoreApplication::translate("Speech", "書き出すWAVファイルを --wav で指定してください。") << Qt::endl;
         return 2;
     }
     // A folder without a settings file speaks with the default voice.
     const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
-    OpenJTalkEngine engine;
-    applySpeedAndVolume(engine, settings);
-    setvoice(engine, settings);
-    const OpenJTalk::Result result = engine.renderWav(text);
+    const std::unique_ptr<PhraseSpeechEngine> engine = makeSpeechEngine(Spoken::runLanguage());
+    applySpeedAndVolume(*engine, settings);
+    setvoice(*engine, settings);
+    const SynthesisResult result = engine->renderWav(text);
     if (!result.error.isEmpty()) {
         err << result.error << Qt::endl;
         return 1;
@@ -35,7 +37,8 @@ int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath
         if (file.open(QIODevice::ReadOnly))
             sound = WavAudio::parse(file.readAll());
         if (!sound) {
-            err << QStringLiteral("サウンドファイルを読めません（16ビットPCMのWAVのみ）: %1").arg(soundPath)
+            err << QCoreApplication::translate("Speech", "サウンドファイルを読めません（16ビットPCMのWAVのみ）: %1")
+                       .arg(soundPath)
                 << Qt::endl;
             return 1;
         }
@@ -45,7 +48,8 @@ int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath
         bytes = words.toWav();
     }
     if (const QString why = writeFileDurably(wavPath, bytes); !why.isEmpty()) {
-        err << QStringLiteral("WAVファイルを書き込めません: %1 (%2)").arg(wavPath, why) << Qt::endl;
+        err << QCoreApplication::translate("Speech", "WAVファイルを書き込めません: %1 (%2)").arg(wavPath, why)
+            << Qt::endl;
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "announce/speechengine.h"
 
+#include "announce/spokenlanguage.h"
 #include "settings/settings.h"
 
 void applySpeedAndVolume(SpeechEngine &engine, const Settings &settings)
@@ -26,5 +27,5 @@ bool speechTest(SpeechEngine &engine)
     engine.reset();
     engine.setSymbolRangeSpace(true);
     engine.setNumRead(2);
-    return engine.speak(kSpeechTestText);
+    return engine.speak(Spoken::runLanguage() == SpokenLanguage::English ? kSpeechTestTextEnglish : kSpeechTestText);
 }

@@ -84,8 +84,10 @@ private:
     quint64 m_taken = 0;
 };
 
-// Said by the speech test button, with the current voice.
+// Said by the speech test button, with the current voice, in the run's
+// language.
 inline const QString kSpeechTestText = QStringLiteral("音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ");
+inline const QString kSpeechTestTextEnglish = QStringLiteral("speech test, thirty-two point seven five five");
 
 // Speed and Volume follow their track bars directly; everything else goes
 // through setvoice().

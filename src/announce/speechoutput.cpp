@@ -5,6 +5,7 @@
 #include "announce/speechengine.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <functional>
@@ -43,10 +44,10 @@ QString applyDelayText(const QString &text, Settings &settings)
     bool ok = false;
     const int ms = text.trimmed().toInt(&ok);
     if (!ok)
-        return QStringLiteral("遅延タイムには数値以外は入力できません。");
+        return QCoreApplication::translate("Speech", "遅延タイムには数値以外は入力できません。");
     // A negative wait cannot be waited.
     if (ms < 0)
-        return QStringLiteral("遅延タイムには0以上の数値を入力してください。");
+        return QCoreApplication::translate("Speech", "遅延タイムには0以上の数値を入力してください。");
     settings.DelayTime = ms;
     return {};
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kSynthesisTimeoutMs = 20000;
 constexpr int kFeedIntervalMs = 20;
 // A sound system that takes nothing for this long is given up on.
 constexpr int kStalledMs = 5000;
@@ -26,19 +25,15 @@ QString SpeechWorker::Piece::key() const
     return keyOf(job.arguments, job.phrases.value(index));
 }
 
-SpeechWorker::SpeechWorker(OpenJTalkSetup setup, std::shared_ptr<std::atomic<quint64>> generation)
-    : m_setup(std::move(setup)), m_generation(std::move(generation)), m_process(new QProcess(this)),
-      m_processGuard(new QTimer(this)), m_feed(new QTimer(this))
+SpeechWorker::SpeechWorker(std::shared_ptr<const VoiceBackend> backend,
+                           std::shared_ptr<std::atomic<quint64>> generation)
+    : m_backend(std::move(backend)), m_generation(std::move(generation)),
+      m_synthesizer(m_backend->makeSynthesizer(this)), m_feed(new QTimer(this))
 {
-    m_processGuard->setSingleShot(true);
     m_feed->setInterval(kFeedIntervalMs);
-
-    connect(m_process, &QProcess::finished, this, &SpeechWorker::processDone);
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart && m_busy)
-            fail(QStringLiteral("音声合成を始められません: %1").arg(m_process->errorString()));
+    m_synthesizer->setOnDone([this](std::optional<WavAudio> audio, const QString &error, bool cannotStart) {
+        synthesized(std::move(audio), error, cannotStart);
     });
-    connect(m_processGuard, &QTimer::timeout, m_process, &QProcess::kill);
     connect(m_feed, &QTimer::timeout, this, &SpeechWorker::feed);
 }
 
@@ -76,7 +71,7 @@ void SpeechWorker::stopAll()
     m_waiting.clear();
     m_toPlay.clear();
     if (m_busy && m_making)
-        m_process->kill(); // its result is dropped when it ends
+        m_synthesizer->cancel(); // its result is dropped when it comes
     m_current.reset();
     m_feed->stop();
     dropSink(); // what the sound system still holds goes too
@@ -104,13 +99,10 @@ std::shared_ptr<const WavAudio> SpeechWorker::cached(const QString &key)
     return *hit;
 }
 
-void SpeechWorker::start(const QString &program, const QStringList &arguments, const QString &text)
+void SpeechWorker::start(const QStringList &arguments, const QString &text)
 {
     m_busy = true;
-    m_process->start(program, arguments);
-    m_process->write(text.toUtf8() + '\n');
-    m_process->closeWriteChannel();
-    m_processGuard->start(kSynthesisTimeoutMs);
+    m_synthesizer->start(arguments, text);
 }
 
 void SpeechWorker::synthesizeNext()
@@ -129,7 +121,7 @@ void SpeechWorker::synthesizeNext()
             continue;
         }
         m_making = piece;
-        start(m_setup.program, piece.job.arguments, piece.job.phrases.at(piece.index));
+        start(piece.job.arguments, piece.job.phrases.at(piece.index));
     }
     // Made ahead only while nothing is asked for.
     while (!m_busy && !m_toWarm.isEmpty()) {
@@ -139,27 +131,26 @@ void SpeechWorker::synthesizeNext()
         const auto &[arguments, phrase] = m_warmJobs.value(key);
         m_making.reset();
         m_warming = key;
-        start(m_setup.program, arguments, phrase);
+        start(arguments, phrase);
     }
 }
 
-void SpeechWorker::processDone()
+void SpeechWorker::synthesized(std::optional<WavAudio> audio, const QString &error, bool cannotStart)
 {
-    m_processGuard->stop();
     if (!m_busy)
         return;
     m_busy = false;
-    const QByteArray wav = m_process->readAllStandardOutput();
-    const QByteArray errors = m_process->readAllStandardError();
-    std::optional<WavAudio> audio;
-    if (m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0)
-        audio = WavAudio::parse(wav);
     if (!m_making) {
         const QString key = std::exchange(m_warming, QString());
         if (audio && m_warmJobs.contains(key))
             // Kept for the day: without the silence that playing cuts anyway.
-            m_pinned.insert(key, std::make_shared<const WavAudio>(OpenJTalk::forPlaying(*audio, true, true)));
+            m_pinned.insert(key, std::make_shared<const WavAudio>(m_backend->forPlaying(*audio, true, true)));
         m_warmJobs.remove(key);
+        if (cannotStart) {
+            // Making ahead is given up.
+            m_toWarm.clear();
+            m_warmJobs.clear();
+        }
         if (m_toWarm.isEmpty())
             Q_EMIT warmed();
         synthesizeNext();
@@ -175,31 +166,10 @@ void SpeechWorker::processDone()
                 remember(piece.key(), shared);
             made(piece, shared, false);
         } else {
-            Q_EMIT failed(piece.job.text,
-                          QStringLiteral("音声合成に失敗しました: %1").arg(QString::fromUtf8(errors).trimmed()));
+            Q_EMIT failed(piece.job.text, error);
             m_toPlay.append({piece, nullptr});
             playNext();
         }
-    }
-    synthesizeNext();
-}
-
-void SpeechWorker::fail(const QString &reason)
-{
-    m_processGuard->stop();
-    m_busy = false;
-    if (m_making && current(m_making->job)) {
-        Q_EMIT failed(m_making->job.text, reason);
-        m_toPlay.append({*m_making, nullptr});
-        playNext();
-    }
-    m_making.reset();
-    if (!m_warming.isEmpty()) {
-        // The program cannot start: making ahead is given up.
-        m_warming.clear();
-        m_toWarm.clear();
-        m_warmJobs.clear();
-        Q_EMIT warmed();
     }
     synthesizeNext();
 }
@@ -237,7 +207,7 @@ void SpeechWorker::playNext()
         }
         if (!next.piece.job.wholeText)
             next.audio = std::make_shared<const WavAudio>(
-                OpenJTalk::forPlaying(*next.audio, next.piece.index == 0, next.piece.last()));
+                m_backend->forPlaying(*next.audio, next.piece.index == 0, next.piece.last()));
         QAudioFormat format;
         format.setSampleRate(next.audio->sampleRate);
         format.setChannelCount(next.audio->channels);
@@ -250,7 +220,7 @@ void SpeechWorker::playNext()
             m_out = m_sink->start();
             if (!m_out) {
                 dropSink();
-                Q_EMIT failed(next.piece.job.text, QStringLiteral("音声を再生できません。"));
+                Q_EMIT failed(next.piece.job.text, tr("音声を再生できません。"));
                 pieceBegins(next.piece);
                 pieceEnds(next.piece);
                 continue;
@@ -322,11 +292,7 @@ void SpeechWorker::dropSink()
 void SpeechWorker::shutdown()
 {
     stopAll();
-    m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(2000);
-    }
+    m_synthesizer->shutdown();
 }
 
 void SpeechWorker::remember(const QString &key, const std::shared_ptr<const WavAudio> &audio)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "announce/openjtalk.h"
+#include "announce/synthesizer.h"
 #include "announce/wavaudio.h"
 
 #include <QAudioDevice>
@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QProcess>
 #include <QStringList>
 
 #include <atomic>
@@ -17,6 +16,7 @@
 
 class QAudioSink;
 class QTimer;
+class Synthesizer;
 
 // One text on its way: what to synthesise, with which options, where to play.
 struct SpeechJob {
@@ -35,7 +35,7 @@ struct SpeechJob {
 class SpeechWorker : public QObject {
     Q_OBJECT
 public:
-    SpeechWorker(OpenJTalkSetup setup, std::shared_ptr<std::atomic<quint64>> generation);
+    SpeechWorker(std::shared_ptr<const VoiceBackend> backend, std::shared_ptr<std::atomic<quint64>> generation);
     ~SpeechWorker() override;
 
     void enqueue(const SpeechJob &job);
@@ -71,9 +71,8 @@ private:
 
     bool current(const SpeechJob &job) const;
     void synthesizeNext();
-    void start(const QString &program, const QStringList &arguments, const QString &text);
-    void processDone();
-    void fail(const QString &reason);
+    void start(const QStringList &arguments, const QString &text);
+    void synthesized(std::optional<WavAudio> audio, const QString &error, bool cannotStart);
     void made(const Piece &piece, std::shared_ptr<const WavAudio> audio, bool fromCache);
     void playNext();
     void feed();
@@ -84,15 +83,14 @@ private:
     std::shared_ptr<const WavAudio> cached(const QString &key);
     void remember(const QString &key, const std::shared_ptr<const WavAudio> &audio);
 
-    OpenJTalkSetup m_setup;
+    std::shared_ptr<const VoiceBackend> m_backend;
     std::shared_ptr<std::atomic<quint64>> m_generation;
     QList<Piece> m_waiting;
     QList<Ready> m_toPlay;
     QStringList m_toWarm;                                   // cache keys
     QHash<QString, QPair<QStringList, QString>> m_warmJobs; // key: arguments, phrase
 
-    QProcess *m_process = nullptr;
-    QTimer *m_processGuard = nullptr;
+    Synthesizer *m_synthesizer = nullptr;
     std::optional<Piece> m_making; // empty while warming
     QString m_warming;             // the key being made ahead
     bool m_busy = false;

@@ -182,6 +182,10 @@ void ensureOwnTables(const QSqlDatabase &db)
     execSql(db, QStringLiteral("create table if not exists sighting (pdate date, tpid varchar(7), ptimev integer)"));
     execSql(db, QStringLiteral("create table if not exists passinghealth (uc integer, pdate date, tpid varchar(7),"
                                " hits integer, strength integer)"));
+    // What a rider keeps beside `puser`, whose layout other programs read:
+    // the reading the English voice says, when he gave one.
+    execSql(db, QStringLiteral("create table if not exists riderextra (tpid varchar(7) not null primary key,"
+                               " readingen varchar(60))"));
 }
 
 } // namespace Database

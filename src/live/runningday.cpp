@@ -2,8 +2,8 @@
 
 #include "announce/composition.h"
 #include "announce/mediasoundplayer.h"
-#include "announce/openjtalkengine.h"
 #include "announce/soundplayer.h"
+#include "announce/speechengines.h"
 #include "announce/speechoutput.h"
 #include "common/clock.h"
 #include "db/database.h"
@@ -27,17 +27,25 @@ constexpr int kSpeechInterval = 250;
 constexpr int kRidersMadeAhead = 150;
 
 // The day's riders first (a restart during the day), then the registry.
-QStringList openingPhrasesOfRiders(const QSqlDatabase &db, const Settings &settings)
+QStringList openingPhrasesOfRiders(const QSqlDatabase &db, const Settings &settings, SpokenLanguage language)
 {
+    const bool english = language == SpokenLanguage::English;
     QStringList phrases;
     try {
         QSqlQuery q = execSql(db,
-                              QStringLiteral("select p.unamek, p.tpno from puser p left join sanka s on s.tpid = p.tpid"
-                                             " order by (s.tpid is null), p.tpid limit ?"),
+                              english ? QStringLiteral("select p.uname, p.tpno, e.readingen from puser p"
+                                                       " left join sanka s on s.tpid = p.tpid"
+                                                       " left join riderextra e on e.tpid = p.tpid"
+                                                       " order by (s.tpid is null), p.tpid limit ?")
+                                      : QStringLiteral("select p.unamek, p.tpno from puser p left join sanka s on "
+                                                       "s.tpid = p.tpid order by (s.tpid is null), p.tpid limit ?"),
                               {kRidersMadeAhead});
-        while (q.next())
-            phrases << openingPhrases(q.value(0).toString().trimmed(),
-                                      q.value(1).isNull() ? QString() : q.value(1).toString(), settings);
+        while (q.next()) {
+            const QString number = q.value(1).isNull() ? QString() : q.value(1).toString();
+            phrases << (english
+                            ? englishOpeningPhrases(englishName(q.value(0).toString(), q.value(2).toString()), number)
+                            : openingPhrases(q.value(0).toString().trimmed(), number, settings));
+        }
     } catch (const DbError &) {
         // Nothing made ahead: the first announcement of each is a little later.
     }
@@ -170,7 +178,7 @@ bool RunningDay::hasAudioOutput() const
 
 void RunningDay::startSpeech()
 {
-    m_engine = m_options.makeEngine ? m_options.makeEngine() : std::make_unique<OpenJTalkEngine>();
+    m_engine = m_options.makeEngine ? m_options.makeEngine() : makeSpeechEngine(Spoken::runLanguage());
     m_players = std::make_unique<SoundPlayers>([] { return std::make_unique<MediaSoundPlayer>(); });
     m_timer2 = new QTimer(this);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -179,7 +187,7 @@ void RunningDay::startSpeech()
                                               &m_controller->timer1(), m_timer2);
     m_speech->start();
     if (!m_options.snapshot)
-        m_engine->warm(openingPhrasesOfRiders(db(), m_settings));
+        m_engine->warm(openingPhrasesOfRiders(db(), m_settings, Spoken::runLanguage()));
 }
 
 bool RunningDay::reopenPort()

@@ -14,7 +14,7 @@ struct TimingOptions {
     // --snapshot, a picture of the pages: no decoder port, no password panel
     // over a page, no decoder or audio state to speak of.
     bool snapshot = false;
-    // The voice; null: Open JTalk. Tests give a recording engine.
+    // The voice; null: the run language's. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
     // Open on the measurement screen instead of the start page (--simulate).
     bool openMeasurement = false;

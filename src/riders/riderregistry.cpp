@@ -113,6 +113,34 @@ bool RiderRegistry::insertOrClaimUnnamed(const Rider &rider)
 void RiderRegistry::remove(const QString &tpid)
 {
     m_sql.exec(QStringLiteral("delete from puser where tpid=?"), {tpid});
+    try {
+        m_sql.exec(QStringLiteral("delete from riderextra where tpid=?"), {tpid});
+    } catch (const DbError &) {
+        // A database not yet brought to the current layout holds no readings.
+    }
+}
+
+QString RiderRegistry::englishReading(const QString &tpid) const
+{
+    try {
+        QSqlQuery &q = m_sql.exec(QStringLiteral("select readingen from riderextra where tpid=?"), {tpid});
+        const QString reading = q.next() ? q.value(0).toString().trimmed() : QString();
+        q.finish();
+        return reading;
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+void RiderRegistry::setEnglishReading(const QString &tpid, const QString &reading)
+{
+    const QString r = reading.trimmed();
+    if (r.isEmpty())
+        m_sql.exec(QStringLiteral("delete from riderextra where tpid=?"), {tpid});
+    else
+        m_sql.exec(QStringLiteral("insert into riderextra (tpid,readingen) values (?,?) "
+                                  "on conflict(tpid) do update set readingen=excluded.readingen"),
+                   {tpid, r});
 }
 
 QList<Rider> RiderRegistry::search(const QString &text, bool onlyUnregistered) const
@@ -158,6 +186,8 @@ bool RiderRegistry::save(const RiderEdit &e, const QList<QDate> &passingDays)
     for (const QDate &day : passingDays)
         sql.exec(QStringLiteral("update practice set clas=?,uname=? where tpid=? and pdate=?"),
                  {e.clas, e.uname, e.tpid, DateKey::stored(day)});
+    if (e.englishReading)
+        setEnglishReading(e.tpid, *e.englishReading);
     tx.commit();
     return true;
 }

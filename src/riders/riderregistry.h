@@ -35,6 +35,8 @@ struct RiderEdit {
     QString passw;
     bool syori = false;
     bool payd = false;
+    // The reading the English voice says; not given: kept as it is.
+    std::optional<QString> englishReading = {};
 };
 
 // What the registration page enters for a transponder.
@@ -75,6 +77,11 @@ public:
     // the rider was written.
     bool insertOrClaimUnnamed(const Rider &rider);
     void remove(const QString &tpid);
+    // The reading the English voice says for the rider, kept beside `puser`;
+    // empty when he gave none (or the table is not there yet).
+    QString englishReading(const QString &tpid) const;
+    // An empty reading removes it.
+    void setEnglishReading(const QString &tpid, const QString &reading);
     // Riders whose name, reading or transponder contains text, by tpid; `%`
     // and `_` in text are plain characters.
     QList<Rider> search(const QString &text, bool onlyUnregistered) const;

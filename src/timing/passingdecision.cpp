@@ -72,6 +72,7 @@ DecisionInputs decisionInputs(const Settings &settings, const TimingState &state
             .membersOnly = settings.membersOnly(),
             .periodSeconds = settings.PeriodTime,
             .runLength = runLength(settings.Clapsu),
+            .language = Spoken::runLanguage(),
             .state = state};
 }
 
@@ -85,6 +86,7 @@ PassingDecision decidePassing(const RiderInfo &rider, const std::optional<Previo
     d.state = in.state;
     AnnouncedPassing &a = d.announced;
     a.reading = rider.unamek;
+    a.englishName = rider.englishName;
     a.number = rider.number;
     QString incomingMark = QStringLiteral("0");
     QString totalText = QStringLiteral("0.000");
@@ -125,7 +127,7 @@ PassingDecision decidePassing(const RiderInfo &rider, const std::optional<Previo
     decideRunBests(d, previous, in.runLength);
     d.replacesBestLap = a.personalBest || a.overallBest || d.kind == PassingKind::First;
 
-    d.said = compose(a, in.announce, d.state.totalInterval, d.state.dayHasPassings);
+    d.said = compose(a, in.announce, d.state.totalInterval, d.state.dayHasPassings, in.language);
     if (d.said.firstOverallBest)
         d.state.dayHasPassings = true;
     const bool first = d.kind == PassingKind::First;

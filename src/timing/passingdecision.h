@@ -23,6 +23,7 @@ struct RiderInfo {
     QString payd;
     QString syori;
     QString ksound;
+    QString englishName = {}; // what the English voice says (englishName())
 };
 
 // The rider's newest passing of the day with the rider's `sanka` row.
@@ -50,6 +51,7 @@ struct DecisionInputs {
     bool membersOnly = false; // Settings::membersOnly()
     int periodSeconds = 300;  // PeriodTime, 0 = off
     int runLength = 3;        // Clapsu kept to 2 ... 5
+    SpokenLanguage language = SpokenLanguage::Japanese;
     TimingState state;
 };
 

@@ -1,6 +1,8 @@
 #include "timing/passingprocessor.h"
 
 #include "announce/announcementqueue.h"
+#include "announce/composition.h"
+#include "announce/spokenlanguage.h"
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/transaction.h"
@@ -61,7 +63,7 @@ PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passing
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
     r.tpid = tpid;
-    r.text = m_settings.Mitouroku;
+    r.text = unregisteredText(m_settings, Spoken::runLanguage());
     r.queued = true;
     m_queue.append(r.text);
     return r;
@@ -73,8 +75,10 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs,
     const std::optional<Rider> rider = m_riders.find(tpid);
     if (!rider)
         return unregistered(tpid, passingMs);
-    const RiderInfo info{rider->unamek, rider->tpno.isNull() ? QString() : rider->tpno.toString(), rider->payd,
-                         rider->syori, rider->ksound};
+    RiderInfo info{rider->unamek, rider->tpno.isNull() ? QString() : rider->tpno.toString(), rider->payd, rider->syori,
+                   rider->ksound};
+    if (Spoken::runLanguage() == SpokenLanguage::English)
+        info.englishName = englishName(rider->uname, m_riders.englishReading(tpid));
     const TimingState judged = judgedState();
     // With members only an unpaid rider is not counted, whatever came before.
     const bool membersOnly = m_settings.membersOnly();

@@ -34,8 +34,8 @@ grep -q "^project(KytePractice VERSION ${version//./\\.} " "$source/CMakeLists.t
 step "control"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# libqt6core6 comes from the computed dependencies, the rest are named.
-for p in libqt6core6 libqt6sql6-sqlite open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001 \
+# libqt6core6 and libflite1 come from the computed dependencies, the rest are named.
+for p in libqt6core6 libflite1 libqt6sql6-sqlite open-jtalk open-jtalk-mecab-naist-jdic hts-voice-nitech-jp-atr503-m001 \
   fonts-ipafont-gothic gstreamer1.0-plugins-base gstreamer1.0-plugins-good; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
 done

@@ -4,6 +4,7 @@
 #include "db/sql.h"
 #include "db/tableupdate.h"
 #include "riders/riderlist.h"
+#include "riders/riderregistry.h"
 #include "testdb.h"
 
 #include <QSqlRecord>
@@ -105,6 +106,44 @@ private Q_SLOTS:
                                         "2000004,,c,,,,,,1,1"}));
         QCOMPARE(selectValue(t.db.db(), QStringLiteral("select count(*) from puser where kdp='' or ksound=''")).toInt(),
                  0);
+    }
+
+    // The English reading lives beside `puser`: a database from before it
+    // gets its table at the upgrade, and neither that nor a reading given
+    // changes the rider list file or `puser`'s columns.
+    void englishReadingLeavesTheListAlone()
+    {
+        Table t;
+        t.db.exec(QStringLiteral("drop table riderextra"));
+        t.db.exec(QStringLiteral("insert into puser (tpid,tpno,uname,unamek,syori,payd,clas,passw,kdp,ksound) "
+                                 "values ('2000002',7,'佐藤 花子','ｻﾄｳﾊﾅｺ','Y','N','B','pw','0','1')"));
+        const QByteArray before = RiderList::exportBytes(t.db.db());
+        const QStringList columns = t.db.columns(QStringLiteral("puser"));
+        RiderRegistry riders(t.db.db());
+        QCOMPARE(riders.englishReading(QStringLiteral("2000002")), QString());
+
+        tableupdate(t.db.db());
+        QCOMPARE(RiderList::exportBytes(t.db.db()), before);
+        riders.setEnglishReading(QStringLiteral("2000002"), QStringLiteral(" Hanako Sato "));
+        QCOMPARE(riders.englishReading(QStringLiteral("2000002")), QStringLiteral("Hanako Sato"));
+        QCOMPARE(RiderList::exportBytes(t.db.db()), before);
+        QCOMPARE(t.db.columns(QStringLiteral("puser")), columns);
+
+        // Kept when the rider is saved without it, changed with it, gone with him.
+        RiderEdit edit;
+        edit.tpid = QStringLiteral("2000002");
+        edit.uname = QStringLiteral("佐藤 花子");
+        riders.save(edit, {});
+        QCOMPARE(riders.englishReading(QStringLiteral("2000002")), QStringLiteral("Hanako Sato"));
+        edit.englishReading = QStringLiteral("Hana");
+        riders.save(edit, {});
+        QCOMPARE(riders.englishReading(QStringLiteral("2000002")), QStringLiteral("Hana"));
+        edit.englishReading = QString();
+        riders.save(edit, {});
+        QCOMPARE(riders.englishReading(QStringLiteral("2000002")), QString());
+        riders.setEnglishReading(QStringLiteral("2000002"), QStringLiteral("Hana"));
+        riders.remove(QStringLiteral("2000002"));
+        QCOMPARE(selectValue(t.db.db(), QStringLiteral("select count(*) from riderextra")).toInt(), 0);
     }
 
     void wrongStructureImportsNothing_data()

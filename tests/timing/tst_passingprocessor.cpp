@@ -1,3 +1,5 @@
+#include "announce/spokenlanguage.h"
+#include "riders/riderregistry.h"
 #include "timing/periodrule.h"
 #include "track.h"
 
@@ -185,6 +187,27 @@ private Q_SLOTS:
         QCOMPARE(t.pass(QStringLiteral("7654321"), 110000).kind, Kind::First);
         QCOMPARE(t.pass(QStringLiteral("7654321"), 120000).kind, Kind::Lap);
         QCOMPARE(t.queue.size(), 2);
+    }
+
+    // A run in English says the rider's name (or the English reading he
+    // gave) in English words, and the unregistered text in English.
+    void englishRun()
+    {
+        Spoken::setRunLanguage(SpokenLanguage::English);
+        Track t;
+        t.settings.Name = t.settings.Num = t.settings.Syuu = t.settings.ALap = 1;
+        t.rider(QStringLiteral("1000001"), QStringLiteral("12"));
+        t.rider(QStringLiteral("1000002"), QStringLiteral("33"));
+        RiderRegistry(t.db.db()).setEnglishReading(QStringLiteral("1000002"), QStringLiteral("Hanako Sato"));
+        t.laps(QStringLiteral("1000001"), 100000, {12345});
+        t.laps(QStringLiteral("1000002"), 101000, {13000});
+        t.pass(QStringLiteral("7654321"), 120000);
+        Spoken::setRunLanguage(SpokenLanguage::Japanese);
+        QCOMPARE(
+            t.queue.texts(),
+            (QStringList{"Rider 1000001, number 12", "Rider 1000001, number 12, lap 1, twelve point three four five",
+                         "Hanako Sato, number 33", "Hanako Sato, number 33, lap 1, thirteen point zero zero zero",
+                         "unregistered transponder"}));
     }
 
     void membersOnly()

@@ -147,6 +147,7 @@ QWidget *RiderAdminPanel::editPart()
     m_tpid->setReadOnly(true);
     m_name = field(box, "Edit6", 30);
     m_reading = field(box, "Edit7", 40);
+    m_englishReading = field(box, "EditReadingEn", 60);
     m_password = field(box, "Edit40", 10);
     makePasswordField(m_password, true);
     m_number = field(box, "Edit8");
@@ -169,6 +170,8 @@ QWidget *RiderAdminPanel::editPart()
         g->addWidget(new QLabel(caption, box), row, 0);
         g->addWidget(w, row++, 1);
     }
+    g->addWidget(new QLabel(tr("英語の読み"), box), row, 0);
+    g->addWidget(m_englishReading, row++, 1);
     g->addWidget(m_payd, row++, 1);
     g->addWidget(m_syori, row++, 1);
     QPushButton *save = namedButton(box, "CuteButton1", tr("登録"));
@@ -233,6 +236,7 @@ void RiderAdminPanel::showRider(int row)
     m_class->setCurrentText(r.value(QStringLiteral("clas")).toString());
     m_syori->setChecked(r.value(QStringLiteral("syori")).toString() == u'Y');
     m_payd->setChecked(r.value(QStringLiteral("payd")).toString() == u'Y');
+    m_englishReading->setText(RiderRegistry(m_db).englishReading(m_tpid->text()));
 }
 
 void RiderAdminPanel::save()
@@ -245,14 +249,15 @@ void RiderAdminPanel::save()
         return;
     }
     m_number->setText(number.text);
-    const RiderEdit edit{m_tpid->text(),
-                         m_name->text(),
-                         m_reading->text(),
-                         number.text,
-                         RiderRules::className(m_class->currentText()),
-                         m_password->text(),
-                         m_syori->isChecked(),
-                         m_payd->isChecked()};
+    RiderEdit edit{m_tpid->text(),
+                   m_name->text(),
+                   m_reading->text(),
+                   number.text,
+                   RiderRules::className(m_class->currentText()),
+                   m_password->text(),
+                   m_syori->isChecked(),
+                   m_payd->isChecked()};
+    edit.englishReading = m_englishReading->text();
     try {
         RiderRegistry(m_db).save(edit, m_passingDays());
     } catch (const DbError &e) {

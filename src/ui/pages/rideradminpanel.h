@@ -62,6 +62,7 @@ private:
     QLineEdit *m_tpid = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_reading = nullptr;
+    QLineEdit *m_englishReading = nullptr; // what the English voice says
     QLineEdit *m_password = nullptr;
     QLineEdit *m_number = nullptr;
     QComboBox *m_class = nullptr;
