@@ -12,10 +12,6 @@
         <translation>Voice</translation>
     </message>
     <message>
-        <source>声質</source>
-        <translation>Voice quality</translation>
-    </message>
-    <message>
         <source>男性１&amp;女性１</source>
         <translation>Male 1 &amp; Female 1</translation>
     </message>
@@ -178,6 +174,16 @@
     <message>
         <source>管理画面のパスワードを変更しました。</source>
         <translation>The admin password has been changed.</translation>
+    </message>
+    <message>
+        <source>声質</source>
+        <comment>which voice speaks</comment>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>声質</source>
+        <comment>timbre slider</comment>
+        <translation>Timbre</translation>
     </message>
 </context>
 <context>

@@ -105,7 +105,7 @@ QWidget *Admin1Page::voiceGroup()
     SpeechEngine &engine = m_day.engine();
     auto *box = new QGroupBox(tr("音声"), this);
     auto *g = new QGridLayout(box);
-    g->addWidget(new QLabel(tr("声質"), box), 0, 0);
+    g->addWidget(new QLabel(tr("声質", "which voice speaks"), box), 0, 0);
     auto *speaker = new QComboBox(box);
     speaker->setObjectName(QStringLiteral("CBspeaker"));
     speaker->addItems({tr("男性１&女性１"), tr("男性１"), tr("女性１"), tr("男性２"), tr("女性２")});
@@ -127,7 +127,7 @@ QWidget *Admin1Page::voiceGroup()
     const Bar bars[] = {
         {"TBar1", tr("読上げスピード"), 10, &s.Speed, true},    {"TBar2", tr("ボリューム"), 10, &s.Vol, true},
         {"TBvoicem", tr("高低（男性）"), 10, &s.Voicem, false}, {"TBvoicew", tr("高低（女性）"), 10, &s.Voicew, false},
-        {"TBint", tr("抑揚"), 6, &s.Voiceint, false},           {"TBtype", tr("声質"), 10, &s.Voicetype, false},
+        {"TBint", tr("抑揚"), 6, &s.Voiceint, false},           {"TBtype", tr("声質", "timbre slider"), 10, &s.Voicetype, false},
     };
     int row = 1;
     for (const Bar &b : bars) {
