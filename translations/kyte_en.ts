@@ -178,7 +178,7 @@
     <message>
         <source>声質</source>
         <comment>which voice speaks</comment>
-        <translation>Voice</translation>
+        <translation>Speaker</translation>
     </message>
     <message>
         <source>声質</source>
