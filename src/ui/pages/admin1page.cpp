@@ -125,9 +125,12 @@ QWidget *Admin1Page::voiceGroup()
         bool direct; // Speed and volume go straight to the voice
     };
     const Bar bars[] = {
-        {"TBar1", tr("読上げスピード"), 10, &s.Speed, true},    {"TBar2", tr("ボリューム"), 10, &s.Vol, true},
-        {"TBvoicem", tr("高低（男性）"), 10, &s.Voicem, false}, {"TBvoicew", tr("高低（女性）"), 10, &s.Voicew, false},
-        {"TBint", tr("抑揚"), 6, &s.Voiceint, false},           {"TBtype", tr("声質", "timbre slider"), 10, &s.Voicetype, false},
+        {"TBar1", tr("読上げスピード"), 10, &s.Speed, true},
+        {"TBar2", tr("ボリューム"), 10, &s.Vol, true},
+        {"TBvoicem", tr("高低（男性）"), 10, &s.Voicem, false},
+        {"TBvoicew", tr("高低（女性）"), 10, &s.Voicew, false},
+        {"TBint", tr("抑揚"), 6, &s.Voiceint, false},
+        {"TBtype", tr("声質", "timbre slider"), 10, &s.Voicetype, false},
     };
     int row = 1;
     for (const Bar &b : bars) {
