@@ -13,6 +13,7 @@
 #include "live/timingcontroller.h"
 #include "settings/datadir.h"
 #include "settings/datadirlock.h"
+#include "settings/language.h"
 #include "settings/settings.h"
 #include "sim/ptydecoder.h"
 #include "web/webview.h"
@@ -45,6 +46,9 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
     const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
     QStringList problems;
     Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &problems);
+    // The folder keeps the language this run speaks, as the window's first save does.
+    if (newFolder)
+        settings.Language = Language::forNewFolder(QLocale::system());
     for (const QString &p : problems)
         say(p);
     std::unique_ptr<PtyDecoder> simulator;

@@ -329,13 +329,14 @@ private Q_SLOTS:
         }
     }
 
-    // The timing window on a new folder, stopped as a shutdown stops it: the
-    // settings file it writes is the same under either --lang, and holds the
-    // system's language only when that is English.
+    // Timing on a new folder, stopped as a shutdown stops it: the settings file
+    // it writes is the same under either --lang, and holds the system's
+    // language only when that is English, with or without a screen.
     void settingsFileInBothLanguages()
     {
         QTemporaryDir dir;
-        const auto settingsWritten = [&dir](const QString &name, const QString &locale, const QStringList &lang) {
+        const auto settingsWritten = [&dir](const QString &name, const QString &locale, const QStringList &lang,
+                                            const QString &how = QStringLiteral("--start")) {
             const QString folder = dir.filePath(name);
             Pty decoder;
             QProcess p;
@@ -344,11 +345,10 @@ private Q_SLOTS:
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
             p.setProcessEnvironment(env);
             p.setProcessChannelMode(QProcess::ForwardedChannels);
-            p.start(QStringLiteral(KYTE_BIN),
-                    QStringList{"--data-dir", folder, "--port", decoder.path, "--start"} + lang);
+            p.start(QStringLiteral(KYTE_BIN), QStringList{"--data-dir", folder, "--port", decoder.path, how} + lang);
             if (!p.waitForStarted())
                 return QByteArray("not started");
-            // The clock command says the timing window is up.
+            // The clock command says timing is up.
             QByteArray sent;
             QDeadlineTimer up(20000);
             while (!(sent += decoder.readAvailable()).contains(",0,9,") && !up.hasExpired())
@@ -364,6 +364,9 @@ private Q_SLOTS:
         QVERIFY(!en.contains("Language"));
         const QByteArray english = settingsWritten(QStringLiteral("sys"), QStringLiteral("en_US.UTF-8"), {});
         QVERIFY2(english.contains("[Kyte]\r\nLanguage=en\r\n"), english.constData());
+        const QByteArray headless = settingsWritten(QStringLiteral("headless"), QStringLiteral("en_US.UTF-8"), {},
+                                                    QStringLiteral("--headless"));
+        QVERIFY2(headless.contains("[Kyte]\r\nLanguage=en\r\n"), headless.constData());
     }
 
 private:
