@@ -1,12 +1,17 @@
-// Under English, no page of the timing window, nor the riders' display,
-// shows a Japanese word of the program: labels, buttons, headings, tabs,
-// column headers, list items, tooltips and menu entries.
+// Under English, no page of the timing window, nor the riders' display or a
+// panel or dialog, shows a Japanese word of the program: labels, buttons,
+// headings, tabs, column headers, list items, tooltips and menu entries.
+#include "datafolder.h"
 #include "settings/settings.h"
+#include "ui/dialogs/personalsettingspanel.h"
+#include "ui/dialogs/tfimg.h"
+#include "ui/dialogs/tfpassw.h"
 #include "ui/fonts.h"
 #include "ui/ridersdisplay.h"
 #include "windowtest.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -137,6 +142,62 @@ private Q_SLOTS:
         const QStringList found = japaneseOnScreen(display);
         w.closeTiming();
         QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
+    }
+
+    // The panels that cover the window: the password of a protected page,
+    // the exit lock, a rider's own settings.
+    void panelSpeaksEnglish_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("password") << "password"
+                                  << "PasswordPanel";
+        QTest::newRow("exit") << "exit"
+                              << "ExitPanel";
+        QTest::newRow("personal settings") << "personal settings"
+                                           << "PersonalSettingsPanel";
+    }
+    void panelSpeaksEnglish()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, className);
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{"1000001", "Tanaka", "ﾀﾅｶ", "12"}});
+        Settings settings;
+        settings.CEnd = 1;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        w.show();
+        takeMessages();
+        if (panel == u"password") {
+            w.showPage(TFprac::Admin1);
+        } else if (panel == u"exit") {
+            w.findChild<QAction *>(QStringLiteral("MNclose"))->trigger();
+        } else {
+            w.showPage(TFprac::Results);
+            peekRows(dir.path(), QStringLiteral("insert into sanka (tpid,uname,kdp) values ('1000001','Tanaka','0')"));
+            w.findChild<PersonalSettingsPanel *>()->open(QStringLiteral("1000001"));
+        }
+        QCoreApplication::processEvents();
+        const QStringList found = japaneseOnScreen(&w);
+        const QList<QWidget *> children = w.findChildren<QWidget *>();
+        const bool up = std::any_of(children.cbegin(), children.cend(), [&className](const QWidget *c) {
+            return c->isVisible() && className == QLatin1String(c->metaObject()->className());
+        });
+        w.closeTiming();
+        QVERIFY2(up, qPrintable(className));
+        QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
+    }
+
+    void dialogSpeaksEnglish()
+    {
+        Settings settings;
+        TFimg pictures(settings);
+        TFpassw password;
+        for (QWidget *dialog : std::initializer_list<QWidget *>{&pictures, &password}) {
+            dialog->show();
+            const QStringList found = japaneseOnScreen(dialog);
+            QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
+        }
     }
 };
 
