@@ -2453,6 +2453,10 @@ the update button.</translation>
         <source>全周</source>
         <translation>All</translation>
     </message>
+    <message>
+        <source>日本語の音声が読み上げる言葉です。英語の音声は英語で言います。</source>
+        <translation>Said by the Japanese voice only; the English voice says its own words.</translation>
+    </message>
 </context>
 <context>
     <name>Simulation</name>

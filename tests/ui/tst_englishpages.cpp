@@ -1,6 +1,7 @@
 // Under English, no page of the timing window, nor the riders' display or a
 // panel or dialog, shows a Japanese word of the program: labels, buttons,
 // headings, tabs, column headers, list items, tooltips and menu entries.
+#include "announce/spokenlanguage.h"
 #include "datafolder.h"
 #include "settings/settings.h"
 #include "ui/dialogs/personalsettingspanel.h"
@@ -186,6 +187,37 @@ private Q_SLOTS:
         w.closeTiming();
         QVERIFY2(up, qPrintable(className));
         QVERIFY2(found.isEmpty(), qPrintable(u'\n' + found.join(u'\n')));
+    }
+
+    // The words the Japanese voice says stay as typed, but the English run
+    // greys them out and says why: its voice says its own words.
+    void japaneseVoiceWords_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("English run") << true;
+        QTest::newRow("Japanese run") << false;
+    }
+    void japaneseVoiceWords()
+    {
+        QFETCH(bool, english);
+        Spoken::setRunLanguage(english ? SpokenLanguage::English : SpokenLanguage::Japanese);
+        QTemporaryDir dir;
+        Settings settings;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        openPage(w, TFprac::Setup);
+        const QStringList words{"Edit3",   "Edperiod", "Edmito",    "Edpsbest",
+                                "Edpbest", "Edabest",  "Edclapana", "Edclapanaz"};
+        QStringList wrong;
+        for (const QString &name : words) {
+            auto *e = w.findChild<QLineEdit *>(name);
+            if (!e || e->isEnabled() == english || e->text().isEmpty() || hasJapanese(e->toolTip()) ||
+                e->toolTip().isEmpty() != !english)
+                wrong << name;
+        }
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("Edmito"))->text(), settings.Mitouroku);
+        w.closeTiming();
+        Spoken::setRunLanguage(SpokenLanguage::Japanese);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
     }
 
     void dialogSpeaksEnglish()

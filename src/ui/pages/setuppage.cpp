@@ -1,6 +1,7 @@
 #include "ui/pages/setuppage.h"
 
 #include "admin/protection.h"
+#include "announce/spokenlanguage.h"
 #include "db/sql.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
@@ -117,6 +118,15 @@ QLineEdit *SetupPage::bindText(QLineEdit *e, QString &value)
     return e;
 }
 
+QLineEdit *SetupPage::bindWords(QLineEdit *e, QString &value)
+{
+    if (Spoken::runLanguage() == SpokenLanguage::English) {
+        e->setEnabled(false);
+        e->setToolTip(tr("日本語の音声が読み上げる言葉です。英語の音声は英語で言います。"));
+    }
+    return bindText(e, value);
+}
+
 RadioGroup *SetupPage::bindChoice(RadioGroup *r, int &value)
 {
     connect(r, &RadioGroup::chosen, this, [&value](int i) { value = i; });
@@ -136,7 +146,7 @@ QWidget *SetupPage::announceGroup()
     auto *g = new QGridLayout(box);
     g->addWidget(bindFlag(check(box, "CBlap", tr("ラップタイム")), m_settings.ALap), 0, 0);
     g->addWidget(bindFlag(check(box, "CBname", tr("名前")), m_settings.Name), 1, 0);
-    g->addWidget(bindText(edit(box, "Edit3", 80), m_settings.Keisyo), 1, 1);
+    g->addWidget(bindWords(edit(box, "Edit3", 80), m_settings.Keisyo), 1, 1);
     g->addWidget(bindFlag(check(box, "CBtpno", tr("ナンバー")), m_settings.Num), 2, 0);
     g->addWidget(bindFlag(check(box, "CBsyuu", tr("周回数")), m_settings.Syuu), 3, 0);
     g->addWidget(bindFlag(check(box, "CBttime", tr("トータルタイム")), m_settings.Total), 4, 0);
@@ -165,9 +175,9 @@ QWidget *SetupPage::announceGroup()
                             m_settings.Short),
                  8, 0, 1, 2);
     g->addWidget(new QLabel(tr("ピリオド終了アナウンス"), box), 9, 0, 1, 2);
-    g->addWidget(bindText(edit(box, "Edperiod"), m_settings.Periodsd), 10, 0, 1, 2);
+    g->addWidget(bindWords(edit(box, "Edperiod"), m_settings.Periodsd), 10, 0, 1, 2);
     g->addWidget(new QLabel(tr("未登録アナウンス"), box), 11, 0, 1, 2);
-    g->addWidget(bindText(edit(box, "Edmito"), m_settings.Mitouroku), 12, 0, 1, 2);
+    g->addWidget(bindWords(edit(box, "Edmito"), m_settings.Mitouroku), 12, 0, 1, 2);
     return box;
 }
 
@@ -180,7 +190,7 @@ QWidget *SetupPage::bestGroup()
                                                     const char *editName, QString &words, const QString &choiceName,
                                                     int &choice) {
         v->addWidget(bindFlag(check(box, checkName, caption), flag));
-        v->addWidget(bindText(edit(box, editName), words));
+        v->addWidget(bindWords(edit(box, editName), words));
         v->addWidget(bindChoice(new RadioGroup(choiceName, QString(), speechOrSound, box, 2), choice));
     };
     best("CBPsbest", tr("個人セクションベスト"), m_settings.SBest, "Edpsbest", m_settings.Wssbest,

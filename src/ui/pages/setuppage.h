@@ -41,6 +41,8 @@ private:
     // not a number is said and the value in force comes back.
     QCheckBox *bindFlag(QCheckBox *box, int &value);
     QLineEdit *bindText(QLineEdit *edit, QString &value);
+    // A word the Japanese voice says: kept, but not to be typed for the English one.
+    QLineEdit *bindWords(QLineEdit *edit, QString &value);
     RadioGroup *bindChoice(RadioGroup *group, int &value);
     void numberField(QLineEdit *edit, const std::function<QString(const QString &)> &apply,
                      const std::function<QString()> &current);
