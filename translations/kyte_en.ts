@@ -2297,15 +2297,15 @@ iod</translation>
     </message>
     <message>
         <source>トータルタイム</source>
-        <translation>Total time</translation>
+        <translation>Total time every</translation>
     </message>
     <message>
         <source>周毎</source>
-        <translation>lap interval</translation>
+        <translation>laps</translation>
     </message>
     <message>
         <source>タイム読上げ（秒）</source>
-        <translation>Reading of seconds</translation>
+        <translation>Seconds said</translation>
     </message>
     <message>
         <source>全部</source>
@@ -2317,7 +2317,7 @@ iod</translation>
     </message>
     <message>
         <source>タイム読上げ（コンマ以下）</source>
-        <translation>Reading of decimals</translation>
+        <translation>Decimals said</translation>
     </message>
     <message>
         <source>３桁</source>
