@@ -19,7 +19,6 @@
 #include "web/webview.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 
@@ -43,12 +42,9 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
         return 1;
     }
     DatabaseBackup::removeLeftovers(dataDir);
-    const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
+    bool newFolder = false;
     QStringList problems;
-    Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &problems);
-    // The folder keeps the language this run speaks, as the window's first save does.
-    if (newFolder)
-        settings.Language = Language::forNewFolder(QLocale::system());
+    Settings settings = Language::folderSettings(dataDir, QLocale::system(), &newFolder, &problems);
     for (const QString &p : problems)
         say(p);
     std::unique_ptr<PtyDecoder> simulator;

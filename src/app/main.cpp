@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -333,11 +332,9 @@ int main(int argc, char *argv[])
     splash.show();
     app.processEvents();
 
-    const bool newFolder = !QFile::exists(DataDir::settingsPath(dataDir));
+    bool newFolder = false;
     QStringList settingsProblems;
-    Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir), &settingsProblems);
-    if (newFolder)
-        settings.Language = Language::forNewFolder(QLocale::system());
+    Settings settings = Language::folderSettings(dataDir, QLocale::system(), &newFolder, &settingsProblems);
     SystemClock clock;
     TimingOptions timing;
     timing.portDevice = parser.value(o.port);

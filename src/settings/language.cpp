@@ -26,4 +26,14 @@ QString ofFolder(const QString &dataDir, const QLocale &system)
     return isKnown(chosen) ? chosen : QLatin1String(kJapanese);
 }
 
+Settings folderSettings(const QString &dataDir, const QLocale &system, bool *newFolder, QStringList *problems)
+{
+    const QString path = DataDir::settingsPath(dataDir);
+    *newFolder = !QFileInfo::exists(path);
+    Settings settings = SettingsFile::load(path, problems);
+    if (*newFolder)
+        settings.Language = forNewFolder(system);
+    return settings;
+}
+
 } // namespace Language

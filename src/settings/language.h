@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
+
+struct Settings;
 
 // The language the program speaks: Japanese, the texts of the code itself,
 // or English from the translation. Files other programs read are the same in
@@ -20,5 +23,10 @@ QString forNewFolder(const QLocale &system);
 // when it has no settings file yet. A choice this program does not know is
 // Japanese. Reads only: nothing is created.
 QString ofFolder(const QString &dataDir, const QLocale &system);
+
+// The data folder's settings for a timing run. A new folder (no settings file
+// yet) takes the system's language, so its first save keeps the language the
+// run speaks.
+Settings folderSettings(const QString &dataDir, const QLocale &system, bool *newFolder, QStringList *problems);
 
 } // namespace Language
