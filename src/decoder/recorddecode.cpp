@@ -2,6 +2,8 @@
 
 #include "decoder/recordreader.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,9 +22,12 @@ bool isDigits(const QByteArray &t)
     return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Digits with an optional decimal point and fraction; empty counts as 0.
+// Digits with an optional decimal point and fraction. An empty field (a
+// record cut short of its TAB) is no time: timed at 0 it would break the run.
 bool isTimeText(const QByteArray &t)
 {
+    if (t.isEmpty() || t == ".")
+        return false;
     int points = 0;
     for (const char c : t) {
         if (c == '.')
@@ -35,7 +40,7 @@ bool isTimeText(const QByteArray &t)
 
 long double number(const QByteArray &t)
 {
-    return t.isEmpty() || t == "." ? 0.0L : std::strtold(t.constData(), nullptr);
+    return std::strtold(t.constData(), nullptr);
 }
 
 qint64 wholePart(const QByteArray &t)
@@ -65,7 +70,12 @@ bool isPassingRecord(const QByteArray &record)
     return isTransponderCode(RecordReader::nextField(rest));
 }
 
-std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
+qint64 absoluteDayBase(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() - kLocalOffset;
+}
+
+std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base, const QDate &day)
 {
     RecordReader::nextField(record);
     QByteArray code = RecordReader::nextField(record);
@@ -86,8 +96,10 @@ std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base)
     const qint64 whole = wholePart(time);
     const qint64 millis = point < 0 ? 0 : time.mid(point + 1).leftJustified(3, '0', true).toLongLong();
     if (base.isEmpty()) {
+        // The timing day, not the record's UTC date: before 09:00 local time
+        // that is yesterday, and a restart then would shift the day by 24 h.
         if (number(time) > kAbsoluteClockAbove)
-            base.set(whole - whole % kSecondsPerDay - kLocalOffset);
+            base.set(day.isValid() ? absoluteDayBase(day) : whole - whole % kSecondsPerDay - kLocalOffset);
         else
             base.set(0);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -44,6 +45,11 @@ bool isPassingRecord(const QByteArray &record);
 
 // Takes one queued record apart. No value means the record is no passing
 // (a status line, a code shorter than 7 characters other than "9991", a
-// time that is not a number): the caller drops it and ends the tick.
-// The first record decoded with an empty base sets the base.
-std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base);
+// time that is empty or not a number): the caller drops it.
+// The first record decoded with an empty base sets the base: 0 for a decoder
+// whose clock was set to the time of day; for one on an absolute clock (GPS)
+// local midnight of `day`, the timing day (without one, of the record's own date).
+std::optional<DecodedPassing> decodeRecord(QByteArray record, TimeBase &base, const QDate &day = {});
+
+// Local midnight of `day` in the seconds of a decoder on an absolute clock.
+qint64 absoluteDayBase(const QDate &day);

@@ -88,6 +88,19 @@ void RecordReader::receive(const QByteArray &bytes)
     m_receiving = true;
 }
 
+void RecordReader::newConnection()
+{
+    m_holdPartial = false;
+    // A lone LF is the tail of the last complete line, not a fragment.
+    if (m_buffer.isEmpty() || m_buffer == "\n") {
+        m_buffer.clear();
+        return;
+    }
+    show(m_buffer);
+    ++m_noiseCount;
+    m_buffer.clear();
+}
+
 void RecordReader::clockSet()
 {
     m_holding = false;

@@ -24,6 +24,11 @@ public:
     // Timer1 only processes records while it is true.
     bool isReceiving() const { return m_receiving; }
 
+    // A new connection to the decoder: the bytes of a line the last one cut
+    // off can never end well, so they are shown as a fragment and dropped,
+    // and the first whole line of the new connection is a record again.
+    void newConnection();
+
     // A connection opened whose clock command has not gone out yet: the
     // decoder still counts on its old clock, so the lines that complete from
     // now on are shown in the raw monitor but not queued for timing.

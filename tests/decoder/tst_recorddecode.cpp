@@ -1,6 +1,8 @@
 #include "decoder/recorddecode.h"
 
+#include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
 
 class TestRecordDecode : public QObject {
     Q_OBJECT
@@ -25,7 +27,10 @@ private Q_SLOTS:
         QTest::newRow("later time on that base") << QByteArray("6\t1234567\t1324712346.25\t12\t80\t") << 1324652400LL << true << "1234567" << 59946250LL << 1324652400LL;
         QTest::newRow("whole seconds on that base") << QByteArray("6\t1234567\t1324712346\t") << 1324652400LL << true << "1234567" << 59946000LL << 1324652400LL;
         QTest::newRow("fraction kept as sent") << QByteArray("5\t1234567\t27545.678\t") << 27000LL << true << "1234567" << 545678LL << 27000LL;
-        QTest::newRow("time without a TAB after it is 0") << QByteArray("5\t1234567\t27545.678") << -1LL << true << "1234567" << 0LL << 0LL;
+        // A record cut short of its time's TAB has no time: timed at 0 it broke the run.
+        QTest::newRow("time without a TAB after it") << QByteArray("5\t1234567\t27545.678") << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("empty time") << QByteArray("5\t1234567\t\t12\t80\t") << -1LL << false << "" << 0LL << -1LL;
+        QTest::newRow("a point for a time") << QByteArray("5\t1234567\t.\t") << 27000LL << false << "" << 0LL << 27000LL;
         QTest::newRow("truncated to whole ms") << QByteArray("5\t1234567\t12.3456\t") << -1LL << true << "1234567" << 12345LL << 0LL;
         QTest::newRow("15 digits before truncating") << QByteArray("5\t1234567\t0.29\t") << -1LL << true << "1234567" << 290LL << 0LL;
         QTest::newRow("9991 counts") << QByteArray("5\t9991\t10.5\t") << -1LL << true << "9991" << 10500LL << 0LL;
@@ -58,6 +63,37 @@ private Q_SLOTS:
             QCOMPARE(p->ms, ms);
         }
         QCOMPARE(base.isEmpty() ? -1 : base.seconds(), baseOut);
+    }
+
+    // A decoder on GPS time counts seconds since 1970 UTC. The program may be
+    // started (and so take its base) at any hour: before 09:00 JST the UTC
+    // date is still yesterday's, which once moved the whole day by 24 hours.
+    void absoluteClockTakesTheTimingDay_data()
+    {
+        QTest::addColumn<QTime>("firstRecordAt"); // JST, the start's first record
+        QTest::newRow("restart at 08:59") << QTime(8, 59);
+        QTest::newRow("restart at 09:01") << QTime(9, 1);
+        QTest::newRow("restart at 00:00:30") << QTime(0, 0, 30);
+        QTest::newRow("restart at 23:59") << QTime(23, 59);
+    }
+    void absoluteClockTakesTheTimingDay()
+    {
+        QFETCH(QTime, firstRecordAt);
+        const QDate day(2026, 12, 13);
+        const auto decoderSeconds = [&day](const QTime &jst) {
+            return QDateTime(day, jst, QTimeZone(32400)).toSecsSinceEpoch();
+        };
+        const auto record = [&](const QTime &jst) {
+            return QByteArray("5\t1234567\t") + QByteArray::number(decoderSeconds(jst)) + ".250\t";
+        };
+        TimeBase base;
+        const std::optional<DecodedPassing> first = decodeRecord(record(firstRecordAt), base, day);
+        QVERIFY(first);
+        QCOMPARE(first->ms, firstRecordAt.msecsSinceStartOfDay() + 250);
+        const std::optional<DecodedPassing> later = decodeRecord(record(QTime(10, 0)), base, day);
+        QVERIFY(later);
+        QCOMPARE(later->ms, QTime(10, 0).msecsSinceStartOfDay() + 250);
+        QCOMPARE(base.seconds(), absoluteDayBase(day));
     }
 
     // Fields 6 and 7, hits and strength, when both are there as numbers.

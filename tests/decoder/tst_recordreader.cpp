@@ -156,6 +156,35 @@ private Q_SLOTS:
         QCOMPARE(r.lastDecoderId(), QByteArray("101"));
     }
 
+    void cutAtUnplug_data()
+    {
+        QTest::addColumn<int>("cut"); // bytes of the line that got through before the unplug
+        QTest::addColumn<bool>("clockFollows");
+        for (const bool clock : {true, false})
+            for (int i = 1; i < kLine.size() - 1; ++i)
+                QTest::addRow("%s, cut after %d bytes", clock ? "clock set" : "GPS", i) << i << clock;
+    }
+    // The adapter pulled mid-record and plugged in again: the cut bytes are a
+    // fragment, and the first whole record of the new connection is timed.
+    void cutAtUnplug()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, clockFollows);
+        RecordReader r;
+        r.receive(kLine + kLine.left(cut));
+        r.records().clear();
+        r.newConnection();
+        if (clockFollows) {
+            r.holdUntilClock();
+            r.clockSet();
+        }
+        r.receive(kLine);
+        QCOMPARE(r.records(), RecordQueue{kRecord});
+        QCOMPARE(r.noiseCount(), 1);
+        QCOMPARE(r.rawMonitor().last(), kLine.left(kLine.size() - 2));
+        QCOMPARE(r.rawMonitor().at(r.rawMonitor().size() - 2), kLine.left(cut));
+    }
+
     void endlessLineIsBounded()
     {
         RecordReader r;
