@@ -16,7 +16,8 @@ LapBest RiderStanding::shownBest() const
         return best;
     if (struckBest.ms > 0)
         return struckBest;
-    return {0, 0, QStringLiteral("0.000"), firstClock};
+    // A rider without a number never gets a best lap, so no time of one either.
+    return {0, 0, QStringLiteral("0.000"), last.number.isEmpty() ? QString() : firstClock};
 }
 
 bool DayFold::add(const StoredPassing &p)

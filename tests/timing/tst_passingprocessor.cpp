@@ -170,6 +170,10 @@ private Q_SLOTS:
         QCOMPARE(t.state.overallBestLap, 0);
         QCOMPARE(t.count(QStringLiteral("select max(kbest) from practice")), 0);
         QCOMPARE(t.sanka(id)[QStringLiteral("blapv")].toInt(), 0);
+        // No best lap, so no time of day of one either: live and rebuilt.
+        QCOMPARE(t.sanka(id)[QStringLiteral("blappt")].toString(), QString());
+        t.processor.rebuildStandings();
+        QCOMPARE(t.sanka(id)[QStringLiteral("blappt")].toString(), QString());
     }
 
     void unregisteredTransponder()
@@ -343,6 +347,9 @@ private Q_SLOTS:
         QTest::newRow("more laps, more time") << 300 << 306000 << 31 << "0" << 305500 << 30 << "1" << true;
         QTest::newRow("fewer laps, same time") << 300 << 305500 << 29 << "0" << 305500 << 30 << "1" << false;
         QTest::newRow("period off keeps the mark") << 0 << 305500 << 30 << "0" << 0 << 0 << "0" << false;
+        // A closed run stays closed whatever the period length became.
+        QTest::newRow("closed, period raised") << 500 << 315800 << 31 << "1" << 305500 << 30 << "2" << false;
+        QTest::newRow("closed, period off") << 0 << 315800 << 31 << "1" << 305500 << 30 << "2" << false;
     }
     void periodRule()
     {
@@ -385,6 +392,56 @@ private Q_SLOTS:
         for (int l : {10000, 10000, 10000, 10200})
             t.pass(id, at += l);
         QCOMPARE(t.sanka(id)[QStringLiteral("periodtv")].toInt(), 40200);
+    }
+
+    // ピリオド時間 changed by staff while a run is on: a run closes its period
+    // once, and the new length counts for runs still open. The stored
+    // result is the one the rebuild finds too.
+    void periodLengthChangedMidRun_data()
+    {
+        QTest::addColumn<int>("changedAfterLap");
+        QTest::addColumn<int>("newPeriod");
+        QTest::addColumn<QString>("marks");  // laps 1 to 9, after the first passing's "0"
+        QTest::addColumn<int>("closingLap"); // 0: the period never closed
+        // clang-format off
+        QTest::newRow("raised after the closing") << 6 << 50 << "000001222" << 6;
+        QTest::newRow("lowered after the closing") << 7 << 10 << "000001222" << 6;
+        QTest::newRow("cleared after the closing") << 6 << 0 << "000001222" << 6;
+        QTest::newRow("raised before the closing") << 4 << 50 << "000000001" << 9;
+        QTest::newRow("lowered before the closing") << 2 << 20 << "000122222" << 4;
+        QTest::newRow("cleared before the closing") << 4 << 0 << "000000000" << 0;
+        // clang-format on
+    }
+    void periodLengthChangedMidRun()
+    {
+        QFETCH(int, changedAfterLap);
+        QFETCH(int, newPeriod);
+        QFETCH(QString, marks);
+        QFETCH(int, closingLap);
+        Track t;
+        const QString id = QStringLiteral("1000001");
+        t.rider(id);
+        t.settings.PeriodTime = 30;
+        t.settings.Maxt = QStringLiteral("20");
+        qint64 at = 100000;
+        t.pass(id, at);
+        QString stored;
+        for (int lap = 1; lap <= 9; ++lap) {
+            const PassingResult r = t.pass(id, at += 6000);
+            stored += t.row(r.uc)[QStringLiteral("period")].toString();
+            if (lap == changedAfterLap)
+                t.settings.PeriodTime = newPeriod;
+        }
+        QCOMPARE(stored, marks);
+        const QString periodEnd = QStringLiteral("ピリオド計測終了です。");
+        QCOMPARE(t.queue.texts().filter(periodEnd).size(), closingLap > 0 ? 1 : 0);
+        const auto result = [&t, &id] {
+            const QVariantMap s = t.sanka(id);
+            return std::pair(s[QStringLiteral("lap")].toInt(), s[QStringLiteral("periodtv")].toInt());
+        };
+        QCOMPARE(result(), std::pair(closingLap, closingLap * 6000));
+        t.processor.rebuildStandings();
+        QCOMPARE(result(), std::pair(closingLap, closingLap * 6000));
     }
 
     // A passing whose rows cannot all be written leaves nothing behind and
