@@ -46,6 +46,21 @@ Loaded loadAtStart(const QSqlDatabase &db, const QDate &day)
     return l;
 }
 
+void correctDay(const QSqlDatabase &db, const QString &set, const QVariantList &setValues, const QString &where,
+                const QVariantList &whereValues)
+{
+    Transaction tx(db);
+    // The archive first: its rows are found through the day's rows as they
+    // are before the change (a `where` may test the column being set).
+    execSql(db,
+            QStringLiteral("update practice2 set ") + set +
+                QStringLiteral(" where uc in (select uc from practice where ") + where + u')',
+            setValues + whereValues);
+    execSql(db, QStringLiteral("update practice set ") + set + QStringLiteral(" where ") + where,
+            setValues + whereValues);
+    tx.commit();
+}
+
 void archive(const QSqlDatabase &db)
 {
     Transaction tx(db);

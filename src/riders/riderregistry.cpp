@@ -1,6 +1,7 @@
 #include "riders/riderregistry.h"
 
 #include "db/datekey.h"
+#include "db/dayarchive.h"
 #include "db/transaction.h"
 #include "riders/riderrules.h"
 
@@ -182,10 +183,9 @@ bool RiderRegistry::save(const RiderEdit &e, const QList<QDate> &passingDays)
             {e.uname, e.unamek, RiderRules::numberValue(e.tpno), e.clas, e.passw, e.syori ? yes : no, e.payd ? yes : no,
              e.tpid});
     execSql(m_db, QStringLiteral("update sanka set clas=?,uname=? where tpid=?"), {e.clas, e.uname, e.tpid});
-    PreparedStatements sql(m_db);
     for (const QDate &day : passingDays)
-        sql.exec(QStringLiteral("update practice set clas=?,uname=? where tpid=? and pdate=?"),
-                 {e.clas, e.uname, e.tpid, DateKey::stored(day)});
+        DayArchive::correctDay(m_db, QStringLiteral("clas=?,uname=?"), {e.clas, e.uname},
+                               QStringLiteral("tpid=? and pdate=?"), {e.tpid, DateKey::stored(day)});
     if (e.englishReading)
         setEnglishReading(e.tpid, *e.englishReading);
     tx.commit();

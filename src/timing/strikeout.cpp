@@ -1,6 +1,7 @@
 #include "timing/strikeout.h"
 
 #include "db/datekey.h"
+#include "db/dayarchive.h"
 #include "db/sql.h"
 #include "db/transaction.h"
 #include "timing/dayfold.h"
@@ -30,9 +31,7 @@ bool lapRow(const QSqlDatabase &db, int uc, LapRow &row)
 
 void setDel(const QSqlDatabase &db, int uc, const char *value)
 {
-    for (const char *table : {"practice", "practice2"})
-        execSql(db, QStringLiteral("update %1 set del=? where uc=?").arg(QLatin1String(table)),
-                {QLatin1String(value), uc});
+    DayArchive::correctDay(db, QStringLiteral("del=?"), {QLatin1String(value)}, QStringLiteral("uc=?"), {uc});
 }
 
 // Lap count of the passing that closed the period of the run; 0 when none.
@@ -45,15 +44,15 @@ int periodLap(const QSqlDatabase &db, const LapRow &row)
 
 void setRunPeriodMark(const QSqlDatabase &db, const LapRow &row, const char *value)
 {
-    execSql(db, QStringLiteral("update practice set delpe=? where tpid=? and sno=? and period='1'"),
-            {QLatin1String(value), row.tpid, row.sno});
+    DayArchive::correctDay(db, QStringLiteral("delpe=?"), {QLatin1String(value)},
+                           QStringLiteral("tpid=? and sno=? and period='1'"), {row.tpid, row.sno});
 }
 
 void setPeriodMark(const QSqlDatabase &db, const QString &tpid, const QString &ptime, const char *value)
 {
     Transaction tx(db);
-    execSql(db, QStringLiteral("update practice set delpe=? where ptime=? and tpid=?"),
-            {QLatin1String(value), ptime, tpid});
+    DayArchive::correctDay(db, QStringLiteral("delpe=?"), {QLatin1String(value)}, QStringLiteral("ptime=? and tpid=?"),
+                           {ptime, tpid});
     setsanka(db);
     tx.commit();
 }

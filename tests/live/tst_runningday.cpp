@@ -8,8 +8,10 @@
 #include "live/runningday.h"
 #include "live/simulation.h"
 #include "live/timingcontroller.h"
+#include "riders/riderregistry.h"
 #include "settings/settings.h"
 #include "sim/ptydecoder.h"
+#include "timing/strikeout.h"
 #include "web/webview.h"
 
 #include "datafolder.h"
@@ -50,11 +52,112 @@ QByteArray awaitCommand(Pty &decoder, const QByteArray &what, QByteArray &sent, 
     return sent;
 }
 
+// A rider's passings handed to the running day as its port would, and timed.
+void pass(RunningDay &day, double seconds)
+{
+    day.controller().receive(decoderLine("1000001", seconds));
+    day.controller().processRecords();
+}
+
+QString valueOf(RunningDay &day, const QString &sql)
+{
+    const QVariant v = selectValue(day.db(), sql);
+    return v.isNull() ? QStringLiteral("(none)") : v.toString();
+}
+
 } // namespace
 
 class TestRunningDay : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A correction staff make on the running day, and then the program dies
+    // (power, kill) — before or after the next passing: at the next start
+    // the correction is there.
+    void correctionSurvivesACrash_data()
+    {
+        QTest::addColumn<QString>("correction");
+        QTest::addColumn<bool>("passingAfter"); // another passing came before the crash
+        QTest::addColumn<QString>("check");     // read on the day after the crash
+        QTest::addColumn<QString>("expected");
+        const QString lap2 = QStringLiteral("select %1 from practice where lap=2 and sno=1");
+        const QString period = QStringLiteral("select delpe from practice where period='1' and sno=1");
+        const QList<std::tuple<const char *, QString, QString>> rows{
+            {"lap strike", lap2.arg(QStringLiteral("del")), QStringLiteral("1")},
+            {"lap restore", lap2.arg(QStringLiteral("del")), QStringLiteral("0")},
+            {"period strike", period, QStringLiteral("1")},
+            {"period restore", period, QStringLiteral("0")},
+            {"rename", QStringLiteral("select group_concat(distinct uname) from practice"),
+             QStringLiteral("新しい名前")},
+            {"class change", QStringLiteral("select group_concat(distinct clas) from practice"), QStringLiteral("B")},
+        };
+        for (const auto &[name, check, expected] : rows)
+            for (const bool after : {false, true})
+                QTest::addRow("%s, %s", name, after ? "after the next passing" : "right after it")
+                    << QString::fromLatin1(name) << after << check << expected;
+    }
+    void correctionSurvivesACrash()
+    {
+        QFETCH(QString, correction);
+        QFETCH(bool, passingAfter);
+        QFETCH(QString, check);
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1"}});
+        Settings s;
+        s.Pay = 1;
+        s.PeriodTime = 20;
+        s.Maxt = QStringLiteral("15");
+        const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
+        const TimingOptions options = quietOn(dir.filePath(QStringLiteral("no-decoder")));
+        const QString lap2 = QStringLiteral("select uc from practice where lap=2 and sno=1");
+        const QString periodTime = QStringLiteral("select ptime from practice where period='1' and sno=1");
+        double t = 36000;
+        {
+            // The morning, closed as usual: every row is archived.
+            RunningDay day(s, dir.path(), clock, options);
+            day.start();
+            for (int i = 0; i <= 6; ++i)
+                pass(day, t += 5.5);
+            QCOMPARE(valueOf(day, QStringLiteral("select count(*) from practice where period='1'")),
+                     QStringLiteral("1"));
+            if (correction == QStringLiteral("lap restore"))
+                Strikeout::strikeLap(day.db(), valueOf(day, lap2).toInt());
+            if (correction == QStringLiteral("period restore"))
+                Strikeout::strikePeriod(day.db(), QStringLiteral("1000001"), valueOf(day, periodTime));
+            day.close();
+        }
+        {
+            // Started again; staff correct, and the power goes.
+            RunningDay day(s, dir.path(), clock, options);
+            day.start();
+            const QString tpid = QStringLiteral("1000001");
+            if (correction == QStringLiteral("lap strike"))
+                Strikeout::strikeLap(day.db(), valueOf(day, lap2).toInt());
+            else if (correction == QStringLiteral("lap restore"))
+                Strikeout::restoreLap(day.db(), valueOf(day, lap2).toInt());
+            else if (correction == QStringLiteral("period strike"))
+                Strikeout::strikePeriod(day.db(), tpid, valueOf(day, periodTime));
+            else if (correction == QStringLiteral("period restore"))
+                Strikeout::restorePeriod(day.db(), tpid, valueOf(day, periodTime));
+            else
+                QVERIFY(RiderRegistry(day.db()).save(
+                    {tpid,
+                     correction == QStringLiteral("rename") ? QStringLiteral("新しい名前") : QStringLiteral("山田"),
+                     QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("1"),
+                     correction == QStringLiteral("class change") ? QStringLiteral("B") : QString(), QString(), true,
+                     true},
+                    {clock.today()}));
+            QTEST(valueOf(day, check), "expected");
+            if (passingAfter)
+                pass(day, t += 5.5);
+            // No close: the running day just ends, as in a crash.
+        }
+        RunningDay day(s, dir.path(), clock, options);
+        day.start();
+        QTEST(valueOf(day, check), "expected");
+        QTEST(valueOf(day, check.replace(QStringLiteral("from practice"), QStringLiteral("from practice2"))),
+              "expected");
+    }
+
     // A database file that is no database: the start says so and holds
     // nothing, so the next start on a sound folder is not in its way.
     void failedStartHoldsNothing()
