@@ -375,6 +375,37 @@
     </message>
 </context>
 <context>
+    <name>BadInputLog</name>
+    <message>
+        <source>%1 +%2 (計 %3)</source>
+        <translation>%1 +%2 (%3 in all)</translation>
+    </message>
+    <message>
+        <source>ノイズ行</source>
+        <translation>noise lines</translation>
+    </message>
+    <message>
+        <source>時刻が読めないレコード</source>
+        <translation>records without a readable time</translation>
+    </message>
+    <message>
+        <source>重複したレコード</source>
+        <translation>duplicated records</translation>
+    </message>
+    <message>
+        <source>時計設定前のレコード</source>
+        <translation>records before the clock was set</translation>
+    </message>
+    <message>
+        <source>デコーダーからの入力: %1</source>
+        <translation>Decoder input: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>BulkCopy</name>
     <message>
         <source>テーブルがありません: %1</source>
@@ -1134,6 +1165,14 @@ Details: %2</translation>
         <source>良好</source>
         <translation>Good</translation>
     </message>
+    <message>
+        <source>時刻が読めないレコード</source>
+        <translation>Records without a readable time</translation>
+    </message>
+    <message>
+        <source>重複したレコード</source>
+        <translation>Duplicated records</translation>
+    </message>
 </context>
 <context>
     <name>LiveViewSwitch</name>
@@ -1663,6 +1702,10 @@ Data before the change: %4</translation>
     <message>
         <source>リプレイ完了: 通過 %1 件、保存 %2 件、保存済みのため省略 %3 件。計測しなかった通過: 未登録 %4 件、会員以外 %5 件、時計設定前 %6 件。読み捨てた行 %7 件 (状態行など)。日次保存しました。</source>
         <translation>Replay finished. Passings: %1, stored: %2, skipped as already stored: %3. Not timed: unregistered %4, not members %5, before the clock was set %6. Lines dropped: %7 (status lines and such). The day has been archived.</translation>
+    </message>
+    <message>
+        <source>保存済みの通過 %1 件は、取り戻した通過の後ろで計測し直しました。</source>
+        <translation>%1 stored passing(s) were timed again behind the recovered ones.</translation>
     </message>
 </context>
 <context>
@@ -2560,6 +2603,29 @@ the update button.</translation>
     <message>
         <source>スマートフォンのカメラで読み取るか、アドレスを入力すると、通過・ランキング・自分のラップを見られます。</source>
         <translation>Scan the code with a smartphone camera or type the address to see passings, rankings and your own laps.</translation>
+    </message>
+</context>
+<context>
+    <name>StartReport</name>
+    <message>
+        <source>前回の計測は正常に終了していません (最後の記録 %1)。%1 から %2 までの通過は受信できていません。</source>
+        <translation>The last timing run did not end normally (last entry %1). Passings between %1 and %2 were not received.</translation>
+    </message>
+    <message>
+        <source>デコーダー記録から保存されていなかった通過 %1 件を取り戻し、その後の通過 %2 件を計測し直しました。</source>
+        <translation>Recovered %1 unsaved passing(s) from the decoder journal and timed the %2 passing(s) after them again.</translation>
+    </message>
+    <message>
+        <source>デコーダー記録から保存されていなかった通過 %1 件を取り戻しました。</source>
+        <translation>Recovered %1 unsaved passing(s) from the decoder journal.</translation>
+    </message>
+    <message>
+        <source>失われた通過はありません。</source>
+        <translation>No passing was lost.</translation>
+    </message>
+    <message>
+        <source>デコーダー記録から通過を取り戻せませんでした: %1</source>
+        <translation>Could not recover passings from the decoder journal: %1</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "app/signalwatcher.h"
 #include "common/clock.h"
 #include "db/sql.h"
+#include "health/badinputlog.h"
 #include "live/decoderjournal.h"
 #include "live/decoderlink.h"
 #include "live/runningday.h"
@@ -19,6 +20,7 @@
 #include "web/webview.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -77,6 +79,10 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
         say(day.webProblem());
     if (!day.journal().lastError().isEmpty())
         say(day.journal().lastError());
+    if (const QString report = day.controller().startReport().text(); !report.isEmpty()) {
+        for (const QString &line : report.split(u'\n'))
+            say(line);
+    }
 
     DecoderLink *link = &day.link();
     QObject::connect(link, &DecoderLink::portLost, &day, [&say, link] { say(portState(*link)); });
@@ -102,6 +108,16 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
                             "（計測は続いています）。")
                 .arg(path));
     });
+
+    // Bad input from the decoder line, at most one line a second: the
+    // service's log says what the health page counts.
+    BadInputLog badInput(c->decoderHealth());
+    QTimer badInputTimer;
+    QObject::connect(&badInputTimer, &QTimer::timeout, &day, [&] {
+        if (const QString line = badInput.next(); !line.isEmpty())
+            say(line);
+    });
+    badInputTimer.start(1000);
 
     int exitCode = 0;
     bool closing = false;

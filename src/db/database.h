@@ -40,8 +40,8 @@ void createInstalledTables(const QSqlDatabase &db);
 void ensureIndexes(const QSqlDatabase &db);
 
 // The program's own tables beside the documented layout: `sighting` keeps
-// the record that registered a transponder nobody owned (it is no passing),
-// so that a replay knows it was seen already; `passinghealth` the decoder's
+// the passings that stored no row (a transponder nobody owned, a rider not
+// counted), so that a replay or the journal's healing knows they were seen; `passinghealth` the decoder's
 // hits and strength of each stored passing, by its `uc`.
 void ensureOwnTables(const QSqlDatabase &db);
 

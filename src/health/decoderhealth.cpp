@@ -58,6 +58,8 @@ DecoderHealthView DecoderHealth::view(qint64 nowMs)
     v.noiseRate = noiseRate(nowMs);
     v.noiseWarning = v.noiseRate > kNoiseWarning;
     v.heldBeforeClock = m_held;
+    v.refused = m_refused;
+    v.duplicates = m_duplicates;
     v.resets = m_resets;
     v.lastRecordAgeMs = lastRecordAgeMs(nowMs);
     return v;

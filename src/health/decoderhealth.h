@@ -13,6 +13,8 @@ struct DecoderHealthView {
     double noiseRate = 0; // of the last minute
     bool noiseWarning = false;
     int heldBeforeClock = 0;
+    qint64 refused = 0;    // records with a transponder code and no readable time
+    qint64 duplicates = 0; // a passing the day held already, sent again
     int resets = 0;
     qint64 lastRecordAgeMs = -1;
 };
@@ -38,11 +40,15 @@ public:
     // The clock was set or the day changed: times start afresh, no reset.
     void timesRestart() { m_lastMs.reset(); }
     void setHeldBeforeClock(int held) { m_held = held; }
+    void recordsRefused(int n) { m_refused += n; }
+    void duplicatesDropped(int n) { m_duplicates += n; }
 
     qint64 lines() const { return m_lines; }
     qint64 records() const { return m_records; }
     qint64 noise() const { return m_noise; }
     int heldBeforeClock() const { return m_held; }
+    qint64 refused() const { return m_refused; }
+    qint64 duplicates() const { return m_duplicates; }
     int resets() const { return m_resets; }
     // -1: no record yet.
     qint64 lastRecordAgeMs(qint64 nowMs) const { return m_lastRecordMs < 0 ? -1 : nowMs - m_lastRecordMs; }
@@ -64,6 +70,8 @@ private:
     qint64 m_records = 0;
     qint64 m_noise = 0;
     int m_held = 0;
+    qint64 m_refused = 0;
+    qint64 m_duplicates = 0;
     int m_resets = 0;
     qint64 m_lastRecordMs = -1;
     std::optional<qint64> m_lastMs;

@@ -7,6 +7,7 @@
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
 #include "live/decoderjournal.h"
+#include "live/journaltimeline.h"
 #include "settings/datadir.h"
 #include "settings/settings.h"
 #include "timing/timingsession.h"
@@ -30,6 +31,7 @@ struct Counts {
     int notCounted = 0;   // not a paying member
     int beforeClock = 0;  // held back: before their connection's clock command
     int dropped = 0;      // lines the filter drops: status lines, short codes
+    int retimed = 0;      // stored already, timed again behind a passing the folder lacked
 };
 
 // The timing window's receive and processing path without the window: the
@@ -39,29 +41,35 @@ public:
     Replayer(const QSqlDatabase &db, const Settings &settings, RecordingEngine &said, QTextStream &err)
         : m_session(db, settings), m_said(said), m_err(err)
     {
-        m_session.onPassing = [this](const PassingResult &r) {
-            m_counts.stored += r.uc > 0;
-            m_counts.unregistered += r.kind == PassingResult::Kind::Unregistered;
-            m_counts.notCounted += r.kind == PassingResult::Kind::NotCounted;
-        };
+        m_session.onPassing = [this](const PassingResult &r) { count(r); };
     }
 
-    void start(const QDate &day)
-    {
-        m_day = day;
-        m_session.start(day);
-        m_session.setSkipStored(true);
-    }
+    void start(const QDate &day) { m_session.start(day); }
 
-    // A new running day in the journal: the last one closed (archived), the
-    // next started from the tables, with a new reader and no time base.
-    void restart()
+    // Every passing of the journal, the ones the day holds already skipped.
+    void timeJournal(const JournalTimeline &timeline)
     {
-        m_session.close();
-        m_counts.beforeClock += m_reader.heldPassings();
-        m_reader = RecordReader();
-        m_timeBase.clear();
-        m_session.start(m_day);
+        // Every run counts: the folder may lack the passings of any of them.
+        QList<TimingSession::JournalPassing> all = timeline.passings;
+        for (TimingSession::JournalPassing &p : all)
+            p.mayBeMissing = true;
+        int processed = 0;
+        const TimingSession::Healed healed =
+            m_session.heal(all, [this, &processed](const PassingResult &r, bool recovered) {
+                if (recovered) {
+                    count(r);
+                    ++m_counts.passings;
+                } else {
+                    ++m_counts.retimed;
+                }
+                speakAll();
+                if (++processed % kProgressEvery == 0)
+                    m_err << QCoreApplication::translate("Replay", "リプレイ: 通過 %1 件").arg(processed) << Qt::endl;
+            });
+        m_journalSkipped =
+            int(timeline.passings.size() + timeline.health.duplicates()) - healed.recovered - healed.rederived;
+        m_counts.beforeClock += timeline.heldBeforeClock;
+        m_counts.dropped += timeline.dropped;
     }
 
     void receive(const QByteArray &bytes)
@@ -71,21 +79,8 @@ public:
     }
     void connectionOpened(bool clockFollows)
     {
+        m_reader.newConnection();
         if (clockFollows)
-            m_reader.holdUntilClock();
-    }
-    void clockSet()
-    {
-        m_reader.clockSet();
-        m_timeBase.clear();
-    }
-    void continueDay(std::optional<qint64> base, bool holding)
-    {
-        if (base)
-            m_timeBase.set(*base);
-        else
-            m_timeBase.clear();
-        if (holding)
             m_reader.holdUntilClock();
     }
 
@@ -95,10 +90,17 @@ public:
         m_session.close();
         return m_counts;
     }
-    int skipped() const { return m_session.skipped(); }
+    int skipped() const { return m_session.skipped() + m_journalSkipped; }
     const Counts &counts() const { return m_counts; }
 
 private:
+    void count(const PassingResult &r)
+    {
+        m_counts.stored += r.uc > 0;
+        m_counts.unregistered += r.kind == PassingResult::Kind::Unregistered;
+        m_counts.notCounted += r.kind == PassingResult::Kind::NotCounted;
+    }
+
     void speakAll()
     {
         AnnouncementQueue &queue = m_session.announcements();
@@ -132,8 +134,8 @@ private:
     TimingSession m_session;
     RecordReader m_reader;
     TimeBase m_timeBase;
-    QDate m_day;
     Counts m_counts;
+    int m_journalSkipped = 0; // journal passings the day held, or held twice
     RecordingEngine &m_said;
     QTextStream &m_err;
 };
@@ -147,49 +149,23 @@ void replayCapture(QFile &in, Replayer &r, const QDate &today)
         r.receive(in.read(kChunk));
 }
 
-// A decoder journal: its day, its receive events as they came, and its marks
-// applied as the live run applied them.
+// A decoder journal: its day's passings as the live run queued them. What
+// the folder holds of that day already stays; what it lacks is timed in its
+// place, as live timing would have timed it.
 void replayJournal(QFile &in, Replayer &r, QTextStream &err)
 {
-    JournalReader journal(in);
-    QString why;
-    if (!journal.readHeader(&why))
-        throw std::runtime_error(why.toStdString());
-    r.start(journal.day());
-    bool first = true;
-    while (const std::optional<JournalEntry> e = journal.next()) {
-        switch (e->kind) {
-        case JournalEntry::Started:
-            if (!first)
-                r.restart();
-            break;
-        case JournalEntry::Connected:
-            r.connectionOpened(e->clockFollows);
-            break;
-        case JournalEntry::Sent:
-            if (e->what == "clock")
-                r.clockSet();
-            break;
-        case JournalEntry::Received:
-            r.receive(e->bytes);
-            break;
-        case JournalEntry::Continued:
-            r.continueDay(e->timeBase, e->holding);
-            break;
-        case JournalEntry::Capped:
-            err << "kyte-practice: "
-                << QCoreApplication::translate(
-                       "Replay", "デコーダー記録は %1 に1日の上限に達しています。それ以後の通過は記録にありません。")
-                       .arg(QString::fromLatin1(e->time))
-                << Qt::endl;
-            break;
-        case JournalEntry::Closed:
-        case JournalEntry::Disconnected:
-            break;
-        }
-        first = false;
-    }
-    if (journal.damaged())
+    const JournalTimeline timeline = JournalTimeline::read(in);
+    if (!timeline.error.isEmpty())
+        throw std::runtime_error(timeline.error.toStdString());
+    r.start(timeline.day);
+    r.timeJournal(timeline);
+    for (const QByteArray &at : timeline.cappedAt)
+        err << "kyte-practice: "
+            << QCoreApplication::translate(
+                   "Replay", "デコーダー記録は %1 に1日の上限に達しています。それ以後の通過は記録にありません。")
+                   .arg(QString::fromLatin1(at))
+            << Qt::endl;
+    if (timeline.damaged)
         err << "kyte-practice: "
             << QCoreApplication::translate("Replay",
                                            "デコーダー記録の途中から先が読めません (書きかけで終わっています)。"
@@ -274,5 +250,9 @@ int runReplay(const QString &dataDir, const QString &capture, const QString &ann
                .arg(counts.beforeClock)
                .arg(counts.dropped)
         << Qt::endl;
+    if (counts.retimed > 0)
+        err << QCoreApplication::translate("Replay", "保存済みの通過 %1 件は、取り戻した通過の後ろで計測し直しました。")
+                   .arg(counts.retimed)
+            << Qt::endl;
     return 0;
 }

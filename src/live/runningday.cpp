@@ -10,7 +10,7 @@
 #include "db/sql.h"
 #include "live/decoderjournal.h"
 #include "live/decoderlink.h"
-#include "live/journalhealth.h"
+#include "live/journaltimeline.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "web/webview.h"
@@ -93,11 +93,10 @@ void RunningDay::start()
         m_connection = std::make_unique<DatabaseConnection>(m_dataDir);
         m_controller = std::make_unique<TimingController>(m_settings, m_connection->db(), m_clock);
         TimingController *c = m_controller.get();
-        // A picture of the pages has no decoder of its own: the counts are
-        // the day's journal's.
-        if (m_options.snapshot)
-            c->decoderHealth() = journalDecoderHealth(DecoderJournal::folderIn(m_dataDir) + u'/' +
-                                                      DecoderJournal::fileName(m_clock.today()));
+        // Read before this start adds to it: how the last run ended, what it
+        // may have left unstored, the day's decoder counts so far.
+        const JournalTimeline journal = JournalTimeline::read(DecoderJournal::folderIn(m_dataDir) + u'/' +
+                                                              DecoderJournal::fileName(m_clock.today()));
         m_journal = std::make_unique<DecoderJournal>(DecoderJournal::folderIn(m_dataDir), m_clock.today(), m_clock,
                                                      m_options.journalCap);
         m_journal->open(); // a journal that cannot write says so; timing goes on
@@ -113,7 +112,7 @@ void RunningDay::start()
             m_journal->rotate(c->timingDay(), base.isEmpty() ? std::nullopt : std::optional<qint64>(base.seconds()),
                               c->reader().isHolding());
         });
-        m_controller->start();
+        m_controller->start(journal);
         // Last, so the decoder's clock is set as soon as the day can time.
         if (!m_options.snapshot)
             m_link->open();

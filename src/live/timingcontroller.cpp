@@ -5,6 +5,8 @@
 #include "health/healthqueries.h"
 #include "settings/settings.h"
 
+#include <QScopeGuard>
+
 #include <utility>
 
 namespace {
@@ -42,10 +44,11 @@ QDate TimingController::today() const
     return day.isValid() ? day : m_clock.today();
 }
 
-void TimingController::start()
+void TimingController::start(const JournalTimeline &journal)
 {
     const QDateTime opened = m_clock.now();
     m_session.start(opened.date());
+    heal(journal, opened.time());
     m_qmi.setText(MeasurementQueries::unregistered());
     m_qmi.open();
     m_qpuser.setText(MeasurementQueries::riders());
@@ -54,6 +57,33 @@ void TimingController::start()
     loadHealth();
     m_timer1.start();
     setAutomaticDayChange(m_settings.NextDay == 1);
+}
+
+void TimingController::heal(const JournalTimeline &journal, const QTime &now)
+{
+    m_startReport = StartReport();
+    m_startReport.startedAt = now;
+    if (journal.day != m_session.state().timingDay)
+        return;
+    // The day's counts go on from what the journal saw before this start.
+    m_decoderHealth = journal.health;
+    m_heldEarlier = journal.heldBeforeClock;
+    if (journal.lastRunEndedAbnormally()) {
+        m_startReport.abnormalEnd = true;
+        m_startReport.lastRunEnded = journal.runs.last().lastEntry;
+    }
+    try {
+        const TimingSession::Healed healed = m_session.heal(journal.passings);
+        m_startReport.recovered = healed.recovered;
+        m_startReport.rederived = healed.rederived;
+    } catch (const DbError &e) {
+        m_startReport.healError = e.message();
+    }
+    // Recovered passings are history: nothing of them is said.
+    AnnouncementQueue &queue = m_session.announcements();
+    while (!queue.isEmpty())
+        queue.takeFirst();
+    queue.clearSoundRequests();
 }
 
 void TimingController::setAutomaticDayChange(bool on)
@@ -87,7 +117,7 @@ void TimingController::receive(const QByteArray &bytes)
         m_lastLine.start();
     m_decoderHealth.linesReceived(m_clock.now().toMSecsSinceEpoch(), int(m_reader.lineCount() - lines),
                                   int(m_reader.noiseCount() - noise), int(m_reader.passingCount() - passings));
-    m_decoderHealth.setHeldBeforeClock(m_reader.heldPassings());
+    m_decoderHealth.setHeldBeforeClock(m_heldEarlier + m_reader.heldPassings());
     Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
     if (m_reader.heldPassings() != held)
         Q_EMIT untimedPassingsChanged(m_reader.heldPassings());
@@ -98,6 +128,8 @@ void TimingController::receive(const QByteArray &bytes)
 
 void TimingController::connectionOpened(bool clockFollows)
 {
+    m_reader.newConnection();
+    Q_EMIT rawMonitorChanged(m_reader.rawMonitor());
     if (clockFollows)
         m_reader.holdUntilClock();
 }
@@ -153,6 +185,13 @@ qint64 TimingController::maxLapMs() const
 void TimingController::processRecords()
 {
     int n = 0;
+    const int refused = m_session.refused();
+    const int skipped = m_session.skipped();
+    // Counted whatever becomes of the tick: a record dropped is dropped.
+    const auto countDropped = qScopeGuard([&] {
+        m_decoderHealth.recordsRefused(m_session.refused() - refused);
+        m_decoderHealth.duplicatesDropped(m_session.skipped() - skipped);
+    });
     try {
         n = m_session.ambdataset(m_reader, m_timeBase);
         if (m_failing) {

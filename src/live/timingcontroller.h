@@ -4,6 +4,8 @@
 #include "decoder/recordreader.h"
 #include "health/decoderhealth.h"
 #include "health/signalhealth.h"
+#include "live/journaltimeline.h"
+#include "live/startreport.h"
 #include "queries/displayqueries.h"
 #include "timing/daychange.h"
 #include "timing/timingsession.h"
@@ -29,9 +31,13 @@ public:
     TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent = nullptr);
     ~TimingController() override;
 
-    // The start-up steps that follow the port: tables, the day's state,
-    // display queries, standings, the timers. Throws DbError.
-    void start();
+    // The start-up steps that follow the port: tables, the day's state, the
+    // day healed from its journal (passings it holds and the day lacks are
+    // timed, unannounced), display queries, standings, the timers. Throws
+    // DbError (not for a heal that fails: the report says so).
+    void start(const JournalTimeline &journal = {});
+    // What the start found and brought back.
+    const StartReport &startReport() const { return m_startReport; }
     // Archives the day. Throws DbError.
     void close();
 
@@ -66,8 +72,10 @@ public:
 
     // Passings not timed because they came before their connection's clock.
     int untimedPassings() const { return m_reader.heldPassings(); }
-    // The decoder's lines today and how long ago the last one came (-1: none).
+    // The decoder's lines since this start and how long ago the last one came (-1: none).
     qint64 linesReceived() const { return m_reader.lineCount(); }
+    // The day's lines, earlier runs of the day (the journal's) included.
+    qint64 linesToday() const { return m_decoderHealth.lines(); }
     qint64 msSinceLastLine() const { return m_lastLine.isValid() ? m_lastLine.elapsed() : -1; }
     TimeBase &timeBase() { return m_timeBase; }
     // `pdate` of new passings: the day started, or the one after midnight.
@@ -129,6 +137,7 @@ Q_SIGNALS:
     void transponderTurnedWeak(const QString &tpid, const QString &reason);
 
 private:
+    void heal(const JournalTimeline &journal, const QTime &now);
     void requestRefresh();
     void refresh();
     void watchPassing(const PassingResult &r);
@@ -160,6 +169,8 @@ private:
     DecoderHealth m_decoderHealth;
     TransponderWatch m_watch;
     QSet<int> m_missed;
+    StartReport m_startReport;
+    int m_heldEarlier = 0; // passings held before the clock by earlier runs today
     QTimer m_soon;         // processes right after the receive event
     QTimer m_refreshLater; // the grids, once the refresh interval is over
     QElapsedTimer m_lastRefresh;

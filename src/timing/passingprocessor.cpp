@@ -53,13 +53,22 @@ TimingState PassingProcessor::judgedState()
     return s;
 }
 
-PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passingMs)
+void PassingProcessor::sighted(const QString &tpid, qint64 passingMs)
 {
-    Transaction tx(m_db);
-    m_riders.addUnregistered(tpid);
     m_sql.exec(QStringLiteral("insert into sighting (pdate, tpid, ptimev) values (?,?,?)"),
                {DateKey::stored(m_state.timingDay), tpid, passingMs});
+}
+
+PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passingMs)
+{
+    // The fold reads `practice` only: what is written here leaves it current.
+    const bool foldCurrent = m_foldChanges >= 0 && m_foldChanges == changes();
+    Transaction tx(m_db);
+    m_riders.addUnregistered(tpid);
+    sighted(tpid, passingMs);
     tx.commit();
+    if (foldCurrent)
+        m_foldChanges = changes();
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
     r.tpid = tpid;
@@ -85,8 +94,13 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs,
     const std::optional<PreviousPassing> previous =
         membersOnly && rider->payd != u'Y' ? std::nullopt : m_fold.previous(tpid);
     const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, judged), passingMs);
-    if (d.kind == PassingKind::NotCounted)
+    if (d.kind == PassingKind::NotCounted) {
+        const bool foldCurrent = m_foldChanges >= 0 && m_foldChanges == changes();
+        sighted(tpid, passingMs);
+        if (foldCurrent)
+            m_foldChanges = changes();
         return {};
+    }
 
     // Should the rows not be written, the fold is read again next time.
     const bool newParticipant = m_fold.add(storedPassing(d, tpid, rider->uname, rider->clas, passingMs));

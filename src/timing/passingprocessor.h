@@ -50,9 +50,13 @@ public:
     void rebuildStandings();
     // The overall bests the next passing is judged against (run length from the settings).
     TimingState judgedState();
+    // The rows changed behind the processor's back: the fold is read again.
+    void forgetFold() { m_foldChanges = -1; }
 
 private:
     PassingResult unregistered(const QString &tpid, qint64 passingMs);
+    // Notes a passing that stored no row, so the day knows it was seen.
+    void sighted(const QString &tpid, qint64 passingMs);
     void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs,
                const DayFold &after, bool newParticipant, const std::optional<PassingSignal> &signal);
     qint64 changes() const;

@@ -4,12 +4,17 @@
 #include "db/dayarchive.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
+#include "db/transaction.h"
 #include "decoder/recorddecode.h"
 #include "decoder/recordreader.h"
 #include "settings/settings.h"
 #include "timing/consecutivelaps.h"
+#include "timing/strikeout.h"
 
+#include <QHash>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 TimingSession::TimingSession(QSqlDatabase db, const Settings &settings)
     : m_db(std::move(db)), m_settings(settings), m_processor(m_db, m_settings, m_state, m_announcements)
@@ -35,13 +40,16 @@ void TimingSession::start(const QDate &today)
 
 bool TimingSession::isStored(const QString &tpid, qint64 ms)
 {
-    if (!m_stored) {
+    // Past the day change the day's tables start empty again.
+    if (!m_stored || m_storedDay != m_state.timingDay) {
         m_stored.emplace();
-        // A record that only registered its transponder was seen as well.
+        m_storedDay = m_state.timingDay;
+        // A passing that stored no row (a car nobody owns) was seen as well.
+        const QString day = DateKey::stored(m_state.timingDay);
         QSqlQuery q = execSql(m_db,
-                              QStringLiteral("select tpid, ptimev from practice union all select tpid, ptimev"
-                                             " from sighting where pdate=?"),
-                              {DateKey::stored(m_state.timingDay)});
+                              QStringLiteral("select tpid, ptimev from practice where pdate=? union all select tpid, "
+                                             "ptimev from sighting where pdate=?"),
+                              {day, day});
         while (q.next())
             m_stored->insert({q.value(0).toString(), q.value(1).toLongLong()});
     }
@@ -61,24 +69,154 @@ int TimingSession::ambdataset(RecordReader &reader, TimeBase &timeBase)
     RecordQueue &records = reader.records();
     int processed = 0;
     while (!records.isEmpty()) {
-        const std::optional<DecodedPassing> passing = decodeRecord(records.first(), timeBase);
+        const std::optional<DecodedPassing> passing = decodeRecord(records.first(), timeBase, m_state.timingDay);
         if (!passing) {
+            // A status line is the decoder's own; a code with no readable time is damage.
+            m_refused += isPassingRecord(records.first()) ? 1 : 0;
             records.removeFirst();
-            break;
+            continue;
         }
-        if (m_skipStored && isStored(passing->tpid, passing->ms)) {
+        if (isStored(passing->tpid, passing->ms)) {
             records.removeFirst();
             ++m_skipped;
             continue;
         }
         PassingResult result = m_processor.process(passing->tpid, passing->ms, passing->signal);
         result.passingMs = passing->ms;
-        if (m_stored && (result.uc > 0 || result.kind == PassingResult::Kind::Unregistered))
-            m_stored->insert({passing->tpid, passing->ms});
+        m_stored->insert({passing->tpid, passing->ms});
         records.removeFirst();
         ++processed;
         if (onPassing)
             onPassing(result);
     }
     return processed;
+}
+
+namespace {
+
+using PassingKey = std::pair<QString, qint64>;
+
+struct DayRow {
+    int uc = 0;
+    bool lapStruck = false;
+    bool periodStruck = false;
+};
+
+} // namespace
+
+TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
+                                          const std::function<void(const PassingResult &, bool recovered)> &afterEach)
+{
+    const QString day = DateKey::stored(m_state.timingDay);
+    QHash<PassingKey, DayRow> rows;
+    {
+        QSqlQuery q =
+            execSql(m_db, QStringLiteral("select tpid, ptimev, uc, del, delpe from practice where pdate=?"), {day});
+        while (q.next())
+            rows.insert({q.value(0).toString(), q.value(1).toLongLong()},
+                        {q.value(2).toInt(), q.value(3).toString() == u'1', q.value(4).toString() == u'1'});
+    }
+    QSet<PassingKey> seen;
+    {
+        QSqlQuery q = execSql(m_db, QStringLiteral("select tpid, ptimev from sighting where pdate=?"), {day});
+        while (q.next())
+            seen.insert({q.value(0).toString(), q.value(1).toLongLong()});
+    }
+
+    // The journal's passings once each, and where the first missing one lies.
+    QList<const DecodedPassing *> order;
+    QSet<PassingKey> missing;
+    QSet<PassingKey> inJournal;
+    qsizetype firstMissing = -1;
+    for (const JournalPassing &j : journal) {
+        const PassingKey key{j.passing.tpid, j.passing.ms};
+        if (inJournal.contains(key))
+            continue;
+        inJournal.insert(key);
+        order.append(&j.passing);
+        if (j.mayBeMissing && !rows.contains(key) && !seen.contains(key)) {
+            missing.insert(key);
+            if (firstMissing < 0)
+                firstMissing = order.size() - 1;
+        }
+    }
+    Healed healed;
+    if (firstMissing < 0) {
+        healed.held = int(order.size());
+        return healed;
+    }
+
+    // Stored rows behind the first missing passing are timed again after it.
+    QList<int> again;
+    QList<PassingKey> struckLaps, struckPeriods;
+    for (qsizetype i = firstMissing; i < order.size(); ++i) {
+        const auto row = rows.constFind({order[i]->tpid, order[i]->ms});
+        if (row == rows.cend())
+            continue;
+        again.append(row->uc);
+        if (row->lapStruck)
+            struckLaps.append(row.key());
+        if (row->periodStruck)
+            struckPeriods.append(row.key());
+    }
+    healed.held = int(order.size() - missing.size() - again.size());
+
+    const TimingState before = m_state;
+    try {
+        Transaction tx(m_db);
+        PreparedStatements sql(m_db);
+        for (const int uc : std::as_const(again)) {
+            sql.exec(QStringLiteral("delete from practice where uc=?"), {uc});
+            sql.exec(QStringLiteral("delete from passinghealth where uc=?"), {uc});
+        }
+        // The new rows take the numbers of the ones they replace, in journal
+        // order, unless some other row holds a higher one.
+        int counter = again.isEmpty() ? m_state.ucCounter : *std::min_element(again.cbegin(), again.cend()) - 1;
+        counter = std::max(
+            {counter, selectValue(m_db, QStringLiteral("select max(uc) from practice")).toInt(),
+             selectValue(m_db, QStringLiteral("select max(uc) from practice2 where pdate<>?"), {day}).toInt()});
+        m_state.ucCounter = counter;
+        for (qsizetype i = firstMissing; i < order.size(); ++i) {
+            const DecodedPassing &p = *order[i];
+            const PassingKey key{p.tpid, p.ms};
+            if (seen.contains(key))
+                continue; // an unregistered car's passing stays what it was
+            PassingResult r = m_processor.process(p.tpid, p.ms, p.signal);
+            r.passingMs = p.ms;
+            const bool recovered = missing.contains(key);
+            healed.recovered += recovered ? 1 : 0;
+            healed.rederived += recovered ? 0 : 1;
+            if (afterEach)
+                afterEach(r, recovered);
+        }
+        reapplyStrikeouts(struckLaps, struckPeriods);
+        m_processor.rebuildStandings();
+        DayArchive::archive(m_db);
+        tx.commit();
+    } catch (...) {
+        m_state = before;
+        m_processor.forgetFold();
+        throw;
+    }
+    m_state = m_processor.judgedState();
+    m_stored.reset();
+    return healed;
+}
+
+void TimingSession::reapplyStrikeouts(const QList<std::pair<QString, qint64>> &laps,
+                                      const QList<std::pair<QString, qint64>> &periods)
+{
+    for (const auto &[tpid, ms] : laps) {
+        const QVariant uc =
+            selectValue(m_db, QStringLiteral("select uc from practice where tpid=? and ptimev=?"), {tpid, ms});
+        if (!uc.isNull())
+            Strikeout::strikeLap(m_db, uc.toInt());
+    }
+    // A period result struck out stays so while its passing still closes the period.
+    for (const auto &[tpid, ms] : periods) {
+        const QVariant ptime = selectValue(
+            m_db, QStringLiteral("select ptime from practice where tpid=? and ptimev=? and period='1'"), {tpid, ms});
+        if (!ptime.isNull())
+            Strikeout::strikePeriod(m_db, tpid, ptime.toString());
+    }
 }

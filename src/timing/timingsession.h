@@ -1,6 +1,7 @@
 #pragma once
 
 #include "announce/announcementqueue.h"
+#include "decoder/recorddecode.h"
 #include "timing/passingprocessor.h"
 #include "timing/timingstate.h"
 
@@ -28,19 +29,44 @@ public:
     void start(const QDate &today);
 
     // `ambdataset`: one tick of Timer1. Drains the record queue oldest first;
-    // a record that is no passing (a status line, a short code) is dropped and
-    // ends the tick, so the rest waits for the next one. A passing whose rows
-    // cannot be written stays at the head of the queue and the DbError is
-    // passed on: nothing is lost, and the next tick tries it again.
-    // Does nothing while the reader is cutting lines. Returns the number of
-    // passings processed.
+    // a record that is no passing (a status line, a short code, a time that
+    // is no number) is dropped and the next one is timed in the same tick.
+    // A passing the day holds already — the same transponder at the same
+    // decoder time, sent twice or replayed — is dropped as a duplicate.
+    // A passing whose rows cannot be written stays at the head of the queue
+    // and the DbError is passed on: nothing is lost, and the next tick tries
+    // it again. Does nothing while the reader is cutting lines. Returns the
+    // number of passings processed.
     int ambdataset(RecordReader &reader, TimeBase &timeBase);
 
-    // Replaying a capture into a day that already holds some of it (a
-    // session recovered after a crash): a passing stored already, the same
-    // transponder at the same time, is skipped, so nothing is stored twice.
-    void setSkipStored(bool on) { m_skipStored = on; }
+    // Passings dropped because the day held them already.
     int skipped() const { return m_skipped; }
+    // Records with a transponder code whose time could not be read.
+    int refused() const { return m_refused; }
+
+    // One passing as the journal of the day holds it; `mayBeMissing`: it
+    // came in a run of the program that did not end normally, so it may have
+    // been received without being stored.
+    struct JournalPassing {
+        DecodedPassing passing;
+        bool mayBeMissing = true;
+    };
+    struct Healed {
+        int recovered = 0; // stored now, the day lacked them
+        int rederived = 0; // stored rows timed again behind a recovered one
+        int held = 0;      // in the journal and in the day already
+    };
+    // Heals the day from its journal (journal order, oldest first): a
+    // passing that may be missing and that the day holds neither as a row nor
+    // as a sighting is timed as live timing would have timed it. When it
+    // falls before passings already stored, those are timed again behind it
+    // (lap numbers, runs, run bests, period marks, `uc` order), keeping their
+    // strike-outs, so the day equals one that was never interrupted.
+    // `afterEach` runs after each timed passing (recovered or not) and takes
+    // what it queued to say. One transaction; throws DbError and then has
+    // changed nothing.
+    Healed heal(const QList<JournalPassing> &journal,
+                const std::function<void(const PassingResult &, bool recovered)> &afterEach = {});
 
     // Called after each processed record, for the screens to refresh.
     std::function<void(const PassingResult &)> onPassing;
@@ -56,15 +82,18 @@ public:
 
 private:
     bool isStored(const QString &tpid, qint64 ms);
+    void reapplyStrikeouts(const QList<std::pair<QString, qint64>> &laps,
+                           const QList<std::pair<QString, qint64>> &periods);
 
     QSqlDatabase m_db;
     const Settings &m_settings;
     TimingState m_state;
     AnnouncementQueue m_announcements;
     PassingProcessor m_processor;
-    bool m_skipStored = false;
     // The day's (transponder, time) pairs, read once: asking the table per
     // passing walked each rider's rows and made a long replay quadratic.
     std::optional<QSet<std::pair<QString, qint64>>> m_stored;
+    QDate m_storedDay;
     int m_skipped = 0;
+    int m_refused = 0;
 };

@@ -292,6 +292,7 @@ void TFprac::startDay()
     });
     TimingController *c = &m_day->controller();
     connect(c, &TimingController::untimedPassingsChanged, this, &TFprac::showNotices);
+    showNotices();
     DecoderJournal &journal = m_day->journal();
     const auto journalNotice = [this](const QString &text) {
         m_journalNotice = text;
@@ -386,7 +387,7 @@ void TFprac::showPortState()
     const bool open = link.isOpen();
     const qint64 since = c.msSinceLastLine();
     const QString last = since < 0 ? tr("受信なし") : tr("最終受信 %1 秒前").arg(since / 1000);
-    QString counts = tr("%1・本日 %2 件").arg(last).arg(c.linesReceived());
+    QString counts = tr("%1・本日 %2 件").arg(last).arg(c.linesToday());
     // Noise on the loop or its cable: staff look before passings go missing.
     const DecoderHealthView health = m_day->controller().decoderHealthView();
     if (health.noiseWarning)
@@ -423,6 +424,10 @@ void TFprac::showNotices()
     QStringList lines;
     if (const int untimed = m_day->controller().untimedPassings(); untimed > 0)
         lines << tr("時計設定前の通過 %1 件は計測していません").arg(untimed);
+    // How the last run ended and what its journal gave back; it stays for the
+    // day's run. A picture taken beside a running program has no last run.
+    if (const QString report = m_day->controller().startReport().text(); !report.isEmpty() && !m_options.snapshot)
+        lines << report;
     if (!m_journalNotice.isEmpty())
         lines << m_journalNotice;
     m_notices->setText(lines.join(u'\n'));

@@ -3,18 +3,22 @@
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "datafolder.h"
+#include "db/sql.h"
 #include "live/decoderjournal.h"
 #include "live/decoderlink.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "ptypair.h"
 #include "settings/settings.h"
+#include "timing/strikeout.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +110,66 @@ bool awaitCommand(Pty &decoder, const QByteArray &what, QByteArray &sent)
     return sent.contains(what);
 }
 
+// Strikes out, as staff do on the results screen, the rider's lap passed at
+// `ptimev` — or, with `period`, the period result closed there.
+bool strike(const QString &dataDir, const QString &tpid, qint64 ptimev, bool period)
+{
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("strike"));
+        db.setDatabaseName(dataDir + QStringLiteral("/Lapdesk.db"));
+        if (db.open()) {
+            QSqlQuery q = execSql(
+                db, QStringLiteral("select uc, ptime, period from practice where tpid=? and ptimev=?"), {tpid, ptimev});
+            if (q.next() && (!period || q.value(2).toString() == u'1')) {
+                const int uc = q.value(0).toInt();
+                const QString ptime = q.value(1).toString();
+                q.finish();
+                if (period)
+                    Strikeout::strikePeriod(db, tpid, ptime);
+                else
+                    Strikeout::strikeLap(db, uc);
+                done = true;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("strike"));
+    return done;
+}
+
+// A journal of one run on the decoder's own clock (no clock command), each
+// line one receive event; `closed`: the run ended with "閉じる".
+void writeJournal(const QString &dataDir, const QDate &day, const QList<QByteArray> &lines, bool closed = true)
+{
+    const FixedClock clock(QDateTime(day, QTime(10, 0)));
+    DecoderJournal journal(DecoderJournal::folderIn(dataDir), day, clock);
+    QVERIFY(journal.open());
+    journal.started();
+    journal.connected(QStringLiteral("/dev/ttyUSB0"), false);
+    for (const QByteArray &line : lines)
+        journal.received(line);
+    if (closed)
+        journal.closed();
+}
+
+// Four riders lapping 6 to 9 s, with pit stops, a car nobody owns and a
+// status line: `count` decoder lines in passing order.
+QList<QByteArray> practiceLines(int count)
+{
+    QList<QByteArray> lines;
+    QRandomGenerator rng(11);
+    QList<double> next{36000.0, 36001.3, 36002.9, 36004.1, 36005.0};
+    const QList<QByteArray> cars{"1000001", "1000002", "1000003", "1000004", "7777777"};
+    while (lines.size() < count) {
+        const qsizetype car = std::min_element(next.cbegin(), next.cend()) - next.cbegin();
+        lines.append(decoderLine(cars[car], next[car], quint32(lines.size() + 1)));
+        if (lines.size() % 29 == 0)
+            lines.append("\x01#\t101\t9\t0\t9.5\t3\t\r\n");
+        next[car] += 6 + rng.bounded(3.0) + (rng.bounded(20) == 0 ? 30 : 0);
+    }
+    return lines;
+}
+
 const QString kRowColumns = QStringLiteral(
     "select uc,tpid,ptimev,ltimev,lap,sno,ttimev,L2Timev,L3Timev,L4Timev,L5Timev,period,kbest,ksbest from ");
 
@@ -178,10 +242,10 @@ private Q_SLOTS:
         const QStringList once = peekRows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc"));
         QByteArray err;
         QCOMPARE(run(replayArgs(dir.path(), capture), &err), 0);
-        const int stored = passingsIn(capture, "1000001") + passingsIn(capture, "1000002");
-        // Only the passings that store nothing (the two cars nobody owned) go through again;
-        // the record that registered each of them was seen already.
-        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("保存 0 件、保存済みのため省略 %1 件").arg(stored + 2)),
+        const int all = passingsIn(capture, "1000001") + passingsIn(capture, "1000002") +
+                        passingsIn(capture, "1000003") + passingsIn(capture, "7777777");
+        // The passings that stored no row (the two cars nobody owned) were seen too.
+        QVERIFY2(QString::fromUtf8(err).contains(QStringLiteral("保存 0 件、保存済みのため省略 %1 件").arg(all)),
                  err.constData());
         QCOMPARE(peekRows(dir.path(), kRowColumns + QStringLiteral("practice2 order by uc")), once);
     }
@@ -299,6 +363,89 @@ private Q_SLOTS:
         QCOMPARE(run(replayArgs(live.path(), journal), &err), 0);
         QVERIFY2(err.contains(QStringLiteral("保存 0 件").toUtf8()), err.constData());
         QCOMPARE(peekRows(live.path(), QStringLiteral("select * from practice2 order by uc")), liveRows);
+    }
+
+    // A folder that lacks some of a journal's passings — a run killed
+    // between the journal and the database, a recovery cut short — given
+    // the whole journal: only what is missing is stored, each in its place,
+    // and the riders' later rows are timed again behind it, so the day is
+    // the one a fresh replay of the journal makes, row for row.
+    void journalHealsAPartDay_data()
+    {
+        QTest::addColumn<QList<int>>("missing"); // lines of the journal the folder lacks
+        QTest::addColumn<bool>("strikeOut");     // a lap struck out and a period struck before the heal
+        QTest::newRow("the second half") << QList<int>{60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,
+                                                       75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89}
+                                         << false;
+        QTest::newRow("one passing mid-run") << QList<int>{37} << false;
+        QTest::newRow("a rider's first passing") << QList<int>{0} << false;
+        QTest::newRow("scattered, the last one too") << QList<int>{5, 23, 24, 51, 89} << false;
+        QTest::newRow("one passing, strike-outs kept") << QList<int>{37} << true;
+    }
+    void journalHealsAPartDay()
+    {
+        QFETCH(QList<int>, missing);
+        QFETCH(bool, strikeOut);
+        const QList<RiderRow> riders{{"1000001", "山田", "ﾔﾏﾀﾞ", "1", "Y"},
+                                     {"1000002", "O'Brien", "ｵﾌﾞﾗｲｴﾝ", "2", "Y"},
+                                     {"1000003", "佐藤", "ｻﾄｳ", "", "Y"},
+                                     {"1000004", "鈴木", "ｽｽﾞｷ", "4", "N"}};
+        Settings s;
+        s.Pay = 1;
+        s.PeriodTime = 40;
+        s.Maxt = QStringLiteral("15");
+        QTemporaryDir fresh, healed, partial;
+        for (const QTemporaryDir *d : {&fresh, &healed}) {
+            registerRiders(d->path(), riders);
+            QVERIFY(SettingsFile::save(s, d->path() + QStringLiteral("/Lapdesk.ini")).isEmpty());
+        }
+        const QDate day(2026, 12, 11);
+        const QList<QByteArray> lines = practiceLines(90);
+        QList<QByteArray> some;
+        for (int i = 0; i < lines.size(); ++i)
+            if (!missing.contains(i))
+                some.append(lines[i]);
+        writeJournal(fresh.path(), day, lines);
+        writeJournal(partial.path(), day, some);
+        const QString journal = fresh.filePath(QStringLiteral("journal/2026-12-11.amb"));
+        QCOMPARE(run(replayArgs(fresh.path(), journal)), 0);
+        QCOMPARE(run(replayArgs(healed.path(), partial.filePath(QStringLiteral("journal/2026-12-11.amb")))), 0);
+
+        // Staff strike a lap and a period result out on the part day; the same
+        // passings are struck on the whole one.
+        QStringList struck;
+        if (strikeOut) {
+            struck << peekRows(fresh.path(), QStringLiteral("select ptimev from practice where tpid='1000001' and "
+                                                            "lap=9 and sno=1"))
+                   << peekRows(fresh.path(), QStringLiteral("select ptimev from practice where tpid='1000002' and "
+                                                            "period='1' order by uc desc limit 1"));
+            QCOMPARE(struck.size(), 2);
+            for (const QTemporaryDir *d : {&fresh, &healed}) {
+                QVERIFY(strike(d->path(), QStringLiteral("1000001"), struck[0].toLongLong(), false));
+                QVERIFY(strike(d->path(), QStringLiteral("1000002"), struck[1].toLongLong(), true));
+            }
+        }
+
+        QByteArray err;
+        QCOMPARE(run(replayArgs(healed.path(), journal), &err), 0);
+        const qsizetype lacked =
+            std::count_if(missing.cbegin(), missing.cend(), [&lines](int i) { return !lines[i].contains("#\t"); });
+        QVERIFY2(err.contains(QStringLiteral("保存 %1 件").arg(lacked).toUtf8()), err.constData());
+        const QString rows = QStringLiteral("select * from practice2 order by uc");
+        QVERIFY(peekRows(fresh.path(), rows).size() > 60);
+        QCOMPARE(peekRows(healed.path(), rows), peekRows(fresh.path(), rows));
+        const QString standings = QStringLiteral("select * from sanka order by tpid");
+        QCOMPARE(peekRows(healed.path(), standings), peekRows(fresh.path(), standings));
+        if (strikeOut) {
+            QCOMPARE(peekRows(healed.path(), QStringLiteral("select ptimev from practice2 where del='1'")),
+                     struck.mid(0, 1));
+            QVERIFY(peekRows(healed.path(), QStringLiteral("select ptimev from practice2 where delpe='1'"))
+                        .contains(struck[1]));
+        }
+
+        // Once healed, the journal has nothing more to give.
+        QCOMPARE(run(replayArgs(healed.path(), journal), &err), 0);
+        QVERIFY2(err.contains(QStringLiteral("保存 0 件").toUtf8()), err.constData());
     }
 
     // One program per data folder: a second one is refused and changes nothing.

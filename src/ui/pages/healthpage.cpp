@@ -53,11 +53,14 @@ HealthPage::HealthPage(TimingController &controller, QWidget *parent)
     m_noise = value(decoder, "LBnoise");
     m_held = value(decoder, "LBheld");
     m_resets = value(decoder, "LBresets");
+    m_refused = value(decoder, "LBrefused");
+    m_duplicates = value(decoder, "LBduplicates");
     m_lastRecord = value(decoder, "LBlastRecord");
     const QList<std::pair<QString, QLabel *>> rows{
         {tr("受信行/分"), m_linesPerMinute},        {tr("レコード"), m_records},
         {tr("ノイズ行 (レコードでない)"), m_noise}, {tr("時計設定前のレコード"), m_held},
         {tr("デコーダーのリセット"), m_resets},     {tr("最終レコード"), m_lastRecord},
+        {tr("時刻が読めないレコード"), m_refused},  {tr("重複したレコード"), m_duplicates},
     };
     for (int i = 0; i < rows.size(); ++i) {
         grid->addWidget(new QLabel(rows[i].first, decoder), i / 2, (i % 2) * 2);
@@ -124,6 +127,8 @@ void HealthPage::showDecoder()
                                           : QString());
     m_held->setText(QString::number(d.heldBeforeClock));
     m_resets->setText(QString::number(d.resets));
+    m_refused->setText(QString::number(d.refused));
+    m_duplicates->setText(QString::number(d.duplicates));
     m_lastRecord->setText(d.lastRecordAgeMs < 0 ? tr("なし") : tr("%1 秒前").arg(d.lastRecordAgeMs / 1000));
 }
 

@@ -32,6 +32,8 @@ private:
     QLabel *m_noise;
     QLabel *m_held;
     QLabel *m_resets;
+    QLabel *m_refused;
+    QLabel *m_duplicates;
     QLabel *m_lastRecord;
     QLabel *m_rule;
     QTableWidget *m_transponders;
