@@ -163,6 +163,31 @@ private Q_SLOTS:
             QCOMPARE(peekRows(dir.path(), sql), want);
         }
     }
+
+    // Timing without a screen says in its log what bad input came, not a
+    // line per record: a burst of noise is one line, and good passings
+    // around it are timed.
+    void badInputIsLogged()
+    {
+        QTemporaryDir dir;
+        prepare(dir.path());
+        HeadlessProgram p;
+        QVERIFY(start(p, dir.path()));
+        QByteArray burst = decoderLine("1000001", 36000);
+        for (int i = 0; i < 200; ++i)
+            burst += QByteArray(20, 'z') + "\r\n";
+        burst += "\x01@\t101\t5\t1000002\t\t12\t80\t\r\n"; // no time
+        burst += decoderLine("1000001", 36000) + decoderLine("1000001", 36007.5);
+        QVERIFY(p.decoder.send(burst));
+        QByteArray said;
+        QVERIFY2(heard(p, said, QStringLiteral("時刻が読めないレコード +1 (計 1)")), said.constData());
+        QVERIFY2(heard(p, said, QStringLiteral("重複したレコード +1 (計 1)")), said.constData());
+        QVERIFY2(heard(p, said, QStringLiteral("(計 200)")), said.constData());
+        // A line a second at most, not a line a record.
+        QVERIFY2(said.count(QStringLiteral("デコーダーからの入力").toUtf8()) <= 3, said.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(storedRows(dir.path()), 2, 10000);
+        QCOMPARE(p.stop(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJournalHeal)
