@@ -164,11 +164,17 @@ TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
     const TimingState before = m_state;
     try {
         Transaction tx(m_db);
+        // Through a table of their numbers: `uc` alone has no index, and a
+        // delete per row made a long heal quadratic.
+        execSql(m_db, QStringLiteral("create temp table if not exists healed (uc integer primary key)"));
+        execSql(m_db, QStringLiteral("delete from temp.healed"));
         PreparedStatements sql(m_db);
-        for (const int uc : std::as_const(again)) {
-            sql.exec(QStringLiteral("delete from practice where uc=?"), {uc});
-            sql.exec(QStringLiteral("delete from passinghealth where uc=?"), {uc});
-        }
+        for (const int uc : std::as_const(again))
+            sql.exec(QStringLiteral("insert or ignore into temp.healed (uc) values (?)"), {uc});
+        for (const char *table : {"practice", "passinghealth"})
+            execSql(
+                m_db,
+                QStringLiteral("delete from %1 where uc in (select uc from temp.healed)").arg(QLatin1String(table)));
         // The new rows take the numbers of the ones they replace, in journal
         // order, unless some other row holds a higher one.
         int counter = again.isEmpty() ? m_state.ucCounter : *std::min_element(again.cbegin(), again.cend()) - 1;
