@@ -98,6 +98,29 @@ int main(int argc, char **argv)
         std::printf("bare durable single-row insert: %.3f ms\n", bareMs);
         std::printf("ratio passing / bare insert: %.2f (target <= 2)\n", perPassingMs / bareMs);
 
+        // A registered passing right after something that wrote beside the
+        // day: an unregistered car's passing, and a rider edit at the desk.
+        constexpr int kPairs = 40;
+        qint64 afterRegisteredNs = 0, afterUnregisteredNs = 0, afterEditNs = 0;
+        for (int i = 0; i < kPairs; ++i) {
+            const QString rider = QString::number(1000001 + i % kRiders);
+            session.processor().process(rider, clock += 37);
+            t.restart();
+            session.processor().process(QString::number(1000002 + i % kRiders), clock += 37);
+            afterRegisteredNs += t.nsecsElapsed();
+            session.processor().process(QString::number(9000001 + i), clock += 37);
+            t.restart();
+            session.processor().process(rider, clock += 37);
+            afterUnregisteredNs += t.nsecsElapsed();
+            execSql(db, QStringLiteral("update puser set passw=? where tpid=?"), {QString::number(i), rider});
+            t.restart();
+            session.processor().process(rider, clock += 37);
+            afterEditNs += t.nsecsElapsed();
+        }
+        std::printf("a passing after a registered one: %.3f ms; after an unregistered car's: %.3f ms; after a rider "
+                    "edit: %.3f ms\n",
+                    afterRegisteredNs / 1e6 / kPairs, afterUnregisteredNs / 1e6 / kPairs, afterEditNs / 1e6 / kPairs);
+
         printPlan(db, "rider", QStringLiteral("select * from puser where tpid=?"), {QStringLiteral("1000001")});
         printPlan(db, "standings update", QStringLiteral("update sanka set blap=1 where tpid=?"),
                   {QStringLiteral("1")});

@@ -17,12 +17,46 @@ PassingProcessor::PassingProcessor(QSqlDatabase db, const Settings &settings, Ti
 {
 }
 
+// The day's rows count their own changes: every writer of `practice` —
+// strike-outs, renames, the day change, the statement box — moves the count,
+// and nothing else does (a car nobody owns, a rider edited at the desk). The
+// triggers live on this connection only, and a table made anew (tableupdate)
+// loses them: then they are made again, and the fold read again.
+void PassingProcessor::countPracticeChanges() const
+{
+    execSql(m_db, QStringLiteral("create temp table if not exists practiceversion (n integer)"));
+    execSql(m_db, QStringLiteral("insert into temp.practiceversion (n) select 0 where not exists "
+                                 "(select 1 from temp.practiceversion)"));
+    for (const char *event : {"insert", "update", "delete"})
+        execSql(m_db, QStringLiteral("create temp trigger if not exists practiceversion_%1 after %1 on main.practice "
+                                     "begin update practiceversion set n = n + 1; end")
+                          .arg(QLatin1String(event)));
+}
+
 qint64 PassingProcessor::changes() const
 {
-    QSqlQuery &q = m_sql.exec(QStringLiteral("select total_changes()"));
-    const qint64 n = q.next() ? q.value(0).toLongLong() : -1;
-    q.finish();
-    return n;
+    if (!m_counting) {
+        try {
+            countPracticeChanges();
+            m_counting = true;
+        } catch (const DbError &) {
+            return -1; // not counted: the fold is read every time, slower but right
+        }
+    }
+    try {
+        QSqlQuery &q =
+            m_sql.exec(QStringLiteral("select (select n from temp.practiceversion), (select count(*) "
+                                      "from sqlite_temp_master where type='trigger' and tbl_name='practice')"));
+        const bool read = q.next() && !q.value(0).isNull();
+        const qint64 n = read ? q.value(0).toLongLong() : -1;
+        const bool counted = read && q.value(1).toInt() == 3;
+        q.finish();
+        if (counted)
+            return n;
+    } catch (const DbError &) {
+    }
+    m_counting = false; // rolled back with a transaction, or the table was made anew
+    return -1;
 }
 
 const DayFold &PassingProcessor::fold()
@@ -61,14 +95,10 @@ void PassingProcessor::sighted(const QString &tpid, qint64 passingMs)
 
 PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passingMs)
 {
-    // The fold reads `practice` only: what is written here leaves it current.
-    const bool foldCurrent = m_foldChanges >= 0 && m_foldChanges == changes();
     Transaction tx(m_db);
     m_riders.addUnregistered(tpid);
     sighted(tpid, passingMs);
     tx.commit();
-    if (foldCurrent)
-        m_foldChanges = changes();
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
     r.tpid = tpid;
@@ -95,10 +125,7 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs,
         membersOnly && rider->payd != u'Y' ? std::nullopt : m_fold.previous(tpid);
     const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, judged), passingMs);
     if (d.kind == PassingKind::NotCounted) {
-        const bool foldCurrent = m_foldChanges >= 0 && m_foldChanges == changes();
         sighted(tpid, passingMs);
-        if (foldCurrent)
-            m_foldChanges = changes();
         return {};
     }
 

@@ -31,8 +31,10 @@ struct PassingResult {
 // rule on it against the day's fold, stores its row in `practice`, adds it to
 // the fold, writes the rider's `sanka` row from it and hands the announcement
 // over. The fold is read from `practice` again whenever anything else changed
-// the database since the last passing (a strike-out, a restore, the day
-// change), so the next passing is judged exactly as a rebuild would judge it.
+// the day's rows since the last passing (a strike-out, a restore, a rename,
+// the day change), so the next passing is judged exactly as a rebuild would
+// judge it; writes beside the day (a car nobody owns, a rider edited at the
+// desk) leave it as it is.
 //
 // Everything one passing writes is one transaction, and the in-memory state,
 // the sound requests and the queued text change only after it committed: a
@@ -59,7 +61,9 @@ private:
     void sighted(const QString &tpid, qint64 passingMs);
     void write(const QString &tpid, const Rider &rider, const PassingDecision &d, qint64 passingMs,
                const DayFold &after, bool newParticipant, const std::optional<PassingSignal> &signal);
+    // How often `practice` changed on this connection; -1 when unknown.
     qint64 changes() const;
+    void countPracticeChanges() const;
 
     QSqlDatabase m_db;
     mutable PreparedStatements m_sql;
@@ -68,5 +72,6 @@ private:
     TimingState &m_state;
     AnnouncementQueue &m_queue;
     DayFold m_fold;
-    qint64 m_foldChanges = -1; // the connection's change count the fold is current with
+    qint64 m_foldChanges = -1; // the count of `practice` changes the fold is current with
+    mutable bool m_counting = false;
 };

@@ -444,6 +444,41 @@ private Q_SLOTS:
         QCOMPARE(result(), std::pair(closingLap, closingLap * 6000));
     }
 
+    // The next passing is judged against the day's rows as they are now,
+    // whoever changed them on the connection — the statement box included,
+    // and after the table was made anew; a write beside the day changes
+    // nothing of it.
+    void foldFollowsEveryWriterOfTheDay_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("lap"); // of the next passing
+        const QString dropLast = QStringLiteral("delete from practice where uc=(select max(uc) from practice)");
+        QTest::newRow("nothing") << QStringList{} << 4;
+        QTest::newRow("a rider edited at the desk")
+            << QStringList{QStringLiteral("update puser set passw='x' where tpid='1000001'")} << 4;
+        QTest::newRow("a car nobody owns")
+            << QStringList{QStringLiteral("insert into sighting (pdate,tpid,ptimev) values ('2026-12-11','9',1)")} << 4;
+        QTest::newRow("the last row deleted") << QStringList{dropLast} << 3;
+        QTest::newRow("the table made anew")
+            << QStringList{QStringLiteral("create table p2 as select * from practice"),
+                           QStringLiteral("drop table practice"), QStringLiteral("alter table p2 rename to practice"),
+                           dropLast}
+            << 3;
+    }
+    void foldFollowsEveryWriterOfTheDay()
+    {
+        QFETCH(QStringList, statements);
+        Track t;
+        const QString id = QStringLiteral("1000001");
+        t.rider(id);
+        t.laps(id, 100000, {6000, 6000, 6000});
+        for (const QString &sql : statements)
+            t.db.exec(sql);
+        const PassingResult r = t.pass(id, 100000 + 4 * 6000 + 3000);
+        QCOMPARE(r.kind, Kind::Lap);
+        QTEST(t.row(r.uc)[QStringLiteral("lap")].toInt(), "lap");
+    }
+
     // A passing whose rows cannot all be written leaves nothing behind and
     // can be processed again.
     void failedPassingChangesNothing()
