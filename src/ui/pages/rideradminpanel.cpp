@@ -118,9 +118,7 @@ QWidget *RiderAdminPanel::listPart()
     QAction *del = menu->addAction(tr("削除"));
     del->setObjectName(QStringLiteral("PMriderDelete"));
     connect(del, &QAction::triggered, this, &RiderAdminPanel::deleteCurrent);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+    rowMenu(m_grid, menu, [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_riders.model()->record(row); });
     v->addWidget(m_grid, 1);
 
     auto *file = new QHBoxLayout;
@@ -294,7 +292,7 @@ void RiderAdminPanel::reopenAt(const QString &tpid)
 
 void RiderAdminPanel::deleteCurrent()
 {
-    const QSqlRecord r = m_riders.model()->record(m_grid->currentIndex().row());
+    const QSqlRecord r = m_menuRow.isEmpty() ? m_riders.model()->record(m_grid->currentIndex().row()) : m_menuRow;
     if (r.isEmpty())
         return;
     const QString tpid = r.value(QStringLiteral("tpid")).toString();
@@ -369,6 +367,21 @@ void RiderAdminPanel::exportTo(const QString &chosen)
     const QString path = RiderList::withCsvExtension(chosen);
     QString why;
     try {
+        if (const QList<RiderList::ExportProblem> problems = RiderList::exportProblems(m_db); !problems.isEmpty()) {
+            QMessageBox ask(QMessageBox::Warning, tr("テキストへ書き出し"), RiderList::problemsText(problems),
+                            QMessageBox::Cancel, this);
+            ask.setObjectName(QStringLiteral("MBexportproblems"));
+            ask.setInformativeText(
+                tr("置き換えて書き出すと、CP932 にない文字は「?」、カンマは「，」、改行は空白になります。"));
+            QPushButton *replace = ask.addButton(tr("置き換えて書き出す"), QMessageBox::AcceptRole);
+            replace->setObjectName(QStringLiteral("PBreplace"));
+            ask.setDefaultButton(QMessageBox::Cancel);
+            ask.exec();
+            if (ask.clickedButton() != replace) {
+                m_fileResult->setText(tr("書き出しをやめました。"));
+                return;
+            }
+        }
         why = RiderList::exportTo(m_db, path);
     } catch (const DbError &e) {
         why = e.message();
