@@ -383,7 +383,11 @@ void Admin2Page::executeTyped()
         return;
     const QString saved = m_status->text();
     try {
+        const bool writes = !Maintenance::readsOnly(dbOf(m_day), sql);
         const int n = Maintenance::executeTyped(dbOf(m_day), sql);
+        // A statement that changed tables is not left one key away from running again.
+        if (writes)
+            m_sql->clear();
         m_day.controller().rereadLists();
         say((n >= 0 ? tr("実行しました（%1 行）。").arg(n) : tr("実行しました。")) + saved);
     } catch (const DbError &e) {
