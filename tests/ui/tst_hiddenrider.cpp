@@ -17,6 +17,7 @@
 #include "windowtest.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTableView>
@@ -28,16 +29,22 @@ const QString kShown = QStringLiteral("山田");
 const QString kHidden = QStringLiteral("隠岐");
 const QString kHiddenTpid = QStringLiteral("1000002");
 
+QStringList cellsOf(QTableView *grid)
+{
+    QStringList cells;
+    QAbstractItemModel *m = grid->model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+    return cells;
+}
+
 // Every cell of every grid under `w`.
 QStringList cellsUnder(QWidget *w)
 {
     QStringList cells;
-    for (QTableView *grid : w->findChildren<QTableView *>()) {
-        QAbstractItemModel *m = grid->model();
-        for (int r = 0; m && r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-    }
+    for (QTableView *grid : w->findChildren<QTableView *>())
+        cells << cellsOf(grid);
     return cells;
 }
 
@@ -136,11 +143,12 @@ private Q_SLOTS:
             texts << display->latest();
         } else if (surface == u"clap print page, all riders") {
             d.w->showPage(TFprac::PrintRuns);
+            d.w->findChild<QDateEdit *>(QStringLiteral("DTPs"))->setDate(kMorning.today());
             auto *classes = d.w->findChild<QComboBox *>(QStringLiteral("CBclass4"));
             for (int n = 2; n <= 5; ++n) {
                 d.w->findChild<QSpinBox *>(QStringLiteral("UpDn2"))->setValue(n);
                 Q_EMIT classes->activated(0);
-                texts << cellsUnder(d.w->findChild<QTableView *>(QStringLiteral("DBGrid18")));
+                texts << cellsOf(d.w->findChild<QTableView *>(QStringLiteral("DBGrid18")));
             }
         } else if (surface == u"clap report data") {
             for (int n = 2; n <= 5; ++n) {
