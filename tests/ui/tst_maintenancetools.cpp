@@ -164,6 +164,17 @@ private Q_SLOTS:
         QVERIFY2(a.status().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(a.status()));
     }
 
+    // バックアップ makes a copy on request and says where.
+    void backupButton()
+    {
+        Admin2 a;
+        a.click("BTbackup");
+        QCOMPARE(backups(a.dir.path()), 1);
+        QVERIFY2(a.status().startsWith(QStringLiteral("バックアップを作りました: ")) &&
+                     a.status().contains(DatabaseBackup::folder(a.dir.path())),
+                 qPrintable(a.status()));
+    }
+
     // After 実行 the timing window's lists show what the statement changed at
     // once, not at the next passing; the panel takes input again.
     void executeRereadsTheLiveLists()
