@@ -338,6 +338,14 @@
         <source>バックアップ中</source>
         <translation>Backing up</translation>
     </message>
+    <message>
+        <source>バックアップ</source>
+        <translation>Back up</translation>
+    </message>
+    <message>
+        <source>バックアップを作りました: %1</source>
+        <translation>Backup made: %1</translation>
+    </message>
 </context>
 <context>
     <name>AdminPassword</name>
