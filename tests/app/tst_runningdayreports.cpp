@@ -102,12 +102,10 @@ private Q_SLOTS:
         QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path()));
         quint32 record = 0;
         double seconds = 100;
-        const QByteArray riders[] = {"1000001", "1000002", "1000003"};
         QTimer feed;
         QObject::connect(&feed, &QTimer::timeout, [&] {
-            seconds += 4.25;
-            program.decoder.send(decoderLine(riders[record % 3], seconds, record + 1));
-            ++record;
+            seconds += 12.5;
+            program.decoder.send(decoderLine(kA.toLatin1(), seconds, ++record));
         });
         feed.start(100);
         const QString today = QDate::currentDate().toString(Qt::ISODate);
