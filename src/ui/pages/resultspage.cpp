@@ -297,8 +297,9 @@ void ResultsPage::buildControls()
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("Label8"));
     m_info->setAutoFillBackground(true);
-    // A long text is cut at the window's edge, never widens the window.
+    // A long text never widens the window: it wraps at its edge, whole.
     m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_info->setWordWrap(true);
     m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; }"));
     m_info->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *infoMenu = new QMenu(m_info);
