@@ -2095,6 +2095,10 @@ iod</translation>
         <source>書き出しをやめました。</source>
         <translation>The export was cancelled.</translation>
     </message>
+    <message>
+        <source>「%1」の読みがわかりません。読みを確かめて入力してください。</source>
+        <translation>The reading of &quot;%1&quot; is not known. Check the reading and type it.</translation>
+    </message>
 </context>
 <context>
     <name>RiderAnnounceList</name>

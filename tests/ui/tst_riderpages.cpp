@@ -348,6 +348,16 @@ private Q_SLOTS:
         typeAndLeave(t.w.get(), "Edit21", QStringLiteral("佐藤花子"));
         QTest::qWait(500);
         QCOMPARE(t.text("Edit22"), QStringLiteral("ﾀﾛ"));
+        // A character the dictionary cannot read is named, not dropped in silence.
+        t.find<QLineEdit>("Edit22")->clear();
+        typeAndLeave(t.w.get(), "Edit21", QStringLiteral("𠮷田 花子"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.text("Edit22"), QStringLiteral("ﾀﾊﾅｺ"), 10000);
+        QCOMPARE(t.find<QLineEdit>("Edit22")->toolTip(),
+                 QStringLiteral("「𠮷」の読みがわかりません。読みを確かめて入力してください。"));
+        // Typed over: the mark goes.
+        t.find<QLineEdit>("Edit22")->setText(QStringLiteral("ﾖｼﾀﾞﾊﾅｺ"));
+        Q_EMIT t.find<QLineEdit>("Edit22")->textEdited(QStringLiteral("ﾖｼﾀﾞﾊﾅｺ"));
+        QCOMPARE(t.find<QLineEdit>("Edit22")->toolTip(), QString());
     }
 
     // The statement box behind the hint opens only after the administrator

@@ -28,6 +28,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,11 +77,25 @@ void suggestReading(QLineEdit *name, QLineEdit *reading, ReadingSuggester *readi
             readings->suggest(name->text());
     });
     // Only while the name is still the one asked about and nothing was typed.
-    QObject::connect(readings, &ReadingSuggester::suggested, reading,
-                     [name, reading](const QString &asked, const QString &suggested) {
-                         if (asked == name->text() && reading->text().isEmpty())
-                             reading->setText(suggested.left(reading->maxLength()));
-                     });
+    // A part of the name the dictionary cannot read is said, not dropped in
+    // silence: the box is marked and names it until the reading is typed.
+    QObject::connect(
+        readings, &ReadingSuggester::suggested, reading,
+        [name, reading](const QString &asked, const QString &suggested, const QString &unread) {
+            if (asked != name->text() || !reading->text().isEmpty())
+                return;
+            reading->setText(suggested.left(reading->maxLength()));
+            if (unread.isEmpty())
+                return;
+            reading->setToolTip(
+                RiderAdminPanel::tr("「%1」の読みがわかりません。読みを確かめて入力してください。").arg(unread));
+            reading->setStyleSheet(QStringLiteral("QLineEdit { background: #fff0b0; }"));
+            QToolTip::showText(reading->mapToGlobal(QPoint(0, reading->height())), reading->toolTip(), reading);
+        });
+    QObject::connect(reading, &QLineEdit::textEdited, reading, [reading] {
+        reading->setToolTip(QString());
+        reading->setStyleSheet(QString());
+    });
 }
 
 RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QList<QDate>()> passingDays,
