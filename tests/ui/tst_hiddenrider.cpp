@@ -2,6 +2,7 @@
 // measurement and results screens in every ranking, the search, the riders'
 // display, the consecutive-lap page's all-riders grid and report (data and
 // command line) and the live web view. The staff's rider list keeps him.
+#include "common/cp932.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "reports/clapreport.h"
@@ -18,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTableView>
@@ -103,9 +105,9 @@ private Q_SLOTS:
     void publicSurfaces_data()
     {
         QTest::addColumn<QString>("surface");
-        for (const char *surface :
-             {"measurement", "results, every ranking", "results search", "riders display",
-              "clap print page, all riders", "clap report data", "clap report command", "web api"})
+        for (const char *surface : {"measurement", "results, every ranking", "results search", "riders display",
+                                    "clap print page, all riders", "clap report data", "clap report command",
+                                    "lap report command", "results file command", "web api"})
             QTest::newRow(surface) << QString::fromLatin1(surface);
     }
     void publicSurfaces()
@@ -157,21 +159,34 @@ private Q_SLOTS:
                 for (const ClapRow &row : r.rows)
                     texts << row.tpid + row.uname;
             }
-        } else if (surface == u"clap report command") {
+        } else if (surface.endsWith(u"command")) {
             d.w->closeTiming();
             d.w.reset();
-            // On the archived day, as a script at the track would print it.
+            // On the archived day, as a script at the track would print it;
+            // the lap report and the results file are the shown rider's.
             QTemporaryDir out;
-            const QString pdf = out.filePath(QStringLiteral("clap.pdf"));
+            const QString file = out.filePath(QStringLiteral("out"));
+            QStringList args{"--data-dir", d.dir.path()};
+            if (surface == u"clap report command")
+                args << QStringList{"--report", "clap", "--laps", "2", "--date", "2026-12-11", "--pdf", file};
+            else if (surface == u"lap report command")
+                args << QStringList{"--report", "laps", "--tpid", "1000001", "--from", "2026-12-11", "--pdf", file};
+            else
+                args << QStringList{"--export-results", "--tpid", "1000001", "--from", "2026-12-11", "--csv", file};
             QProcess kyte;
-            kyte.start(QStringLiteral(KYTE_BIN), {"--data-dir", d.dir.path(), "--report", "clap", "--laps", "2",
-                                                  "--date", "2026-12-11", "--pdf", pdf});
+            kyte.start(QStringLiteral(KYTE_BIN), args);
             QVERIFY(kyte.waitForFinished(60000));
             QCOMPARE(kyte.exitCode(), 0);
-            QProcess text;
-            text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-            QVERIFY(text.waitForFinished(30000));
-            texts << QString::fromUtf8(text.readAllStandardOutput());
+            if (surface == u"results file command") {
+                QFile csv(file);
+                QVERIFY(csv.open(QIODevice::ReadOnly));
+                texts << Cp932::decode(csv.readAll());
+            } else {
+                QProcess text;
+                text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+                QVERIFY(text.waitForFinished(30000));
+                texts << QString::fromUtf8(text.readAllStandardOutput());
+            }
         } else if (surface == u"web api") {
             QVERIFY(d.w->day()->web().isOn());
             for (const char *path :
