@@ -2220,10 +2220,6 @@ iod</translation>
         <translation>This is not a rider list: its structure is different.</translation>
     </message>
     <message>
-        <source>1 行目が見出し「%1」で、文字コードが CP932（Shift_JIS）か UTF-8 のファイルを取り込めます。</source>
-        <translation>A file can be imported when its first line is the header &quot;%1&quot; and it is in CP932 (Shift_JIS) or UTF-8.</translation>
-    </message>
-    <message>
         <source>NUL 文字があります</source>
         <translation>it holds a NUL character</translation>
     </message>
@@ -2261,6 +2257,10 @@ iod</translation>
         <source>%1は 0 か 1 です（「%2」とあります）</source>
         <extracomment>%1 is the field (表示 or 音声), %2 what the file says.</extracomment>
         <translation>%1 must be 0 or 1 (the file says &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>1 行目がライダーリストの見出しで、文字コードが CP932（Shift_JIS）か UTF-8 のファイルを取り込めます。</source>
+        <translation>A file can be imported when its first line is the rider list header and it is in CP932 (Shift_JIS) or UTF-8.</translation>
     </message>
 </context>
 <context>

@@ -144,10 +144,8 @@ QString ImportResult::summary() const
 {
     if (!structureOk)
         return QCoreApplication::translate("RiderList", kWrongStructure) + u'\n' +
-               QCoreApplication::translate("RiderList",
-                                           "1 行目が見出し「%1」で、文字コードが CP932（Shift_JIS）か UTF-8 "
-                                           "のファイルを取り込めます。")
-                   .arg(kTitles.join(u','));
+               QCoreApplication::translate("RiderList", "1 行目がライダーリストの見出しで、文字コードが CP932"
+                                                        "（Shift_JIS）か UTF-8 のファイルを取り込めます。");
     QString text =
         skipped > 0
             ? QCoreApplication::translate("RiderList",

@@ -171,10 +171,8 @@ private Q_SLOTS:
         Table t;
         const RiderList::ImportResult r = RiderList::importBytes(t.db.db(), bytes);
         QVERIFY(!r.structureOk);
-        QCOMPARE(r.summary(),
-                 QStringLiteral("リストの構造が違います。\n1 行目が見出し「TPID,TPNO,氏名,読み,処理,登録,クラス,"
-                                "パスワード,表示,音声」で、文字コードが CP932（Shift_JIS）か UTF-8 "
-                                "のファイルを取り込めます。"));
+        QCOMPARE(r.summary(), QStringLiteral("リストの構造が違います。\n1 行目がライダーリストの見出しで、文字コードが "
+                                             "CP932（Shift_JIS）か UTF-8 のファイルを取り込めます。"));
         QCOMPARE(t.rows().size(), 1);
     }
 
