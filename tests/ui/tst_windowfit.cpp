@@ -3,6 +3,8 @@
 // fit scrolls.
 #include "settings/settings.h"
 #include "ui/dialogs/reportpreview.h"
+#include "ui/dialogs/tfimg.h"
+#include "ui/dialogs/tfpassw.h"
 #include "ui/fonts.h"
 #include "windowtest.h"
 
@@ -131,6 +133,25 @@ private Q_SLOTS:
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         w.closeTiming();
+    }
+
+    // The dialogs staff and riders open fit the same room, whole.
+    void dialogsFit()
+    {
+        Settings settings;
+        TFimg pictures(settings);
+        TFpassw password;
+        for (QDialog *d : std::initializer_list<QDialog *>{&pictures, &password}) {
+            d->show();
+            QCoreApplication::processEvents();
+            const QSize least = d->minimumSizeHint().expandedTo(d->size());
+            QVERIFY2(least.width() <= kScreenRoom.width() && least.height() <= kScreenRoom.height(),
+                     qPrintable(QStringLiteral("%1 needs %2 x %3")
+                                    .arg(d->metaObject()->className())
+                                    .arg(least.width())
+                                    .arg(least.height())));
+            d->hide();
+        }
     }
 
     // The print preview opens within the screen, its buttons reachable.
