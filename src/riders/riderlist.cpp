@@ -29,11 +29,10 @@ const QStringList kTitles{QStringLiteral("TPID"),   QStringLiteral("TPNO"),     
 // In file order: tpid, tpno, uname, unamek, syori, payd, clas, passw, kdp, ksound.
 constexpr int kLimits[] = {7, -1, 30, 40, 1, 1, 20, 10, 1, 1};
 constexpr int kFields = 10;
+constexpr int kMinNumber = -32768;
 constexpr int kMaxNumber = 32767;
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-constexpr int kMinNumber = -32768;
 
 // The file's number rule: nothing or not a whole number is 99, anything else
 // as written; a whole number the column cannot hold is refused (null).
@@ -101,6 +100,8 @@ QString separatorsIn(const QString &value)
 QString writable(const QString &value)
 {
     const QString lacking = Cp932::unrepresentable(value);
+    if (lacking.isEmpty() && separatorsIn(value).isEmpty())
+        return value;
     QString out;
     for (const char32_t c : value.toUcs4()) {
         const QString one = QString::fromUcs4(&c, 1);
