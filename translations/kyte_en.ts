@@ -383,6 +383,17 @@
     </message>
 </context>
 <context>
+    <name>AdminPasswordCheck</name>
+    <message>
+        <source>パスワードの間違いが続いたため、%1 秒待ってから確認します…</source>
+        <translation>Wrong passwords in a row: checking in %1 s…</translation>
+    </message>
+    <message>
+        <source>確認しています…</source>
+        <translation>Checking…</translation>
+    </message>
+</context>
+<context>
     <name>BulkCopy</name>
     <message>
         <source>テーブルがありません: %1</source>
@@ -972,10 +983,6 @@ Details: %2</translation>
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>確認しています…</source>
-        <translation>Checking…</translation>
     </message>
     <message>
         <source>パスワードが違います。</source>

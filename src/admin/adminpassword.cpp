@@ -124,6 +124,12 @@ int AdminPasswordCheck::delayMs(int wrongInARow)
     return std::min(kLongestMs, 1000 << std::min(wrongInARow - kFree, 5));
 }
 
+QString AdminPasswordCheck::checkingText(int waitMs)
+{
+    return waitMs > 0 ? tr("パスワードの間違いが続いたため、%1 秒待ってから確認します…").arg((waitMs + 999) / 1000)
+                      : tr("確認しています…");
+}
+
 int AdminPasswordCheck::wrongInARow(const QString &dataDir)
 {
     return g_wrongInARow.value(dataDir);

@@ -58,6 +58,10 @@ public:
     // guessing costs time; the right one starts the count over.
     void start(const QString &typed);
     bool isRunning() const { return m_thread != nullptr || m_waiting; }
+    // How long the next check waits before it runs.
+    int nextWaitMs() const { return delayMs(wrongInARow(m_dataDir)); }
+    // What a panel shows while a check of `waitMs` is under way.
+    static QString checkingText(int waitMs);
 
     // Checks under way in the whole program, waiting ones too (tests wait
     // for none).
