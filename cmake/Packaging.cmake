@@ -74,8 +74,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, open-jtalk, open-jtalk-mecab-naist-jdic, hts-voice-nitech-jp-atr503-m001, fonts-ipafont-gothic, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good"
 )
-# Qt's own buttons and dialogs in Japanese.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own buttons and dialogs in Japanese; the characters of names the IPA
+# fonts lack (𠮷).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "lap timing for RC car practice
 Kyte Practice times radio-controlled cars on a practice track: a

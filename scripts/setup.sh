@@ -17,8 +17,8 @@ packages=(
   # English voice: Flite's library and its built-in voices (the program
   # links it; the command-line flite is handy to compare voices)
   flite libflite1 flite1-dev
-  # fonts, reports and tests
-  fonts-ipafont-gothic poppler-utils sox xvfb xauth sqlite3
+  # fonts (Noto CJK for names the IPA fonts lack, such as 𠮷), reports and tests
+  fonts-ipafont-gothic fonts-noto-cjk poppler-utils sox xvfb xauth sqlite3
   # administrator password hash
   libsodium-dev
   # the database's online backup before maintenance tools change it

@@ -338,6 +338,14 @@
         <source>バックアップ中</source>
         <translation>Backing up</translation>
     </message>
+    <message>
+        <source>バックアップ</source>
+        <translation>Back up</translation>
+    </message>
+    <message>
+        <source>バックアップを作りました: %1</source>
+        <translation>Backup made: %1</translation>
+    </message>
 </context>
 <context>
     <name>AdminPassword</name>
@@ -372,6 +380,17 @@
         <translation>Could not save the password.
 %1
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>AdminPasswordCheck</name>
+    <message>
+        <source>パスワードの間違いが続いたため、%1 秒待ってから確認します…</source>
+        <translation>Wrong passwords in a row: checking in %1 s…</translation>
+    </message>
+    <message>
+        <source>確認しています…</source>
+        <translation>Checking…</translation>
     </message>
 </context>
 <context>
@@ -784,6 +803,10 @@ Details: %2</translation>
         <source>トランスポンダー %1 の電波が弱くなっています (%2)。取り付けと電池を確認してください。</source>
         <translation>Transponder %1 is getting weak (%2). Check how it is mounted and its battery.</translation>
     </message>
+    <message>
+        <source>%1 には何も書き出していません。名前などを直してからもう一度書き出してください。</source>
+        <translation>Nothing was written to %1. Correct the names or other values and export again.</translation>
+    </message>
 </context>
 <context>
     <name>DataDir</name>
@@ -991,10 +1014,6 @@ Details: %2</translation>
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>確認しています…</source>
-        <translation>Checking…</translation>
     </message>
     <message>
         <source>パスワードが違います。</source>
@@ -1529,6 +1548,18 @@ Data before the change: %4</translation>
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;No.%2&#x3000;TPID %3</source>
+        <translation>%1  No.%2  TPID %3</translation>
+    </message>
+    <message>
+        <source>(名前なし)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>%1 はリストから消えました。設定は保存していません。</source>
+        <translation>%1 is no longer in the list. The settings were not saved.</translation>
     </message>
 </context>
 <context>
@@ -2102,6 +2133,22 @@ iod</translation>
         <source>英語の読み</source>
         <translation>English reading</translation>
     </message>
+    <message>
+        <source>置き換えて書き出すと、CP932 にない文字は「?」、カンマは「，」、改行は空白になります。</source>
+        <translation>Written replaced, a character CP932 lacks becomes &quot;?&quot;, a comma &quot;，&quot; and a line break a space.</translation>
+    </message>
+    <message>
+        <source>置き換えて書き出す</source>
+        <translation>Write replaced</translation>
+    </message>
+    <message>
+        <source>書き出しをやめました。</source>
+        <translation>The export was cancelled.</translation>
+    </message>
+    <message>
+        <source>「%1」の読みがわかりません。読みを確かめて入力してください。</source>
+        <translation>The reading of &quot;%1&quot; is not known. Check the reading and type it.</translation>
+    </message>
 </context>
 <context>
     <name>RiderAnnounceList</name>
@@ -2221,6 +2268,49 @@ iod</translation>
     <message>
         <source>リストの構造が違います。</source>
         <translation>This is not a rider list: its structure is different.</translation>
+    </message>
+    <message>
+        <source>NUL 文字があります</source>
+        <translation>it holds a NUL character</translation>
+    </message>
+    <message>
+        <source>行の途中に CR があります（行の終わりは CR LF です）</source>
+        <translation>a CR inside the line (lines end in CR LF)</translation>
+    </message>
+    <message>
+        <source>%1 の文字として読めないバイトがあります（%2 バイト目）</source>
+        <extracomment>%1 is the encoding, %2 the byte&apos;s place in the line (from 1).</extracomment>
+        <translation>a byte that is no %1 character (byte %2)</translation>
+    </message>
+    <message>
+        <source>書き出せない文字があります</source>
+        <translation>Some characters cannot be written</translation>
+    </message>
+    <message>
+        <source>「%1」</source>
+        <extracomment>One character that cannot be written, quoted.</extracomment>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>改行など</source>
+        <translation>line break or other control character</translation>
+    </message>
+    <message>
+        <source>ほか %1 件</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>TPNO「%1」は %2 から %3 までの範囲にありません</source>
+        <translation>TPNO &quot;%1&quot; is not between %2 and %3</translation>
+    </message>
+    <message>
+        <source>%1は 0 か 1 です（「%2」とあります）</source>
+        <extracomment>%1 is the field (表示 or 音声), %2 what the file says.</extracomment>
+        <translation>%1 must be 0 or 1 (the file says &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>1 行目がライダーリストの見出しで、文字コードが CP932（Shift_JIS）か UTF-8 のファイルを取り込めます。</source>
+        <translation>A file can be imported when its first line is the rider list header and it is in CP932 (Shift_JIS) or UTF-8.</translation>
     </message>
 </context>
 <context>
@@ -2940,6 +3030,10 @@ Quit without saving?</translation>
     <message>
         <source>パスワードが違います。</source>
         <translation>Wrong password.</translation>
+    </message>
+    <message>
+        <source>このライダーのパスワードが何度も間違えられました。しばらく待ってからもう一度入力してください。</source>
+        <translation>This rider&apos;s password was given wrong too many times. Wait a while and try again.</translation>
     </message>
 </context>
 <context>

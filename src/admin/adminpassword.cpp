@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -31,6 +34,8 @@ bool withinCosts(const QByteArray &stored)
 }
 
 std::atomic<int> g_underWay{0};
+// Wrong passwords in a row by data folder, kept on the window's thread.
+QHash<QString, int> g_wrongInARow;
 
 bool sodiumReady()
 {
@@ -100,6 +105,8 @@ AdminPasswordCheck::~AdminPasswordCheck()
         m_thread->wait();
         delete m_thread;
         --g_underWay;
+    } else if (m_waiting) {
+        --g_underWay;
     }
 }
 
@@ -108,17 +115,56 @@ int AdminPasswordCheck::underWay()
     return g_underWay;
 }
 
+int AdminPasswordCheck::delayMs(int wrongInARow)
+{
+    constexpr int kFree = 3;
+    constexpr int kLongestMs = 30000;
+    if (wrongInARow < kFree)
+        return 0;
+    return std::min(kLongestMs, 1000 << std::min(wrongInARow - kFree, 5));
+}
+
+QString AdminPasswordCheck::checkingText(int waitMs)
+{
+    return waitMs > 0 ? tr("パスワードの間違いが続いたため、%1 秒待ってから確認します…").arg((waitMs + 999) / 1000)
+                      : tr("確認しています…");
+}
+
+int AdminPasswordCheck::wrongInARow(const QString &dataDir)
+{
+    return g_wrongInARow.value(dataDir);
+}
+
 void AdminPasswordCheck::start(const QString &typed)
 {
-    if (m_thread)
+    if (isRunning())
         return;
+    ++g_underWay;
+    const int delay = delayMs(wrongInARow(m_dataDir));
+    if (delay == 0) {
+        run(typed);
+        return;
+    }
+    // A timer, not a sleeping thread: closing the window never waits for it.
+    m_waiting = true;
+    QTimer::singleShot(delay, this, [this, typed] {
+        m_waiting = false;
+        run(typed);
+    });
+}
+
+void AdminPasswordCheck::run(const QString &typed)
+{
     auto result = std::make_shared<AdminPassword::Check>();
     m_thread = QThread::create([result, dir = m_dataDir, typed] { *result = AdminPassword(dir).check(typed); });
-    ++g_underWay;
     connect(m_thread, &QThread::finished, this, [this, result] {
         m_thread->deleteLater();
         m_thread = nullptr;
         --g_underWay;
+        if (result->accepted)
+            g_wrongInARow.remove(m_dataDir);
+        else
+            ++g_wrongInARow[m_dataDir];
         Q_EMIT finished(result->accepted, result->problem);
     });
     m_thread->start();

@@ -53,17 +53,31 @@ public:
     // Waits for a check under way: it is bounded by the cost limit above.
     ~AdminPasswordCheck() override;
 
-    // Ignored while a check runs.
+    // Ignored while a check runs. After three wrong passwords in a row for
+    // the folder, each check first waits, longer every time (delayMs), so
+    // guessing costs time; the right one starts the count over.
     void start(const QString &typed);
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_thread != nullptr || m_waiting; }
+    // How long the next check waits before it runs.
+    int nextWaitMs() const { return delayMs(wrongInARow(m_dataDir)); }
+    // What a panel shows while a check of `waitMs` is under way.
+    static QString checkingText(int waitMs);
 
-    // Checks under way in the whole program (tests wait for none).
+    // Checks under way in the whole program, waiting ones too (tests wait
+    // for none).
     static int underWay();
+    // The wait before a check after `wrongInARow` wrong passwords.
+    static int delayMs(int wrongInARow);
+    // Wrong passwords in a row for the folder, in this program.
+    static int wrongInARow(const QString &dataDir);
 
 Q_SIGNALS:
     void finished(bool accepted, const QString &problem);
 
 private:
+    void run(const QString &typed);
+
     QString m_dataDir;
     QThread *m_thread = nullptr;
+    bool m_waiting = false;
 };

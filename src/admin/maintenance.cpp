@@ -14,6 +14,30 @@
 
 namespace Maintenance {
 
+bool readsOnly(const QSqlDatabase &db, const QString &sql)
+{
+    sqlite3 *handle = sqliteHandle(db);
+    if (!handle)
+        return false;
+    const QByteArray text = sql.toUtf8();
+    const char *next = text.constData();
+    const char *const end = next + text.size();
+    while (next < end) {
+        sqlite3_stmt *statement = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(handle, next, int(end - next), &statement, &tail) != SQLITE_OK)
+            return true;
+        const bool reads = !statement || sqlite3_stmt_readonly(statement);
+        sqlite3_finalize(statement);
+        if (!reads)
+            return false;
+        if (!tail || tail <= next)
+            break;
+        next = tail;
+    }
+    return true;
+}
+
 int executeTyped(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);

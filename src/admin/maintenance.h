@@ -9,6 +9,11 @@
 // (DatabaseBackup) before calling these.
 namespace Maintenance {
 
+// Whether every statement of the text only reads, as the database compiles
+// it (a "delete … returning" writes). Text that does not compile counts as
+// reading: running it says what is wrong.
+bool readsOnly(const QSqlDatabase &db, const QString &sql);
+
 // The statement box's "実行": the text handed to the database unchanged.
 // Returns the rows it changed (-1 when the engine does not say). Throws DbError.
 int executeTyped(const QSqlDatabase &db, const QString &sql);

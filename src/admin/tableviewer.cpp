@@ -1,5 +1,6 @@
 #include "admin/tableviewer.h"
 
+#include "admin/maintenance.h"
 #include "db/sql.h"
 #include "db/transaction.h"
 
@@ -43,7 +44,10 @@ void TableViewer::openQuery(const QSqlDatabase &db, const QString &sql)
 {
     close();
     m_db = db;
-    // Only what reads: a statement typed here is undone, and "実行" is the way to run it.
+    // Only what reads is run at all: "実行" is the way to change a table.
+    if (!Maintenance::readsOnly(db, sql))
+        throw DbError(tr("「開く」は表示する文（select）だけを開きます。変更する文は「実行」で実行してください。"),
+                      sql);
     Transaction tx(db);
     QSqlQuery q(db);
     q.setForwardOnly(false);

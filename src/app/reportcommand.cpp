@@ -2,6 +2,7 @@
 
 #include "app/translation.h"
 
+#include "db/bulkcopy.h"
 #include "db/database.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
@@ -144,8 +145,14 @@ int run(const QCommandLineParser &parser, const ReportOptions &o, QTextStream &e
     if (!tpid.isEmpty())
         checkRider(db, tpid);
     const QDateTime now = QDateTime::currentDateTime();
-    // The scratch tables are the print pages' business: what is written to
-    // them here is rolled back, so a page open in the program keeps its own.
+    // The scratch tables are the print pages' business: the report writes to
+    // copies of its own, so a page open in the program keeps its rows, and
+    // timing on the same folder never waits for the report nor the report
+    // for timing (a write lock taken after a read fails at once in WAL).
+    BulkCopy::shadow(db, QStringLiteral("pracwork"), QStringLiteral("practice2"));
+    for (const char *table : {"clapdata", "sankawork"})
+        BulkCopy::shadow(db, QLatin1String(table), QLatin1String(table));
+    // One read of the database throughout: the report is of one moment.
     Transaction scratch(db);
     if (clap) {
         const ClapReport report = parser.isSet(o.tpid)

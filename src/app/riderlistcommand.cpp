@@ -63,6 +63,16 @@ int runRiderList(const QCommandLineParser &parser, const QString &dataDir, QText
         tableupdate(connection.db());
         if (parser.isSet(kExport)) {
             const QString file = parser.value(kExport);
+            // Nobody is there to choose: nothing is written replaced.
+            if (const QList<RiderList::ExportProblem> problems = RiderList::exportProblems(connection.db());
+                !problems.isEmpty()) {
+                err << "kyte-practice: " << RiderList::problemsText(problems) << '\n'
+                    << CommandLine::tr(
+                           "%1 には何も書き出していません。名前などを直してからもう一度書き出してください。")
+                           .arg(file)
+                    << Qt::endl;
+                return 1;
+            }
             if (const QString why = RiderList::exportTo(connection.db(), file); !why.isEmpty()) {
                 err << "kyte-practice: " << CommandLine::tr("%1 に書き出せません: %2").arg(file, why) << Qt::endl;
                 return 1;

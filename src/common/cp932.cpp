@@ -1,5 +1,7 @@
 #include "common/cp932.h"
 
+#include <QList>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -76,6 +78,45 @@ QByteArray encode(const QString &text)
     return c.run(text.toUtf8(), [](const char *p, size_t left) {
         return std::pair<size_t, QByteArray>(utf8Length(p, left), QByteArray("?"));
     });
+}
+
+namespace {
+
+qsizetype firstInvalid(const char *encoding, const QByteArray &bytes)
+{
+    Converter c("UTF-8", encoding);
+    qsizetype at = -1;
+    c.run(bytes, [&at, &bytes](const char *p, size_t) {
+        if (at < 0)
+            at = p - bytes.constData();
+        return std::pair<size_t, QByteArray>(1, QByteArray());
+    });
+    return at;
+}
+
+} // namespace
+
+qsizetype invalidAt(const QByteArray &bytes)
+{
+    return firstInvalid("CP932", bytes);
+}
+
+qsizetype invalidUtf8At(const QByteArray &bytes)
+{
+    return firstInvalid("UTF-8", bytes);
+}
+
+QString unrepresentable(const QString &text)
+{
+    if (decode(encode(text)) == text)
+        return {};
+    QString found;
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!found.contains(one) && decode(encode(one)) != one)
+            found += one;
+    }
+    return found;
 }
 
 } // namespace Cp932

@@ -125,4 +125,13 @@ void replace(const QSqlDatabase &db, const QString &target, const QString &sourc
     tx.commit();
 }
 
+void shadow(const QSqlDatabase &db, const QString &target, const QString &like)
+{
+    QStringList defs;
+    for (const Column &c : existingColumnsOf(db, like))
+        defs << definition(c);
+    execSql(db, QStringLiteral("create temp table if not exists ") + sqlName(target) + QStringLiteral(" (") +
+                    defs.join(u',') + u')');
+}
+
 } // namespace BulkCopy

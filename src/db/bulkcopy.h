@@ -20,4 +20,10 @@ void append(const QSqlDatabase &db, const QString &target, const QString &source
 void replace(const QSqlDatabase &db, const QString &target, const QString &source, const QString &where = {},
              const QVariantList &binds = {});
 
+// A table of this connection alone named `target`, with the columns of
+// `like`: it hides the database's own table of that name, and writing to it
+// takes no lock on the database file, so a reader that needs scratch rows
+// never waits for, or holds up, the program timing. Gone with the connection.
+void shadow(const QSqlDatabase &db, const QString &target, const QString &like);
+
 } // namespace BulkCopy

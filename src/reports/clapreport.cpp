@@ -5,6 +5,7 @@
 #include "db/sql.h"
 #include "db/transaction.h"
 #include "queries/resultsqueries.h"
+#include "riders/riderregistry.h"
 #include "timing/standings.h"
 
 #include <QCoreApplication>
@@ -107,9 +108,11 @@ QueryText bestRuns(const QDate &date, const QString &classChoice, int n)
     QVariantList binds{DateKey::stored(date)};
     if (oneClass)
         binds << classChoice;
+    // Shown to whoever stands at the page: riders hidden from the public lists stay out.
     return {QStringLiteral("select uname, L%1lap, L%1time, L%1timev, clas from sankawork where pdate=?").arg(n) +
                 (oneClass ? QStringLiteral(" and clas=?") : QString()) +
-                QStringLiteral(" and L%1Timev<>0 order by L%1timev").arg(n),
+                QStringLiteral(" and L%1Timev<>0 and tpid not in (select tpid from puser where not ").arg(n) +
+                RiderRegistry::shownCondition() + QStringLiteral(") order by L%1timev").arg(n),
             binds};
 }
 

@@ -50,9 +50,11 @@ QString halfWidthKatakana(const QString &text)
     return out;
 }
 
-QString fromAnalysis(const QString &trace)
+namespace {
+
+// Each word of the trace's text analysis: what was written, and its reading.
+template <typename Each> void eachWord(const QString &trace, Each each)
 {
-    QString reading;
     bool inside = false;
     for (const QString &line : trace.split(u'\n')) {
         const QString l = line.trimmed();
@@ -64,11 +66,36 @@ QString fromAnalysis(const QString &trace)
         }
         if (!inside || l.isEmpty())
             continue;
-        const QString word = l.section(u',', 8, 8);
-        if (!word.isEmpty() && std::all_of(word.begin(), word.end(), isKatakana))
-            reading += word;
+        each(l.section(u',', 0, 0), l.section(u',', 8, 8));
     }
+}
+
+bool isReading(const QString &word)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), isKatakana);
+}
+
+} // namespace
+
+QString fromAnalysis(const QString &trace)
+{
+    QString reading;
+    eachWord(trace, [&reading](const QString &, const QString &word) {
+        if (isReading(word))
+            reading += word;
+    });
     return halfWidthKatakana(reading);
+}
+
+QString unreadIn(const QString &trace)
+{
+    QString unread;
+    eachWord(trace, [&unread](const QString &written, const QString &word) {
+        if (!isReading(word) &&
+            std::any_of(written.begin(), written.end(), [](QChar c) { return c.isLetter() || c.isSurrogate(); }))
+            unread += written;
+    });
+    return unread;
 }
 
 } // namespace NameReading
@@ -111,11 +138,13 @@ void ReadingSuggester::suggest(const QString &name)
     m_process = new QProcess(this);
     QProcess *p = m_process;
     connect(p, &QProcess::finished, this, [this, p] {
-        const QString reading = NameReading::fromAnalysis(QString::fromUtf8(p->readAllStandardOutput()));
+        const QString trace = QString::fromUtf8(p->readAllStandardOutput());
+        const QString reading = NameReading::fromAnalysis(trace);
+        const QString unread = NameReading::unreadIn(trace);
         p->deleteLater();
         m_process = nullptr;
-        if (!reading.isEmpty())
-            Q_EMIT suggested(m_name, reading);
+        if (!reading.isEmpty() || !unread.isEmpty())
+            Q_EMIT suggested(m_name, reading, unread);
     });
     // No analyser installed: the operator types the reading, as before.
     connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError e) {

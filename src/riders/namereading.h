@@ -18,6 +18,10 @@ QString halfWidthKatakana(const QString &text);
 // the ninth field of each line) one after another, half-width; pauses and
 // punctuation are left out.
 QString fromAnalysis(const QString &trace);
+// The words of the trace that hold letters but got no reading (a character
+// the dictionary lacks, such as 𠮷), one after another: what fromAnalysis
+// left out of the name.
+QString unreadIn(const QString &trace);
 
 } // namespace NameReading
 
@@ -42,8 +46,9 @@ public:
     static QString readingOf(const ReadingTool &tool, const QString &name, int timeoutMs = 10000);
 
 Q_SIGNALS:
-    // An empty reading is not sent.
-    void suggested(const QString &name, const QString &reading);
+    // `unread`: the parts of the name the reading leaves out. Nothing is
+    // sent when there is neither a reading nor anything left out.
+    void suggested(const QString &name, const QString &reading, const QString &unread);
 
 private:
     ReadingTool m_tool;

@@ -228,14 +228,17 @@ std::optional<PersonalSettings> RiderRegistry::personal(const QString &tpid) con
                             RiderRules::flagIndex(q.value(2).toString())};
 }
 
-void RiderRegistry::savePersonal(const QString &tpid, const PersonalSettings &p)
+bool RiderRegistry::savePersonal(const QString &tpid, const PersonalSettings &p)
 {
     const QString kdp = QString::number(p.kdp);
     Transaction tx(m_db);
-    execSql(m_db, QStringLiteral("update puser set passw=?,kdp=?,ksound=? where tpid=?"),
-            {p.passw, kdp, QString::number(p.ksound), tpid});
+    const QSqlQuery rider = execSql(m_db, QStringLiteral("update puser set passw=?,kdp=?,ksound=? where tpid=?"),
+                                    {p.passw, kdp, QString::number(p.ksound), tpid});
+    if (rider.numRowsAffected() < 1)
+        return false;
     execSql(m_db, QStringLiteral("update sanka set kdp=? where tpid=?"), {kdp, tpid});
     tx.commit();
+    return true;
 }
 
 QString RiderRegistry::allRidersSql()

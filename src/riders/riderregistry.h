@@ -99,8 +99,9 @@ public:
     void setAnnounced(const QList<QPair<QString, bool>> &ticks);
     // Empty `kdp` and `ksound` read as "ON".
     std::optional<PersonalSettings> personal(const QString &tpid) const;
-    // Also hides or shows the rider among today's participants.
-    void savePersonal(const QString &tpid, const PersonalSettings &p);
+    // Also hides or shows the rider among today's participants. Returns
+    // false, changing nothing, when the rider is no longer listed.
+    bool savePersonal(const QString &tpid, const PersonalSettings &p);
 
     // The administration list's search: the statement and its values.
     static QString searchSql(bool onlyUnregistered);

@@ -43,6 +43,8 @@ QString prepare(const QString &dataDir)
         return QCoreApplication::translate("DataDir",
                                            "データフォルダ %1 に書き込めません。書き込み権限を確認してください。")
             .arg(shown);
+    // Whatever an earlier version left open to others.
+    OwnFiles::tightenFolder(dataDir, {QStringLiteral("Lapdesk.*"), QStringLiteral("adminpassword*")});
     return {};
 }
 

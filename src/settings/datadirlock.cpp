@@ -1,5 +1,7 @@
 #include "settings/datadirlock.h"
 
+#include "common/ownfiles.h"
+
 #include <QDir>
 #include <QStorageInfo>
 
@@ -10,10 +12,14 @@ constexpr qint64 kNearlyFull = 1024 * 1024;
 
 QString DataDirLock::acquire(const QString &dataDir)
 {
-    m_lock = std::make_unique<QLockFile>(QDir(dataDir).filePath(QStringLiteral("Lapdesk.lock")));
+    const QString path = QDir(dataDir).filePath(QStringLiteral("Lapdesk.lock"));
+    m_lock = std::make_unique<QLockFile>(path);
     m_lock->setStaleLockTime(0); // only a lock whose program is gone is stale
-    if (m_lock->tryLock(0))
+    if (m_lock->tryLock(0)) {
+        // Made under the umask: the data folder's files are the user's alone.
+        OwnFiles::tighten(path);
         return {};
+    }
     qint64 pid = 0;
     QString host, app;
     m_lock->getLockInfo(&pid, &host, &app);

@@ -279,6 +279,8 @@ QByteArray toBytes(const Settings &s, const QByteArray &existing)
 
 QString save(const Settings &settings, const QString &path, bool keepPrevious)
 {
+    // It lives in the data folder, whose files are the user's alone.
+    constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QByteArray existing;
     QFile f(path);
     if (f.exists()) {
@@ -288,11 +290,12 @@ QString save(const Settings &settings, const QString &path, bool keepPrevious)
         existing = f.readAll();
         f.close();
         if (keepPrevious) {
-            if (const QString why = writeFileDurably(path + QStringLiteral(".bak"), existing); !why.isEmpty())
+            if (const QString why = writeFileDurably(path + QStringLiteral(".bak"), existing, kOwnerOnly);
+                !why.isEmpty())
                 return why;
         }
     }
-    return writeFileDurably(path, toBytes(settings, existing));
+    return writeFileDurably(path, toBytes(settings, existing), kOwnerOnly);
 }
 
 } // namespace SettingsFile

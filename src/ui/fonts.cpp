@@ -1,11 +1,16 @@
 #include "ui/fonts.h"
 
+#include <QStringList>
+
 void installFontSubstitutes()
 {
-    QFont::insertSubstitution(Fonts::pGothicFamily(), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
+    // Noto CJK after the IPA fonts: it holds the characters of names they
+    // lack (𠮷), which would otherwise draw as boxes.
+    const QString noto = QStringLiteral("Noto Sans CJK JP");
+    QFont::insertSubstitutions(Fonts::pGothicFamily(), QStringList{QStringLiteral("IPAPGothic"), noto});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), QStringList{QStringLiteral("IPAGothic"), noto});
+    QFont::insertSubstitutions(QStringLiteral("MS PGothic"), QStringList{QStringLiteral("IPAPGothic"), noto});
+    QFont::insertSubstitutions(QStringLiteral("MS Gothic"), QStringList{QStringLiteral("IPAGothic"), noto});
 }
 
 namespace Fonts {

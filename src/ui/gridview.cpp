@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -91,4 +93,21 @@ QTableView *makeGrid(const QString &objectName, GridModel *model, QWidget *paren
     new ProportionalColumns(v, widths);
     v->setStyleSheet(QStringLiteral("QTableView::item { padding: 0px 1px; }"));
     return v;
+}
+
+void rowMenu(QTableView *grid, QMenu *menu, std::function<void(int row)> picked)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu, picked](const QPoint &at) {
+        const QModelIndex index = grid->indexAt(at);
+        if (!index.isValid())
+            return;
+        grid->setCurrentIndex(index);
+        grid->selectRow(index.row());
+        picked(index.row());
+        menu->popup(grid->viewport()->mapToGlobal(at));
+    });
+    // A chosen entry runs before the next turn of the event loop.
+    QObject::connect(menu, &QMenu::aboutToHide, menu,
+                     [menu, picked] { QTimer::singleShot(0, menu, [picked] { picked(-1); }); });
 }

@@ -3,7 +3,10 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 class GridModel;
+class QMenu;
 class QTableView;
 class QWidget;
 
@@ -22,3 +25,10 @@ QFont gridFont();
 
 // A read-only grid in the program's style on `model`, columns sized as listed.
 QTableView *makeGrid(const QString &objectName, GridModel *model, QWidget *parent);
+
+// A right-click menu on a grid's rows. The row under the pointer is selected
+// and handed to `picked` before the menu shows, so an entry acts on what was
+// clicked even when the list reorders while the menu is open; once the
+// chosen entry has run, `picked` gets -1. Outside the rows the menu does not
+// show.
+void rowMenu(QTableView *grid, QMenu *menu, std::function<void(int row)> picked);

@@ -68,9 +68,12 @@ int RidersDisplay::rankingLineCount() const
 void RidersDisplay::open()
 {
     const QList<QScreen *> screens = QGuiApplication::screens();
+    const QScreen *timing = parentWidget() ? parentWidget()->screen() : nullptr;
     QScreen *target = screens.value(m_settings.BigScreen, nullptr);
-    if (!target) {
-        const QScreen *timing = parentWidget() ? parentWidget()->screen() : nullptr;
+    // Over the timing window only when there is no other screen, whatever a
+    // day with one screen remembered.
+    if (!target || (target == timing && screens.size() > 1)) {
+        target = nullptr;
         for (QScreen *s : screens)
             if (s != timing)
                 target = s;

@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 // A connection's place in the counts, given back when its socket goes. A
 // child of the socket, not a slot on its destroyed(): the server hands the
 // socket of a WebSocket upgrade on with every connection to its signals cut.
@@ -129,18 +131,17 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         return;
     }
     const QHostAddress address = clientAddress(socket->peerAddress());
-    int &fromAddress = m_openFrom[address];
-    if (m_open >= m_limits.maxConnections || fromAddress >= m_limits.maxPerAddress) {
+    const QHostAddress block = blockOf(address);
+    if (!admits(m_limits, m_open, m_openFrom.value(address), m_openFromBlock.value(block))) {
         // Files are what the timing needs most; no phone may use them up,
         // and no one client may take them from the others.
-        if (fromAddress == 0)
-            m_openFrom.remove(address);
         socket->abort();
         delete socket;
         return;
     }
     ++m_open;
-    ++fromAddress;
+    ++m_openFrom[address];
+    ++m_openFromBlock[block];
     new ConnectionSlot(socket, this, address);
     new RequestGuard(socket, m_limits);
     addPendingConnection(socket);
@@ -153,12 +154,35 @@ QHostAddress GuardedTcpServer::clientAddress(const QHostAddress &peer)
     return v4 ? QHostAddress(ip) : peer;
 }
 
+QHostAddress GuardedTcpServer::blockOf(const QHostAddress &client)
+{
+    bool v4 = false;
+    const quint32 ip = client.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ip & 0xffffff00u);
+    Q_IPV6ADDR bytes = client.toIPv6Address();
+    std::fill(std::begin(bytes.c) + 8, std::end(bytes.c), quint8(0));
+    return QHostAddress(bytes);
+}
+
+bool GuardedTcpServer::admits(const RequestLimits &limits, int open, int fromAddress, int fromBlock)
+{
+    // A small cap keeps at least half of it shared.
+    const int shared = limits.maxConnections - std::min(limits.reserve, limits.maxConnections / 2);
+    if (open >= limits.maxConnections || fromAddress >= limits.maxPerAddress || fromBlock >= shared)
+        return false;
+    return open < shared || fromBlock < limits.maxPerAddress;
+}
+
 void GuardedTcpServer::slotGivenBack(const QHostAddress &address)
 {
     --m_open;
     const auto it = m_openFrom.find(address);
     if (it != m_openFrom.end() && --*it <= 0)
         m_openFrom.erase(it);
+    const auto b = m_openFromBlock.find(blockOf(address));
+    if (b != m_openFromBlock.end() && --*b <= 0)
+        m_openFromBlock.erase(b);
 }
 
 void GuardedTcpServer::requestAnswered(QTcpSocket *socket)

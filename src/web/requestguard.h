@@ -15,6 +15,10 @@ struct RequestLimits {
     int idleMs = 60000;                 // a connection with no request under way
     int maxConnections = 700;           // open at once, /live included; below the usual 1024 files
     int maxPerAddress = 32;             // of those, from one client address
+    // The last ones open go only to address blocks (/24, /64) holding fewer
+    // than maxPerAddress: one host with many addresses, or aliases, cannot
+    // take them from a newcomer.
+    int reserve = 64;
 };
 
 // The listening side of the web view. Every connection it hands over counts
@@ -31,6 +35,11 @@ public:
     // The address a connection counts against: an IPv4 peer on a dual-stack
     // socket is the same client either way.
     static QHostAddress clientAddress(const QHostAddress &peer);
+    // The block a client address belongs to: its /24 (IPv4) or /64 (IPv6).
+    static QHostAddress blockOf(const QHostAddress &client);
+    // Whether one more connection may open, with `open` open in all,
+    // `fromAddress` from its address and `fromBlock` from its block.
+    static bool admits(const RequestLimits &limits, int open, int fromAddress, int fromBlock);
 
     // A request on `socket` was answered: what arrives from now on belongs
     // to the next one.
@@ -48,4 +57,5 @@ private:
     RequestLimits m_limits;
     int m_open = 0;
     QHash<QHostAddress, int> m_openFrom;
+    QHash<QHostAddress, int> m_openFromBlock;
 };

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <limits>
 
 using ResultsQueries::Ranking;
@@ -438,12 +439,26 @@ void WebApi::checkPassword(const QString &tpid, const QByteArray &password, cons
                                      "パスワードを3回間違えました。しばらく待ってからもう一度入力してください。"));
         t = {};
     }
+    // Guesses spread over many addresses still add up for the rider.
+    RiderTries &r = m_riderTries[tpid];
+    if (r.lockedSince.isValid()) {
+        if (r.lockedSince.elapsed() < (qint64(m_waitMs) << std::min(r.waits - 1, 10)))
+            refuse(Refusal::TooMany, QT_TRANSLATE_NOOP("WebApi", "このライダーのパスワードが何度も間違えられました。"
+                                                                 "しばらく待ってからもう一度入力してください。"));
+        r.lockedSince.invalidate();
+        r.wrong = 0;
+    }
     if (password.isNull())
         refuse(Refusal::Forbidden, QT_TRANSLATE_NOOP("WebApi", "このライダーのラップを見るにはパスワードが必要です。"));
     if (QString::fromUtf8(password) != stored) {
         if (++t.wrong >= kTriesBeforeWait)
             t.lockedSince.start();
+        if (++r.wrong >= kRiderTriesBeforeWait) {
+            ++r.waits;
+            r.lockedSince.start();
+        }
         refuse(Refusal::Forbidden, QT_TRANSLATE_NOOP("WebApi", "パスワードが違います。"));
     }
     m_tries.remove(key);
+    m_riderTries.remove(tpid);
 }

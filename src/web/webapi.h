@@ -38,6 +38,9 @@ public:
     static constexpr int kDefaultLimit = 100;
     static constexpr int kMaxLimit = 1000;
     static constexpr int kTriesBeforeWait = 3;
+    // Wrong tries for one rider from all addresses together before his
+    // page waits for everyone; each such wait is twice the one before.
+    static constexpr int kRiderTriesBeforeWait = 10;
     static constexpr char kConnectionName[] = "web";
 
     // Throws DbError when the database cannot be opened.
@@ -91,5 +94,11 @@ private:
     DatabaseConnection m_connection;
     WebSource m_source;
     QHash<std::pair<QString, QString>, Tries> m_tries; // by rider and client address
+    struct RiderTries {
+        int wrong = 0;
+        int waits = 0; // locks so far, for the doubling
+        QElapsedTimer lockedSince;
+    };
+    QHash<QString, RiderTries> m_riderTries; // by rider, whatever the address
     int m_waitMs = 30000;
 };

@@ -207,6 +207,52 @@ private Q_SLOTS:
         QVERIFY(done.last().at(1).toString().isEmpty());
     }
 
+    // Guessing costs time: from the fourth wrong password in a row each
+    // check waits longer first, up to half a minute.
+    void backOff_data()
+    {
+        QTest::addColumn<int>("wrongInARow");
+        QTest::addColumn<int>("delayMs");
+        for (const auto &[wrong, ms] :
+             {std::pair{0, 0}, {2, 0}, {3, 1000}, {4, 2000}, {6, 8000}, {8, 30000}, {50, 30000}})
+            QTest::addRow("%d wrong", wrong) << wrong << ms;
+    }
+    void backOff()
+    {
+        QFETCH(int, wrongInARow);
+        QTEST(AdminPasswordCheck::delayMs(wrongInARow), "delayMs");
+    }
+
+    // Wrong tries are counted for the folder, whichever panel asked; the
+    // right password starts over; a check waiting its turn is under way and
+    // a window closed meanwhile does not wait for it.
+    void wrongTriesAddUpPerFolder()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(AdminPassword(dir.path()).change(QStringLiteral("Pit-4")), QString());
+        const auto checkWith = [&dir](const QString &typed) {
+            AdminPasswordCheck check(dir.path());
+            QSignalSpy done(&check, &AdminPasswordCheck::finished);
+            check.start(typed);
+            return QTest::qWaitFor([&done] { return !done.isEmpty(); }, 60000) && done.first().at(0).toBool();
+        };
+        for (int i = 1; i <= 4; ++i) {
+            QVERIFY(!checkWith(QStringLiteral("guess")));
+            QCOMPARE(AdminPasswordCheck::wrongInARow(dir.path()), i);
+        }
+        QTemporaryDir other;
+        QCOMPARE(AdminPasswordCheck::wrongInARow(other.path()), 0);
+        {
+            AdminPasswordCheck waiting(dir.path());
+            waiting.start(QStringLiteral("Pit-4"));
+            QVERIFY(waiting.isRunning());
+            QCOMPARE(AdminPasswordCheck::underWay(), 1);
+        }
+        QCOMPARE(AdminPasswordCheck::underWay(), 0);
+        QVERIFY(checkWith(QStringLiteral("Pit-4")));
+        QCOMPARE(AdminPasswordCheck::wrongInARow(dir.path()), 0);
+    }
+
     void failedWriteKeepsTheOldPassword()
     {
         QTemporaryDir dir;

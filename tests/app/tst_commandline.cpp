@@ -117,6 +117,18 @@ private Q_SLOTS:
         QCOMPARE(r.out.trimmed(),
                  QStringLiteral("ライダーリストを取り込みました: 0 人追加、2 行を飛ばしました。\n"
                                 "2 行目: TPID 1000001 は登録済みです\n3 行目: TPID 1000002 は登録済みです"));
+
+        // A name CP932 lacks, from a UTF-8 file: the export says whose and
+        // writes nothing, since nobody is there to choose.
+        writeFile(dir.filePath(QStringLiteral("utf8.csv")),
+                  (kHeader + QStringLiteral("1000003,9,𠮷田 花子,ﾖｼﾀﾞ,Y,Y,-,,0,0,\r\n")).toUtf8());
+        r = run({"--data-dir", folder, "--import-riders", dir.filePath(QStringLiteral("utf8.csv"))});
+        QCOMPARE(r.out.trimmed(), QStringLiteral("ライダーリストを取り込みました: 1 人追加。"));
+        r = run({"--data-dir", folder, "--export-riders", dir.filePath(QStringLiteral("again.txt"))});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("書き出せない文字があります\nTPID 1000003 𠮷田 花子: 氏名 「𠮷」")),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("again.txt"))));
     }
 
     void riderListRefusals_data()

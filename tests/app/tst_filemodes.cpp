@@ -47,6 +47,10 @@ QMap<QString, int> ownModes(const QString &today, bool older)
                              {QStringLiteral("journal"), 0700},
                              {QStringLiteral("journal/") + today + QStringLiteral(".amb"), 0600}};
     if (older) {
+        // Left 0644 by an earlier version: the settings, their copy, the
+        // administrator password.
+        for (const char *file : {"Lapdesk.ini", "Lapdesk.ini.bak", "adminpassword"})
+            modes.insert(QString::fromLatin1(file), 0600);
         modes.insert(kOldJournal, 0600);
         modes.insert(QStringLiteral("backup"), 0700);
         modes.insert(kOldBackup, 0600);
@@ -102,6 +106,8 @@ private Q_SLOTS:
             makeFile(QDir(dir).filePath(kOldJournal), 0644);
             makeFolder(dir + QStringLiteral("/backup"), 0755);
             makeFile(QDir(dir).filePath(kOldBackup), 0644);
+            for (const char *file : {"Lapdesk.ini", "Lapdesk.ini.bak", "adminpassword"})
+                makeFile(QDir(dir).filePath(QString::fromLatin1(file)), 0644);
         }
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         const QMap<QString, int> wanted = ownModes(today, older);
@@ -119,6 +125,7 @@ private Q_SLOTS:
             QMap<QString, int> running = wanted;
             running.insert(QStringLiteral("Lapdesk.db-wal"), 0600);
             running.insert(QStringLiteral("Lapdesk.db-shm"), 0600);
+            running.insert(QStringLiteral("Lapdesk.lock"), 0600);
             QCOMPARE(modesIn(dir, running), expected(running));
             QCOMPARE(program.stop(), 0);
         }

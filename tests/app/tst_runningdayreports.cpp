@@ -1,6 +1,7 @@
 // A rider asks for his sheet during the day: the lap report, the results file
 // and the consecutive-lap report of today hold every passing timed so far,
-// although the archive holds only those up to the last close.
+// although the archive holds only those up to the last close; and a report
+// asked for while timing writes never fails for it.
 #include "common/cp932.h"
 #include "datafolder.h"
 #include "headlessprogram.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -87,6 +89,46 @@ private Q_SLOTS:
         for (const QString &t : runEnds)
             QVERIFY2(clapText.count(t) == 1,
                      qPrintable(t + QStringLiteral(" in the consecutive-lap report:\n") + clapText));
+        QCOMPARE(program.stop(), 0);
+    }
+
+    // Reports asked for while timing writes ten passings a second: every
+    // one is written, none fails because the database is busy.
+    void reportsBesideBusyTiming()
+    {
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{kA, QStringLiteral("山田"), QStringLiteral("ﾔﾏﾀﾞ"), {}}});
+        HeadlessProgram program;
+        QVERIFY(program.start(QStringLiteral(KYTE_BIN), dir.path()));
+        quint32 record = 0;
+        double seconds = 100;
+        QTimer feed;
+        QObject::connect(&feed, &QTimer::timeout, [&] {
+            seconds += 12.5;
+            program.decoder.send(decoderLine(kA.toLatin1(), seconds, ++record));
+        });
+        feed.start(100);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("laps.pdf"));
+        QStringList failures;
+        for (int run = 0; run < 200; ++run) {
+            QProcess report;
+            report.start(QStringLiteral(KYTE_BIN),
+                         {"--data-dir", dir.path(), "--report", "laps", "--tpid", kA, "--from", today, "--pdf", pdf});
+            // The feed goes on while the report runs.
+            while (report.state() != QProcess::NotRunning)
+                QTest::qWait(10);
+            if (report.exitStatus() != QProcess::NormalExit || report.exitCode() != 0)
+                failures << QString::fromUtf8(report.readAllStandardError());
+        }
+        feed.stop();
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(QStringLiteral("%1 failed, first: %2").arg(failures.size()).arg(failures.value(0))));
+        // Timing did write all along.
+        QTRY_COMPARE_WITH_TIMEOUT(count(dir.path(), QStringLiteral("select count(*) from practice")), int(record),
+                                  10000);
+        QVERIFY(record > 200);
         QCOMPARE(program.stop(), 0);
     }
 };

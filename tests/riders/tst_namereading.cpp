@@ -42,6 +42,25 @@ private Q_SLOTS:
         QCOMPARE(NameReading::fromAnalysis(trace), QStringLiteral("ｹｰﾜｲﾃｨｰｲｰﾀﾛｳ"));
     }
 
+    // What the dictionary cannot read is named, so the reading is not
+    // taken for whole.
+    void unreadParts_data()
+    {
+        QTest::addColumn<QString>("trace");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("unread");
+        // clang-format off
+        QTest::newRow("a character the dictionary lacks") << "[Text analysis result]\n𠮷,記号,一般,*,*,*,*,𠮷,、,、,0/0,*,-1\n田,名詞,一般,*,*,*,*,田,タ,タ,1/1,C4,0\n　,記号,空白,*,*,*,*,　,、,、,0/0,*,0\n花子,名詞,固有名詞,人名,名,*,*,花子,ハナコ,ハナコ,1/3,C1,0\n" << "ﾀﾊﾅｺ" << "𠮷";
+        QTest::newRow("every part read; spaces and dots are no part") << "[Text analysis result]\n山田,名詞,固有名詞,人名,姓,*,*,山田,ヤマダ,ヤマダ,1/3,C1,-1\n・,記号,一般,*,*,*,*,・,・,・,0/0,*,-1\n　,記号,空白,*,*,*,*,　,、,、,0/0,*,0\n" << "ﾔﾏﾀﾞ" << "";
+        // clang-format on
+    }
+    void unreadParts()
+    {
+        QFETCH(QString, trace);
+        QTEST(NameReading::fromAnalysis(trace), "reading");
+        QTEST(NameReading::unreadIn(trace), "unread");
+    }
+
     void commonNames_data()
     {
         QTest::addColumn<QString>("name");

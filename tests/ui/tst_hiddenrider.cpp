@@ -1,7 +1,8 @@
-// A rider who turned データ表示 off is in no list that riders see: the results
-// screen in every ranking, its search, the riders' display, the all-riders
-// consecutive-lap report (data and command line) and the live web view. The
-// staff's rider list keeps him.
+// A rider who turned データ表示 off is in no list that riders see: the
+// measurement and results screens in every ranking, the search, the riders'
+// display, the consecutive-lap page's all-riders grid and report (data and
+// command line) and the live web view. The staff's rider list keeps him.
+#include "common/cp932.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "reports/clapreport.h"
@@ -17,7 +18,10 @@
 #include "windowtest.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -27,16 +31,22 @@ const QString kShown = QStringLiteral("山田");
 const QString kHidden = QStringLiteral("隠岐");
 const QString kHiddenTpid = QStringLiteral("1000002");
 
+QStringList cellsOf(QTableView *grid)
+{
+    QStringList cells;
+    QAbstractItemModel *m = grid->model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+    return cells;
+}
+
 // Every cell of every grid under `w`.
 QStringList cellsUnder(QWidget *w)
 {
     QStringList cells;
-    for (QTableView *grid : w->findChildren<QTableView *>()) {
-        QAbstractItemModel *m = grid->model();
-        for (int r = 0; m && r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-    }
+    for (QTableView *grid : w->findChildren<QTableView *>())
+        cells << cellsOf(grid);
     return cells;
 }
 
@@ -90,82 +100,111 @@ private Q_SLOTS:
     void initTestCase() { installFontSubstitutes(); }
     void cleanup() { takeMessages(); }
 
-    void resultsScreenAndRidersDisplay()
+    // Every surface riders see, each read as they would read it; the
+    // hidden rider was the fastest, so a missing filter shows him on top.
+    void publicSurfaces_data()
     {
+        QTest::addColumn<QString>("surface");
+        for (const char *surface : {"measurement", "results, every ranking", "results search", "riders display",
+                                    "clap print page, all riders", "clap report data", "clap report command",
+                                    "lap report command", "results file command", "web api"})
+            QTest::newRow(surface) << QString::fromLatin1(surface);
+    }
+    void publicSurfaces()
+    {
+        QFETCH(QString, surface);
         Day d;
-        d.w->showPage(TFprac::Results);
-        QWidget *page = d.w->findChild<QComboBox *>(QStringLiteral("CBoxsentaku"))->parentWidget();
-        RidersDisplay *display = d.w->openRidersDisplay();
-        QVERIFY(display);
-        auto *ranking = page->findChild<QComboBox *>(QStringLiteral("CBoxsentaku"));
-        for (int choice = -1; choice < ranking->count(); ++choice) {
-            if (choice >= 0)
-                ranking->setCurrentIndex(choice);
+        QStringList texts;
+        if (surface == u"measurement") {
+            d.w->showPage(TFprac::Measurement);
+            texts = cellsUnder(d.w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->parentWidget());
+        } else if (surface == u"results, every ranking" || surface == u"results search") {
+            d.w->showPage(TFprac::Results);
+            auto *ranking = d.w->findChild<QComboBox *>(QStringLiteral("CBoxsentaku"));
+            QWidget *page = ranking->parentWidget();
+            if (surface == u"results search") {
+                for (const QString &looked : {kHidden, QStringLiteral("100000")}) {
+                    enterText(page, "Edit19", looked);
+                    texts << cellsUnder(page);
+                }
+            } else {
+                for (int choice = -1; choice < ranking->count(); ++choice) {
+                    if (choice >= 0)
+                        ranking->setCurrentIndex(choice);
+                    const QStringList cells = cellsUnder(page);
+                    QVERIFY2(!mentionsHidden(cells) && mentionsShown(cells), qPrintable(QString::number(choice)));
+                    texts << cells;
+                }
+            }
+        } else if (surface == u"riders display") {
+            RidersDisplay *display = d.w->openRidersDisplay();
+            QVERIFY(display);
             display->refresh();
-            const QStringList cells = cellsUnder(page);
-            QVERIFY2(!mentionsHidden(cells), qPrintable(QStringLiteral("ranking %1").arg(choice)));
-            QVERIFY2(mentionsShown(cells), qPrintable(QStringLiteral("ranking %1").arg(choice)));
-            QStringList board;
             for (const ResultsQueries::BoardLine &l : display->lines())
-                board << l.tpid + l.uname;
-            board << display->latest();
-            QVERIFY2(!mentionsHidden(board), qPrintable(board.join(u' ')));
-            QVERIFY2(mentionsShown(board), qPrintable(board.join(u' ')));
+                texts << l.tpid + l.uname;
+            texts << display->latest();
+        } else if (surface == u"clap print page, all riders") {
+            d.w->showPage(TFprac::PrintRuns);
+            d.w->findChild<QDateEdit *>(QStringLiteral("DTPs"))->setDate(kMorning.today());
+            auto *classes = d.w->findChild<QComboBox *>(QStringLiteral("CBclass4"));
+            for (int n = 2; n <= 5; ++n) {
+                d.w->findChild<QSpinBox *>(QStringLiteral("UpDn2"))->setValue(n);
+                Q_EMIT classes->activated(0);
+                texts << cellsOf(d.w->findChild<QTableView *>(QStringLiteral("DBGrid18")));
+            }
+        } else if (surface == u"clap report data") {
+            for (int n = 2; n <= 5; ++n) {
+                const ClapReport r = ClapReportData::allRidersReport(d.w->controller()->session().db(),
+                                                                     kMorning.today(), kAllClasses, n);
+                for (const ClapRow &row : r.rows)
+                    texts << row.tpid + row.uname;
+            }
+        } else if (surface.endsWith(u"command")) {
+            d.w->closeTiming();
+            d.w.reset();
+            // On the archived day, as a script at the track would print it;
+            // the lap report and the results file are the shown rider's.
+            QTemporaryDir out;
+            const QString file = out.filePath(QStringLiteral("out"));
+            QStringList args{"--data-dir", d.dir.path()};
+            if (surface == u"clap report command")
+                args << QStringList{"--report", "clap", "--laps", "2", "--date", "2026-12-11", "--pdf", file};
+            else if (surface == u"lap report command")
+                args << QStringList{"--report", "laps", "--tpid", "1000001", "--from", "2026-12-11", "--pdf", file};
+            else
+                args << QStringList{"--export-results", "--tpid", "1000001", "--from", "2026-12-11", "--csv", file};
+            QProcess kyte;
+            kyte.start(QStringLiteral(KYTE_BIN), args);
+            QVERIFY(kyte.waitForFinished(60000));
+            QCOMPARE(kyte.exitCode(), 0);
+            if (surface == u"results file command") {
+                QFile csv(file);
+                QVERIFY(csv.open(QIODevice::ReadOnly));
+                texts << Cp932::decode(csv.readAll());
+            } else {
+                QProcess text;
+                text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+                QVERIFY(text.waitForFinished(30000));
+                texts << QString::fromUtf8(text.readAllStandardOutput());
+            }
+        } else if (surface == u"web api") {
+            QVERIFY(d.w->day()->web().isOn());
+            for (const char *path :
+                 {"/api/day", "/api/passings", "/api/rankings?kind=lap", "/api/rankings?kind=period",
+                  "/api/rankings?kind=clap2", "/api/rankings?kind=clap3", "/api/rankings?kind=clap5",
+                  "/api/bests?kind=lap", "/api/bests?kind=period", "/api/bests?kind=clap2", "/api/bests?kind=clap4"}) {
+                const QString answer = QString::fromUtf8(httpGet(d.webPort, path));
+                QVERIFY2(answer.startsWith(QStringLiteral("HTTP/1.1 200")), path);
+                texts << answer;
+            }
+            // Only the shown rider's seven passings are counted.
+            QVERIFY2(texts.first().contains(QStringLiteral("\"passings\":7")), qPrintable(texts.first()));
+            // His own laps are not served either, password or none.
+            const QString own = QString::fromUtf8(httpGet(d.webPort, "/api/riders/1000002/laps"));
+            QVERIFY2(own.startsWith(QStringLiteral("HTTP/1.1 404")), qPrintable(own));
         }
-        // Looked for by name: still not there.
-        enterText(page, "Edit19", kHidden);
-        QVERIFY(!mentionsHidden(cellsUnder(page)));
-        enterText(page, "Edit19", QStringLiteral("100000"));
-        QVERIFY(!mentionsHidden(cellsUnder(page)));
-        QVERIFY(mentionsShown(cellsUnder(page)));
-    }
-
-    void allRidersReport()
-    {
-        Day d;
-        for (int n = 2; n <= 5; ++n) {
-            const ClapReport r =
-                ClapReportData::allRidersReport(d.w->controller()->session().db(), kMorning.today(), kAllClasses, n);
-            QStringList rows;
-            for (const ClapRow &row : r.rows)
-                rows << row.tpid + row.uname;
-            QVERIFY2(!mentionsHidden(rows), qPrintable(rows.join(u' ')));
-            QVERIFY2(mentionsShown(rows), qPrintable(rows.join(u' ')));
-        }
-        d.w->closeTiming();
-        d.w.reset();
-        // The command line, on the archived day.
-        QTemporaryDir out;
-        const QString pdf = out.filePath(QStringLiteral("clap.pdf"));
-        QProcess kyte;
-        kyte.start(QStringLiteral(KYTE_BIN), {"--data-dir", d.dir.path(), "--report", "clap", "--laps", "2", "--date",
-                                              "2026-12-11", "--pdf", pdf});
-        QVERIFY(kyte.waitForFinished(60000));
-        QCOMPARE(kyte.exitCode(), 0);
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(text.waitForFinished(30000));
-        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(!mentionsHidden({shown}), qPrintable(shown));
-        QVERIFY2(mentionsShown({shown}), qPrintable(shown));
-    }
-
-    void webView()
-    {
-        Day d;
-        QVERIFY(d.w->day()->web().isOn());
-        QStringList answers;
-        for (const char *path : {"/api/day", "/api/passings", "/api/rankings?kind=lap", "/api/rankings?kind=period",
-                                 "/api/rankings?kind=clap2", "/api/rankings?kind=clap3", "/api/rankings?kind=clap5",
-                                 "/api/bests?kind=lap", "/api/bests?kind=clap2", "/api/bests?kind=clap4"}) {
-            const QString answer = QString::fromUtf8(httpGet(d.webPort, path));
-            QVERIFY2(answer.startsWith(QStringLiteral("HTTP/1.1 200")), path);
-            QVERIFY2(!mentionsHidden({answer}), qPrintable(answer));
-            answers << answer;
-        }
-        QVERIFY(mentionsShown(answers));
-        // Only the shown rider's seven passings are counted.
-        QVERIFY2(answers.first().contains(QStringLiteral("\"passings\":7")), qPrintable(answers.first()));
+        QVERIFY2(!mentionsHidden(texts), qPrintable(texts.join(u' ')));
+        QVERIFY2(mentionsShown(texts), qPrintable(texts.join(u' ')));
     }
 
     // Staff keep seeing him where riders cannot look.

@@ -119,22 +119,59 @@ private Q_SLOTS:
         QVERIFY2(a.status().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(a.status()));
     }
 
+    // "開く" runs only what reads, and says so when a statement would write;
+    // after "実行" of one that wrote, the box is empty.
+    void statementBox_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("shown");    // rows 開く shows, -1: refused
+        QTest::addColumn<int>("executed"); // rows left after 実行
+        // clang-format off
+        QTest::newRow("select") << "select tpid from practice2 order by uc" << 2 << 2;
+        QTest::newRow("with … select") << "with t as (select tpid from practice2) select * from t" << 2 << 2;
+        QTest::newRow("delete") << "delete from practice2 where tpid='1001'" << -1 << 1;
+        QTest::newRow("delete … returning") << "delete from practice2 where tpid='1001' returning tpid" << -1 << 1;
+        QTest::newRow("update … returning") << "update practice2 set tpid='1003' where tpid='1001' returning *" << -1 << 2;
+        // clang-format on
+    }
     void statementBox()
     {
+        QFETCH(QString, sql);
+        QFETCH(int, shown);
+        QFETCH(int, executed);
         Admin2 a;
         insertPassing(a.db(), "practice2", 1, "1001", kDay.addDays(-1), 30000);
         insertPassing(a.db(), "practice2", 2, "1002", kDay.addDays(-1), 30000);
-        a.typeSql("select tpid from practice2 order by uc");
+        const auto rows = [&a] {
+            return selectValue(a.db(), "select group_concat(uc||':'||tpid, ' ') from practice2 order by uc").toString();
+        };
+        const QString before = rows();
+        a.typeSql(sql);
         a.click("BTopen");
-        QCOMPARE(a.grid()->model()->rowCount(), 2);
+        QCOMPARE(rows(), before);
         QCOMPARE(backups(a.dir.path()), 0);
-        a.typeSql("delete from practice2 where tpid='1001'");
-        a.click("BTopen"); // refused: "開く" only shows
-        QCOMPARE(selectValue(a.db(), "select count(*) from practice2").toInt(), 2);
+        if (shown < 0)
+            QVERIFY2(a.status().startsWith(QStringLiteral("「開く」は表示する文（select）だけを開きます。"
+                                                          "変更する文は「実行」で実行してください。")),
+                     qPrintable(a.status()));
+        else
+            QCOMPARE(a.grid()->model()->rowCount(), shown);
         a.click("BTexec");
-        QCOMPARE(selectValue(a.db(), "select count(*) from practice2").toInt(), 1);
+        QCOMPARE(selectValue(a.db(), "select count(*) from practice2").toInt(), executed);
+        auto *box = a.w.findChild<QPlainTextEdit *>("MemoSQL");
+        QCOMPARE(box->toPlainText(), shown < 0 ? QString() : sql);
         QCOMPARE(backups(a.dir.path()), 1);
-        QVERIFY2(a.status().contains("1 行") && a.status().contains(DatabaseBackup::folder(a.dir.path())),
+        QVERIFY2(a.status().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(a.status()));
+    }
+
+    // バックアップ makes a copy on request and says where.
+    void backupButton()
+    {
+        Admin2 a;
+        a.click("BTbackup");
+        QCOMPARE(backups(a.dir.path()), 1);
+        QVERIFY2(a.status().startsWith(QStringLiteral("バックアップを作りました: ")) &&
+                     a.status().contains(DatabaseBackup::folder(a.dir.path())),
                  qPrintable(a.status()));
     }
 

@@ -345,6 +345,31 @@ private Q_SLOTS:
         w.closeTiming();
     }
 
+    // After three wrong passwords the panel says the check waits, and for
+    // how long; the right one still opens once the wait is over.
+    void wrongPasswordsAreSaidToWait()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(AdminPassword(dir.path()).change(kStored), QString());
+        Settings settings;
+        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        w.show();
+        takeMessages();
+        w.showPage(TFprac::Admin2);
+        auto *checking = w.findChild<QLabel *>(QStringLiteral("LBchecking"));
+        for (int i = 0; i < 3; ++i) {
+            enterText(&w, "Edit30", QStringLiteral("guess"));
+            QCOMPARE(checking->text(), QStringLiteral("確認しています…"));
+            QCOMPARE(takeMessages(), QStringList{kWrong});
+        }
+        auto *box = w.findChild<QLineEdit *>(QStringLiteral("Edit30"));
+        box->setText(kStored);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(checking->text(), QStringLiteral("パスワードの間違いが続いたため、1 秒待ってから確認します…"));
+        QTRY_VERIFY_WITH_TIMEOUT(!covered(&w, "Pl7"), 30000);
+        w.closeTiming();
+    }
+
     // A flag set on "管理２" takes effect the next time its page is shown.
     void flagFromAdmin2()
     {

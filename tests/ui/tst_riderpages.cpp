@@ -251,7 +251,41 @@ private Q_SLOTS:
         f.write("TPID,oops\r\n");
         f.close();
         panel->importFrom(path);
-        QCOMPARE(takeMessages(), QStringList{"リストの構造が違います。"});
+        QCOMPARE(takeMessages().value(0).section(u'\n', 0, 0), QStringLiteral("リストの構造が違います。"));
+    }
+
+    // A name the file cannot carry is listed before anything is written;
+    // the operator cancels or has it written replaced.
+    void exportListsWhatItCannotWrite_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("write replaced") << true;
+    }
+    void exportListsWhatItCannotWrite()
+    {
+        QFETCH(bool, replace);
+        Window t(TFprac::Admin1);
+        t.rows(QStringLiteral("update puser set uname='𠮷田 花子' where tpid='1000002'"));
+        QTemporaryDir files;
+        QString asked;
+        QTimer::singleShot(0, [&asked, replace] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            asked = box->text();
+            if (replace)
+                box->findChild<QPushButton *>(QStringLiteral("PBreplace"))->click();
+            else
+                box->button(QMessageBox::Cancel)->click();
+        });
+        t.w->findChild<RiderAdminPanel *>()->exportTo(files.filePath(QStringLiteral("out")));
+        QCOMPARE(asked, QStringLiteral("書き出せない文字があります\nTPID 1000002 𠮷田 花子: 氏名 「𠮷」"));
+        QFile out(files.filePath(QStringLiteral("out.CSV")));
+        QCOMPARE(out.exists(), replace);
+        if (replace) {
+            QVERIFY(out.open(QIODevice::ReadOnly));
+            QVERIFY(Cp932::decode(out.readAll()).contains(QStringLiteral("1000002,7,?田 花子,")));
+        }
     }
 
     void registration_data()
@@ -314,6 +348,16 @@ private Q_SLOTS:
         typeAndLeave(t.w.get(), "Edit21", QStringLiteral("佐藤花子"));
         QTest::qWait(500);
         QCOMPARE(t.text("Edit22"), QStringLiteral("ﾀﾛ"));
+        // A character the dictionary cannot read is named, not dropped in silence.
+        t.find<QLineEdit>("Edit22")->clear();
+        typeAndLeave(t.w.get(), "Edit21", QStringLiteral("𠮷田 花子"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.text("Edit22"), QStringLiteral("ﾀﾊﾅｺ"), 10000);
+        QCOMPARE(t.find<QLineEdit>("Edit22")->toolTip(),
+                 QStringLiteral("「𠮷」の読みがわかりません。読みを確かめて入力してください。"));
+        // Typed over: the mark goes.
+        t.find<QLineEdit>("Edit22")->setText(QStringLiteral("ﾖｼﾀﾞﾊﾅｺ"));
+        Q_EMIT t.find<QLineEdit>("Edit22")->textEdited(QStringLiteral("ﾖｼﾀﾞﾊﾅｺ"));
+        QCOMPARE(t.find<QLineEdit>("Edit22")->toolTip(), QString());
     }
 
     // The statement box behind the hint opens only after the administrator
@@ -520,6 +564,81 @@ private Q_SLOTS:
         t.find<QRadioButton>("RGdpk1")->click();
         t.find<QPushButton>("CuteButton4")->click();
         QCOMPARE(column(passings->model(), 1), QStringList{"佐藤 花子"});
+    }
+
+    // The list reorders with every passing: 個人設定 stays with the rider
+    // right-clicked, names him, and changes nobody else; a rider removed
+    // meanwhile is said and nothing is written.
+    void personalSettingsFollowTheRider_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("list reorders") << false << "" << QStringList{"1000001|0|0", "1000002|1|1", "1000003|0|0"};
+        QTest::newRow("rider removed")
+            << true << "佐藤 花子　No.7　TPID 1000002 はリストから消えました。設定は保存していません。"
+            << QStringList{"1000001|0|0", "1000003|0|0"};
+    }
+    void personalSettingsFollowTheRider()
+    {
+        QFETCH(bool, removed);
+        Window t(TFprac::Results);
+        double at = 36000;
+        auto pass = [&t, &at](const char *tpid) {
+            t.w->controller()->receive(decoderLine(tpid, at += 20));
+            t.w->controller()->processRecords();
+            QTRY_VERIFY(!t.w->controller()->refreshPending());
+        };
+        pass("1000001");
+        pass("1000002");
+        auto *list = t.find<QTableView>("DBGrid9");
+        QTRY_COMPARE(list->model()->rowCount(), 2);
+        QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("佐藤 花子"));
+        auto *menu = list->findChild<QMenu *>();
+        Q_EMIT list->customContextMenuRequested(list->visualRect(list->model()->index(0, 0)).center());
+        QVERIFY(menu->isVisible());
+        // A newcomer while the menu is open takes that row.
+        pass("1000003");
+        QTRY_COMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("1000003"));
+        menu->hide();
+        menu->actions().value(0)->trigger();
+        auto *panel = t.w->findChild<PersonalSettingsPanel *>();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->tpid(), QStringLiteral("1000002"));
+        QCOMPARE(t.find<QLabel>("LBrider")->text(), QStringLiteral("佐藤 花子　No.7　TPID 1000002"));
+        t.find<QRadioButton>("RGdpk1")->click();
+        t.find<QRadioButton>("RGotok1")->click();
+        pass("1000001");
+        if (removed)
+            t.rows(QStringLiteral("delete from puser where tpid='1000002'"));
+        t.find<QPushButton>("CuteButton4")->click();
+        QVERIFY(!panel->isVisible());
+        QTEST(takeMessages().join(u'\n'), "said");
+        QTEST(t.rows(QStringLiteral("select tpid,kdp,ksound from puser order by tpid")), "stored");
+        QCOMPARE(t.rows(QStringLiteral("select kdp from sanka where tpid<>'1000002' order by tpid")),
+                 (QStringList{"0", "0"}));
+    }
+
+    // 削除 on 管理１ removes the row right-clicked, not the one selected before.
+    void deleteActsOnTheRowRightClicked()
+    {
+        Window t(TFprac::Admin1);
+        enterText(t.w.get(), "Edit9", QString());
+        auto *grid = t.find<QTableView>("DBGrid3");
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        Q_EMIT grid->customContextMenuRequested(grid->visualRect(grid->model()->index(1, 0)).center());
+        QString asked;
+        QTimer::singleShot(0, [&asked] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            asked = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        auto *menu = grid->findChild<QMenu *>();
+        menu->hide();
+        menu->actions().value(0)->trigger();
+        QCOMPARE(asked, QStringLiteral("トランスポンダーナンバー 1000002、氏名 佐藤 花子 を削除してよろしいですか？"));
+        QCOMPARE(t.rows(QStringLiteral("select tpid from puser order by tpid")), (QStringList{"1000001", "1000003"}));
     }
 
     void personalSettingsOnTheParticipantMenu()

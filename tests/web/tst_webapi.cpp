@@ -653,6 +653,7 @@ private Q_SLOTS:
         limits.requestWithinMs = 300;
         limits.idleMs = 600;
         limits.maxConnections = 3;
+        limits.reserve = 0; // one client here: the block's share is not what is tried
         f.server().setRequestLimits(limits);
         bool closed = false;
         QList<Answer> a = f.raw({"GET /api/day HTTP/1.1\r\nHost: local"}, &closed);
@@ -816,6 +817,114 @@ private Q_SLOTS:
         QTEST(ask("ab1", riderFrom), "status");
         // The one who guessed still waits, whoever got in meanwhile.
         QCOMPARE(ask("ab1", guesser), 429);
+    }
+
+    // Guesses spread over many addresses add up for the rider: the tenth
+    // wrong one locks his page from everywhere, the right password too,
+    // until the wait is over.
+    void riderTriesCountPerRider()
+    {
+        Fixture f;
+        f.db().exec(QStringLiteral("update puser set passw='ab1' where tpid='1000001'"));
+        const auto ask = [&f](const QByteArray &password, int host) {
+            const QList<Answer> a = f.raw({"GET /api/riders/1000001/laps HTTP/1.1\r\nHost: localhost\r\n"
+                                           "X-Rider-Password: " +
+                                           password + "\r\n\r\n"},
+                                          nullptr, QHostAddress(QStringLiteral("127.0.0.%1").arg(host)));
+            return a.isEmpty() ? 0 : a[0].status;
+        };
+        QList<int> statuses;
+        for (int host = 2; host <= 7; ++host)
+            for (const char *wrong : {"x1", "x2", "x3"})
+                statuses << ask(wrong, host);
+        QCOMPARE(statuses, QList<int>(10, 403) + QList<int>(8, 429));
+        QCOMPARE(ask("ab1", 8), 429);
+        // Other riders are not locked.
+        QCOMPARE(f.get(QStringLiteral("/api/riders/1000004/laps")).status, 200);
+        f.server().api().setWaitMs(0);
+        QCOMPARE(ask("ab1", 8), 200);
+    }
+
+    // Who gets one more connection: the address's share, its block's share
+    // (/24, /64), and the reserve kept for blocks holding few.
+    void connectionShares_data()
+    {
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("fromAddress");
+        QTest::addColumn<int>("fromBlock");
+        QTest::addColumn<bool>("admitted");
+        // 10 at most, 3 per address, the last 4 kept: a block holds 6 at most.
+        QTest::newRow("first") << 0 << 0 << 0 << true;
+        QTest::newRow("address full") << 2 << 3 << 3 << false;
+        QTest::newRow("block of many addresses full") << 6 << 0 << 6 << false;
+        QTest::newRow("reserve: a block holding many") << 6 << 0 << 3 << false;
+        QTest::newRow("reserve: a newcomer's block") << 6 << 0 << 0 << true;
+        QTest::newRow("reserve: a block holding few") << 9 << 1 << 2 << true;
+        QTest::newRow("all open") << 10 << 0 << 0 << false;
+    }
+    void connectionShares()
+    {
+        QFETCH(int, open);
+        QFETCH(int, fromAddress);
+        QFETCH(int, fromBlock);
+        RequestLimits limits;
+        limits.maxConnections = 10;
+        limits.maxPerAddress = 3;
+        limits.reserve = 4;
+        QTEST(GuardedTcpServer::admits(limits, open, fromAddress, fromBlock), "admitted");
+    }
+
+    void addressBlocks_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("IPv4") << "192.168.1.77"
+                              << "192.168.1.0";
+        QTest::newRow("IPv4 on a dual-stack socket") << "::ffff:192.168.1.77"
+                                                     << "192.168.1.0";
+        QTest::newRow("IPv6, one /64") << "2001:db8:1:2:aaaa:bbbb:cccc:dddd"
+                                       << "2001:db8:1:2::";
+        QTest::newRow("IPv6 link-local") << "fe80::1:2:3:4"
+                                         << "fe80::";
+    }
+    void addressBlocks()
+    {
+        QFETCH(QString, peer);
+        QTEST(GuardedTcpServer::blockOf(GuardedTcpServer::clientAddress(QHostAddress(peer))).toString(), "block");
+    }
+
+    // Addresses of one block (127.0.0.x) fill its share; another block
+    // (127.0.1.x) still gets in.
+    void oneBlockCannotTakeEveryConnection()
+    {
+        Fixture f;
+        RequestLimits limits;
+        limits.maxConnections = 12;
+        limits.maxPerAddress = 3;
+        limits.reserve = 4;
+        f.server().setRequestLimits(limits);
+        QList<std::shared_ptr<QTcpSocket>> held;
+        const auto connectFrom = [&held, &f](const QString &from) {
+            auto s = std::make_shared<QTcpSocket>();
+            if (!s->bind(QHostAddress(from)))
+                return false;
+            s->connectToHost(QHostAddress::LocalHost, f.port());
+            held << s;
+            return s->waitForConnected(5000);
+        };
+        for (int host = 2; host <= 6; ++host)
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(connectFrom(QStringLiteral("127.0.0.%1").arg(host)));
+        // The server has seen every one.
+        QTRY_VERIFY(
+            f.server().openConnections() +
+                int(std::count_if(held.begin(), held.end(),
+                                  [](const auto &s) { return s->state() == QAbstractSocket::UnconnectedState; })) ==
+            int(held.size()));
+        QCOMPARE(f.server().openConnections(), 8);
+        const QList<Answer> other = f.raw({"GET /api/day HTTP/1.1\r\nHost: localhost\r\n\r\n"}, nullptr,
+                                          QHostAddress(QStringLiteral("127.0.1.2")));
+        QCOMPARE(other.value(0).status, 200);
     }
 
     // After the answers, no statement of the web connection holds a snapshot:

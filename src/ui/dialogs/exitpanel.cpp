@@ -98,11 +98,11 @@ void ExitPanel::enter()
 {
     if (m_refusedTimer->isActive() || m_check->isRunning())
         return;
+    m_prompt->setText(AdminPasswordCheck::checkingText(m_check->nextWaitMs()));
     m_check->start(m_box->text());
     m_box->clear();
     m_box->setReadOnly(true);
     m_cancel->setEnabled(false);
-    m_prompt->setText(tr("確認しています…"));
 }
 
 void ExitPanel::checked(bool right, const QString &problem)

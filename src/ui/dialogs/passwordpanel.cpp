@@ -67,7 +67,7 @@ PasswordPanel::PasswordPanel(TimingPage *page, const QString &dataDir)
     m_box->setEchoMode(QLineEdit::Password);
     m_box->setGeometry(16, 40, 160, 24);
     m_checking->setObjectName(QStringLiteral("LBchecking"));
-    m_checking->setGeometry(184, 40, 200, 24);
+    m_checking->setGeometry(184, 40, 560, 24);
     m_checking->hide();
     connect(m_box, &QLineEdit::returnPressed, this, &PasswordPanel::enter);
     connect(m_check, &AdminPasswordCheck::finished, this, &PasswordPanel::checked);
@@ -99,6 +99,7 @@ void PasswordPanel::enter()
     if (m_check->isRunning())
         return;
     m_checkRound = m_round;
+    m_checking->setText(AdminPasswordCheck::checkingText(m_check->nextWaitMs()));
     m_check->start(m_box->text());
     m_box->clear();
     m_box->setReadOnly(true);

@@ -21,6 +21,12 @@ constexpr int kCompactHeight = 68;
 constexpr int kFullHeight = 222;
 const QStringList kOnOff{QStringLiteral("ON"), QStringLiteral("OFF")};
 
+QString riderText(const Rider &r)
+{
+    return PersonalSettingsPanel::tr("%1　No.%2　TPID %3")
+        .arg(r.uname.isEmpty() ? PersonalSettingsPanel::tr("(名前なし)") : r.uname, r.tpno.toString(), r.tpid);
+}
+
 QLineEdit *masked(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
@@ -33,7 +39,7 @@ QLineEdit *masked(QWidget *parent, const char *name)
 } // namespace
 
 PersonalSettingsPanel::PersonalSettingsPanel(QSqlDatabase db, QWidget *parent)
-    : QFrame(parent), m_db(std::move(db)),
+    : QFrame(parent), m_db(std::move(db)), m_rider(new QLabel(this)),
       m_prompt(new QLabel(tr("パスワードを入力しエンターキーをおしてください。"), this)),
       m_password(masked(this, "Edit37")), m_button(new QPushButton(tr("設定"), this)),
       m_hint(new QLabel(tr("設定していない場合はそのままエンターキーを押します。"), this)),
@@ -45,6 +51,8 @@ PersonalSettingsPanel::PersonalSettingsPanel(QSqlDatabase db, QWidget *parent)
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setAutoFillBackground(true);
+    m_rider->setObjectName(QStringLiteral("LBrider"));
+    m_rider->setWordWrap(true);
     m_prompt->setObjectName(QStringLiteral("Label66"));
     m_hint->setObjectName(QStringLiteral("Label68"));
     m_button->setObjectName(QStringLiteral("CuteButton4"));
@@ -56,6 +64,7 @@ PersonalSettingsPanel::PersonalSettingsPanel(QSqlDatabase db, QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(6, 4, 6, 4);
     v->setSpacing(3);
+    v->addWidget(m_rider);
     v->addWidget(m_prompt);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(tr("パスワード"), this));
@@ -86,15 +95,20 @@ PersonalSettingsPanel::PersonalSettingsPanel(QSqlDatabase db, QWidget *parent)
 void PersonalSettingsPanel::open(const QString &tpid)
 {
     std::optional<PersonalSettings> p;
+    std::optional<Rider> rider;
     try {
-        p = RiderRegistry(m_db).personal(tpid);
+        RiderRegistry riders(m_db);
+        p = riders.personal(tpid);
+        rider = riders.find(tpid);
     } catch (const DbError &e) {
         tellOperator(this, e.message());
         return;
     }
-    if (!p)
+    if (!p || !rider)
         return;
     m_tpid = tpid;
+    m_riderText = riderText(*rider);
+    m_rider->setText(m_riderText);
     m_new1->setText(p->passw);
     m_new2->setText(p->passw);
     show();
@@ -146,8 +160,10 @@ void PersonalSettingsPanel::passwordEntered()
         tellOperator(this, e.message());
         return;
     }
-    if (!p)
+    if (!p) {
+        riderGone();
         return;
+    }
     const QString typed = m_password->text();
     // Typed once: never left for the next rider at the screen.
     m_password->clear();
@@ -166,17 +182,29 @@ void PersonalSettingsPanel::buttonPressed()
         try {
             RiderRegistry riders(m_db);
             const std::optional<PersonalSettings> stored = riders.personal(m_tpid);
-            if (stored) {
-                riders.savePersonal(m_tpid,
-                                    {RiderRules::personalPassword(stored->passw, m_new1->text(), m_new2->text()),
-                                     qMax(0, m_display->itemIndex()), qMax(0, m_announce->itemIndex())});
-                Q_EMIT saved();
+            if (!stored || !riders.savePersonal(
+                               m_tpid, {RiderRules::personalPassword(stored->passw, m_new1->text(), m_new2->text()),
+                                        qMax(0, m_display->itemIndex()), qMax(0, m_announce->itemIndex())})) {
+                riderGone();
+                return;
             }
+            Q_EMIT saved();
         } catch (const DbError &e) {
             tellOperator(this, tr("個人設定を保存できませんでした。\n%1").arg(e.message()));
             return;
         }
     }
+    putAway();
+}
+
+void PersonalSettingsPanel::riderGone()
+{
+    tellOperator(this, tr("%1 はリストから消えました。設定は保存していません。").arg(m_riderText));
+    putAway();
+}
+
+void PersonalSettingsPanel::putAway()
+{
     hide();
     m_full = false;
     m_choices->hide();

@@ -19,6 +19,7 @@ public:
     // For the rider picked when the menu was opened: the list may be
     // refreshed by passings meanwhile, and the panel must stay his.
     void open(const QString &tpid);
+    QString tpid() const { return m_tpid; }
     bool isFull() const { return m_full; }
 
 Q_SIGNALS:
@@ -33,10 +34,16 @@ private:
     void buttonPressed();
     void showFull();
     void showChoices(int kdp, int ksound);
+    // The rider was removed from the list while the panel was open.
+    void riderGone();
+    // Hidden and back to the compact form.
+    void putAway();
 
     QSqlDatabase m_db;
     QString m_tpid;
+    QString m_riderText;
     bool m_full = false;
+    QLabel *m_rider;
     QLabel *m_prompt;
     QLineEdit *m_password;
     QPushButton *m_button;

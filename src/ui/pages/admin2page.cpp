@@ -114,10 +114,21 @@ QWidget *Admin2Page::maintenancePanel()
     m_editable = new QCheckBox(QStringLiteral("Check"), panel);
     m_editable->setObjectName(QStringLiteral("CkBedit"));
     m_editable->setToolTip(tr("チェックして開くと、表の値を直接書き換えられます"));
+    // A copy of the database on request, not only before a destructive tool.
+    auto *backupNow = new QPushButton(tr("バックアップ"), panel);
+    backupNow->setObjectName(QStringLiteral("BTbackup"));
+    connect(backupNow, &QPushButton::clicked, this, [this] {
+        try {
+            say(tr("バックアップを作りました: %1").arg(backupAside()));
+        } catch (const DbError &e) {
+            say(e.message(), true);
+        }
+    });
     auto *tableRow = new QHBoxLayout;
     tableRow->addWidget(m_tables);
     tableRow->addWidget(m_tableName, 1);
     tableRow->addWidget(m_editable);
+    tableRow->addWidget(backupNow);
 
     m_sql = new QPlainTextEdit(panel);
     m_sql->setObjectName(QStringLiteral("MemoSQL"));
@@ -383,7 +394,11 @@ void Admin2Page::executeTyped()
         return;
     const QString saved = m_status->text();
     try {
+        const bool writes = !Maintenance::readsOnly(dbOf(m_day), sql);
         const int n = Maintenance::executeTyped(dbOf(m_day), sql);
+        // A statement that changed tables is not left one key away from running again.
+        if (writes)
+            m_sql->clear();
         m_day.controller().rereadLists();
         say((n >= 0 ? tr("実行しました（%1 行）。").arg(n) : tr("実行しました。")) + saved);
     } catch (const DbError &e) {

@@ -243,16 +243,8 @@ void ResultsPage::buildGrids()
         restore->setObjectName(QStringLiteral("PM%1Restore").arg(QLatin1String(name)));
         connect(del, &QAction::triggered, this, [this, period] { strikeOut(period, false); });
         connect(restore, &QAction::triggered, this, [this, period] { strikeOut(period, true); });
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        // The menu acts on the row under the pointer; outside the rows there is nothing to act on.
-        connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](const QPoint &at) {
-            const QModelIndex index = grid->indexAt(at);
-            if (!index.isValid())
-                return;
-            grid->setCurrentIndex(index);
-            grid->selectRow(index.row());
-            menu->popup(grid->viewport()->mapToGlobal(at));
-        });
+        rowMenu(grid, menu,
+                [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_controller.qtop().model()->record(row); });
     };
     strikeMenu(m_lapRanking, false, "Lap");
     strikeMenu(m_periodRanking, true, "Period");
@@ -268,10 +260,8 @@ void ResultsPage::buildGrids()
     QAction *personal = personalMenu->addAction(tr("個人設定"));
     personal->setObjectName(QStringLiteral("PMpersonal"));
     connect(personal, &QAction::triggered, this, &ResultsPage::personalSettings);
-    m_participants->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_participants, &QWidget::customContextMenuRequested, personalMenu, [this, personalMenu](const QPoint &at) {
-        personalMenu->popup(m_participants->viewport()->mapToGlobal(at));
-    });
+    rowMenu(m_participants, personalMenu,
+            [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_controller.qprt().model()->record(row); });
 }
 
 void ResultsPage::buildControls()
@@ -307,8 +297,9 @@ void ResultsPage::buildControls()
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("Label8"));
     m_info->setAutoFillBackground(true);
-    // A long text is cut at the window's edge, never widens the window.
+    // A long text never widens the window: it wraps at its edge, whole.
     m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_info->setWordWrap(true);
     m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; }"));
     m_info->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *infoMenu = new QMenu(m_info);
@@ -514,8 +505,8 @@ bool ResultsPage::selectPassing(QTableView *grid, DisplayQuery &source, const QV
 
 void ResultsPage::personalSettings()
 {
-    const QString tpid =
-        rowOf(m_controller.qprt(), m_participants->currentIndex()).value(QStringLiteral("tpid")).toString();
+    const QSqlRecord row = m_menuRow.isEmpty() ? rowOf(m_controller.qprt(), m_participants->currentIndex()) : m_menuRow;
+    const QString tpid = row.value(QStringLiteral("tpid")).toString();
     if (tpid.isEmpty())
         return;
     // Over the rider list, where the rider clicked.
@@ -549,7 +540,7 @@ void ResultsPage::strikeOut(bool period, bool restore)
         return;
     }
     QTableView *grid = period ? m_periodRanking : m_lapRanking;
-    const QSqlRecord row = rowOf(m_controller.qtop(), grid->currentIndex());
+    const QSqlRecord row = m_menuRow.isEmpty() ? rowOf(m_controller.qtop(), grid->currentIndex()) : m_menuRow;
     if (row.isEmpty())
         return;
     const QSqlDatabase db = m_controller.db();

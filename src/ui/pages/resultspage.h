@@ -3,6 +3,8 @@
 #include "queries/resultsselection.h"
 #include "ui/pages/timingpage.h"
 
+#include <QSqlRecord>
+
 #include <functional>
 #include <optional>
 
@@ -113,4 +115,7 @@ private:
     QStackedWidget *m_lower = nullptr;
     QSplitter *m_splitter = nullptr;
     PersonalSettingsPanel *m_personal = nullptr;
+    // The row a right-click menu was opened on, as it read then: the lists
+    // reorder with every passing.
+    QSqlRecord m_menuRow;
 };

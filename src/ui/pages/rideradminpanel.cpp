@@ -28,6 +28,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,11 +77,25 @@ void suggestReading(QLineEdit *name, QLineEdit *reading, ReadingSuggester *readi
             readings->suggest(name->text());
     });
     // Only while the name is still the one asked about and nothing was typed.
-    QObject::connect(readings, &ReadingSuggester::suggested, reading,
-                     [name, reading](const QString &asked, const QString &suggested) {
-                         if (asked == name->text() && reading->text().isEmpty())
-                             reading->setText(suggested.left(reading->maxLength()));
-                     });
+    // A part of the name the dictionary cannot read is said, not dropped in
+    // silence: the box is marked and names it until the reading is typed.
+    QObject::connect(
+        readings, &ReadingSuggester::suggested, reading,
+        [name, reading](const QString &asked, const QString &suggested, const QString &unread) {
+            if (asked != name->text() || !reading->text().isEmpty())
+                return;
+            reading->setText(suggested.left(reading->maxLength()));
+            if (unread.isEmpty())
+                return;
+            reading->setToolTip(
+                RiderAdminPanel::tr("「%1」の読みがわかりません。読みを確かめて入力してください。").arg(unread));
+            reading->setStyleSheet(QStringLiteral("QLineEdit { background: #fff0b0; }"));
+            QToolTip::showText(reading->mapToGlobal(QPoint(0, reading->height())), reading->toolTip(), reading);
+        });
+    QObject::connect(reading, &QLineEdit::textEdited, reading, [reading] {
+        reading->setToolTip(QString());
+        reading->setStyleSheet(QString());
+    });
 }
 
 RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QList<QDate>()> passingDays,
@@ -118,9 +133,7 @@ QWidget *RiderAdminPanel::listPart()
     QAction *del = menu->addAction(tr("削除"));
     del->setObjectName(QStringLiteral("PMriderDelete"));
     connect(del, &QAction::triggered, this, &RiderAdminPanel::deleteCurrent);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint &at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+    rowMenu(m_grid, menu, [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_riders.model()->record(row); });
     v->addWidget(m_grid, 1);
 
     auto *file = new QHBoxLayout;
@@ -294,7 +307,7 @@ void RiderAdminPanel::reopenAt(const QString &tpid)
 
 void RiderAdminPanel::deleteCurrent()
 {
-    const QSqlRecord r = m_riders.model()->record(m_grid->currentIndex().row());
+    const QSqlRecord r = m_menuRow.isEmpty() ? m_riders.model()->record(m_grid->currentIndex().row()) : m_menuRow;
     if (r.isEmpty())
         return;
     const QString tpid = r.value(QStringLiteral("tpid")).toString();
@@ -369,6 +382,21 @@ void RiderAdminPanel::exportTo(const QString &chosen)
     const QString path = RiderList::withCsvExtension(chosen);
     QString why;
     try {
+        if (const QList<RiderList::ExportProblem> problems = RiderList::exportProblems(m_db); !problems.isEmpty()) {
+            QMessageBox ask(QMessageBox::Warning, tr("テキストへ書き出し"), RiderList::problemsText(problems),
+                            QMessageBox::Cancel, this);
+            ask.setObjectName(QStringLiteral("MBexportproblems"));
+            ask.setInformativeText(
+                tr("置き換えて書き出すと、CP932 にない文字は「?」、カンマは「，」、改行は空白になります。"));
+            QPushButton *replace = ask.addButton(tr("置き換えて書き出す"), QMessageBox::AcceptRole);
+            replace->setObjectName(QStringLiteral("PBreplace"));
+            ask.setDefaultButton(QMessageBox::Cancel);
+            ask.exec();
+            if (ask.clickedButton() != replace) {
+                m_fileResult->setText(tr("書き出しをやめました。"));
+                return;
+            }
+        }
         why = RiderList::exportTo(m_db, path);
     } catch (const DbError &e) {
         why = e.message();

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QWidget>
 
 #include <functional>
@@ -69,6 +70,8 @@ private:
     QCheckBox *m_payd = nullptr;
     QCheckBox *m_syori = nullptr;
     QLabel *m_fileResult = nullptr;
+    // The row "削除" was opened on, as it read then.
+    QSqlRecord m_menuRow;
 };
 
 // The voice's dictionary, which suggests readings.
