@@ -807,6 +807,14 @@ Details: %2</translation>
         <source>%1 には何も書き出していません。名前などを直してからもう一度書き出してください。</source>
         <translation>Nothing was written to %1. Correct the names or other values and export again.</translation>
     </message>
+    <message>
+        <source>日次バックアップを作りました: %1</source>
+        <translation>Day's backup made: %1</translation>
+    </message>
+    <message>
+        <source>日次バックアップを作れませんでした: %1</source>
+        <translation>Could not make the day's backup: %1</translation>
+    </message>
 </context>
 <context>
     <name>DataDir</name>
@@ -2935,6 +2943,14 @@ Timing goes on without the port. It opens by itself once the decoder is connecte
     <message>
         <source>当日のデータを保存できませんでした。</source>
         <translation>Could not save the day&apos;s data.</translation>
+    </message>
+    <message>
+        <source>日次バックアップを作りました: %1</source>
+        <translation>Day's backup made: %1</translation>
+    </message>
+    <message>
+        <source>日次バックアップを作れませんでした: %1</source>
+        <translation>Could not make the day's backup: %1</translation>
     </message>
 </context>
 <context>

@@ -72,13 +72,13 @@ int copyPages(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void keepNewest(const QDir &dir)
+void keepNewest(const QDir &dir, int kept)
 {
     QFileInfoList copies = dir.entryInfoList({QStringLiteral("Lapdesk-*.db")}, QDir::Files);
     // The stem orders them by time; "-2" of the same second comes after.
     std::sort(copies.begin(), copies.end(),
               [](const QFileInfo &a, const QFileInfo &b) { return a.completeBaseName() < b.completeBaseName(); });
-    for (qsizetype i = 0; i + DatabaseBackup::kKept < copies.size(); ++i)
+    for (qsizetype i = 0; i + kept < copies.size(); ++i)
         QFile::remove(copies[i].filePath());
 }
 
@@ -91,17 +91,27 @@ QString folder(const QString &dataDir)
     return QDir(dataDir).filePath(QStringLiteral("backup"));
 }
 
+QString dayFolder(const QString &dataDir)
+{
+    return QDir(folder(dataDir)).filePath(QStringLiteral("day"));
+}
+
 void removeLeftovers(const QString &dataDir)
 {
-    const QDir dir(folder(dataDir));
-    if (dir.exists()) {
-        removePartials(dir);
-        // Copies an earlier version left readable by others.
-        OwnFiles::tightenFolder(dir.path(), {QStringLiteral("Lapdesk-*.db*")});
+    for (const QString &path : {folder(dataDir), dayFolder(dataDir)}) {
+        const QDir dir(path);
+        if (dir.exists()) {
+            removePartials(dir);
+            // Copies an earlier version left readable by others.
+            OwnFiles::tightenFolder(dir.path(), {QStringLiteral("Lapdesk-*.db*")});
+        }
     }
 }
 
-QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress)
+namespace {
+
+QString makeIn(const QSqlDatabase &db, const QString &folderPath, int kept, const QDateTime &now,
+               const Progress &progress)
 {
     // A partial copy in the folder is then never one still being written.
     static QMutex oneAtATime;
@@ -111,7 +121,7 @@ QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &no
     sqlite3 *source = sqliteHandle(db);
     if (!source)
         throw DbError(failed, QStringLiteral("not an open SQLite connection"));
-    QDir dir(folder(dataDir));
+    QDir dir(folderPath);
     if (!OwnFiles::makeFolder(dir.path()))
         throw DbError(failed, QStringLiteral("cannot create ") + dir.path());
 
@@ -134,8 +144,24 @@ QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &no
         QFile::remove(partial);
         throw DbError(failed, reason + QStringLiteral(" [") + partial + u']');
     }
-    keepNewest(dir);
+    keepNewest(dir, kept);
     return path;
+}
+
+} // namespace
+
+QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress)
+{
+    return makeIn(db, folder(dataDir), kKept, now, progress);
+}
+
+QString makeDayCopy(const QString &dataDir, const QDateTime &now)
+{
+    const QString name = QStringLiteral("daycopy-%1").arg(quintptr(QThread::currentThread()));
+    const DatabaseConnection connection(dataDir, name);
+    // The timing's own short writes may hold the lock a moment.
+    execSql(connection.db(), QStringLiteral("pragma busy_timeout=30000"));
+    return makeIn(connection.db(), dayFolder(dataDir), kDaysKept, now, {});
 }
 
 QString makeAside(const QString &dataDir, const QDateTime &now, const Progress &progress)

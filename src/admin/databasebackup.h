@@ -13,8 +13,11 @@
 namespace DatabaseBackup {
 
 inline constexpr int kKept = 10;
+// Copies made when a day closes, kept apart: the newest fourteen.
+inline constexpr int kDaysKept = 14;
 
 QString folder(const QString &dataDir);
+QString dayFolder(const QString &dataDir);
 
 // Copies the database `db` is open on. Returns the copy's path; throws DbError
 // when it cannot be written (then no tool may go on). One copy is made at a
@@ -28,6 +31,11 @@ QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &no
 // window stays responsive and timing goes on. `progress` is called on the
 // calling thread. Returns the copy's path; throws DbError like make().
 QString makeAside(const QString &dataDir, const QDateTime &now, const Progress &progress = {});
+
+// The copy made when a day closes, in `dayFolder`, through a connection of
+// its own: for a worker thread (the window goes on meanwhile). Returns the
+// copy's path; throws DbError like make().
+QString makeDayCopy(const QString &dataDir, const QDateTime &now);
 
 // Removes the partial copies of backups that were cut off (the program was
 // killed, the power went): as large as the database, and never complete.

@@ -102,6 +102,11 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
                                 "ください。")
                     .arg(tpid, reason));
         });
+    const auto sayDayCopy = [&say](const RunningDay::DayCopy &copy) {
+        say(copy.error.isEmpty() ? CommandLine::tr("日次バックアップを作りました: %1").arg(copy.path)
+                                 : CommandLine::tr("日次バックアップを作れませんでした: %1").arg(copy.error));
+    };
+    QObject::connect(&day, &RunningDay::dayCopied, &day, sayDayCopy);
     QObject::connect(&day.journal(), &DecoderJournal::failed, &day, say);
     QObject::connect(&day.journal(), &DecoderJournal::capReached, &day, [&say](const QString &path) {
         say(CommandLine::tr("デコーダー記録 %1 が1日の上限に達したため、本日はこれ以上記録しません"
@@ -129,6 +134,8 @@ int runHeadlessTiming(const QString &dataDir, TimingOptions options, bool simula
         try {
             day.close();
             say(CommandLine::tr("当日のデータを保存しました。"));
+            if (const std::optional<RunningDay::DayCopy> copy = day.finishDayCopy())
+                sayDayCopy(*copy);
         } catch (const DbError &e) {
             say(CommandLine::tr("当日のデータを保存できませんでした: %1").arg(e.message()));
             exitCode = 1;

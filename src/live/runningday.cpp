@@ -1,5 +1,6 @@
 #include "live/runningday.h"
 
+#include "admin/databasebackup.h"
 #include "announce/composition.h"
 #include "announce/mediasoundplayer.h"
 #include "announce/soundplayer.h"
@@ -20,6 +21,9 @@
 #include <QMediaDevices>
 #include <QSqlQuery>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace {
 constexpr int kSpeechInterval = 250;
@@ -59,11 +63,42 @@ RunningDay::RunningDay(Settings &settings, QString dataDir, const Clock &clock, 
     : QObject(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
       m_options(std::move(options))
 {
+    connect(&m_dayCopy, &QFutureWatcherBase::finished, this, [this] {
+        if (std::exchange(m_dayCopyTold, true))
+            return;
+        Q_EMIT dayCopied(m_dayCopy.result());
+    });
 }
 
 RunningDay::~RunningDay()
 {
+    // A copy being made is let finish: a half copy is never left behind.
+    m_dayCopy.waitForFinished();
     teardown();
+}
+
+void RunningDay::copyDay()
+{
+    // A picture of the pages works on a copy of its own; one copy at a time.
+    if (m_options.snapshot || m_dayCopy.isRunning())
+        return;
+    m_dayCopyTold = false;
+    m_dayCopy.setFuture(QtConcurrent::run([dir = m_dataDir, now = m_clock.now()] {
+        try {
+            return DayCopy{DatabaseBackup::makeDayCopy(dir, now), {}};
+        } catch (const DbError &e) {
+            return DayCopy{{}, e.message()};
+        }
+    }));
+}
+
+std::optional<RunningDay::DayCopy> RunningDay::finishDayCopy()
+{
+    if (m_dayCopyTold)
+        return std::nullopt;
+    m_dayCopy.waitForFinished();
+    m_dayCopyTold = true;
+    return m_dayCopy.result();
 }
 
 QSqlDatabase RunningDay::db() const
@@ -107,6 +142,7 @@ void RunningDay::start()
         connect(m_link.get(), &DecoderLink::received, c, &TimingController::receive);
         connect(m_link.get(), &DecoderLink::connected, c, &TimingController::connectionOpened);
         connect(m_link.get(), &DecoderLink::clockSent, c, &TimingController::clockSet);
+        connect(c, &TimingController::dayChanged, this, &RunningDay::copyDay);
         connect(c, &TimingController::dayChanged, m_journal.get(), [this, c] {
             TimeBase &base = c->timeBase();
             m_journal->rotate(c->timingDay(), base.isEmpty() ? std::nullopt : std::optional<qint64>(base.seconds()),
@@ -207,4 +243,5 @@ void RunningDay::close()
     m_engine->stopAndClear();
     m_controller->close();
     m_journal->closed();
+    copyDay();
 }

@@ -2,11 +2,13 @@
 
 #include "live/timingoptions.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Clock;
 class DatabaseConnection;
@@ -27,6 +29,12 @@ struct Settings;
 class RunningDay : public QObject {
     Q_OBJECT
 public:
+    // A copy of the database made as a day closed: its path, or why there is none.
+    struct DayCopy {
+        QString path;
+        QString error;
+    };
+
     RunningDay(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options = {},
                QObject *parent = nullptr);
     ~RunningDay() override;
@@ -39,6 +47,10 @@ public:
     // "閉じる": the port closed, the voice silenced, the day archived.
     // Throws DbError; the day's rows stay for the next start to archive.
     void close();
+    // Waits for the copy of the database that the day's close began (the
+    // window's close, the day change) and returns it; none when there is none.
+    std::optional<DayCopy> finishDayCopy();
+
     // "ポート再接続": false when the port would not open (see `link()`).
     bool reopenPort();
 
@@ -66,7 +78,13 @@ public:
     // Turns the view on at the port, or off with 0; empty or why not.
     QString serveWeb(quint16 port);
 
+Q_SIGNALS:
+    // A day closed and its copy was made (off the window's thread), or not.
+    void dayCopied(const RunningDay::DayCopy &copy);
+
 private:
+    // Each day's close leaves a copy of the database beside the archive.
+    void copyDay();
     void startSpeech();
     void startWeb();
     void tellWeb();
@@ -88,4 +106,6 @@ private:
     std::unique_ptr<WebView> m_web;
     QTimer *m_webTimer = nullptr;
     QString m_webProblem;
+    QFutureWatcher<DayCopy> m_dayCopy;
+    bool m_dayCopyTold = true; // its result was handed out
 };

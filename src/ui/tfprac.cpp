@@ -307,6 +307,11 @@ void TFprac::startDay()
                           .arg(path));
     });
     setWindowTitle(timingCaption(c->automaticDayChange()));
+    connect(m_day.get(), &RunningDay::dayCopied, this, [this](const RunningDay::DayCopy &copy) {
+        m_dayCopyNotice = copy.error.isEmpty() ? tr("日次バックアップを作りました: %1").arg(copy.path)
+                                               : tr("日次バックアップを作れませんでした: %1").arg(copy.error);
+        showNotices();
+    });
     connect(c, &TimingController::storageFailed, this, &TFprac::showStorageProblem);
     connect(c, &TimingController::storageRecovered, m_problem, &QWidget::hide);
     connect(c, &TimingController::dayChanged, this, [this] { showPage(currentPage()); });
@@ -430,6 +435,8 @@ void TFprac::showNotices()
         lines << report;
     if (!m_journalNotice.isEmpty())
         lines << m_journalNotice;
+    if (!m_dayCopyNotice.isEmpty())
+        lines << m_dayCopyNotice;
     m_notices->setText(lines.join(u'\n'));
     m_notices->setVisible(!lines.isEmpty());
 }

@@ -90,6 +90,7 @@ private:
     QLabel *m_notices = nullptr;
     QTimer *m_statusTimer = nullptr;
     QString m_journalNotice;
+    QString m_dayCopyNotice; // the copy the last day change made
     bool m_started = false;
     bool m_starting = false;
     bool m_closeWhenStarted = false;

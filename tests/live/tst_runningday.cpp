@@ -1,5 +1,6 @@
 // The running day without a window: what it builds, in which order it lets
 // go, and that a failed start leaves nothing behind.
+#include "admin/databasebackup.h"
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "db/database.h"
@@ -19,7 +20,9 @@
 #include "ptypair.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -156,6 +159,54 @@ private Q_SLOTS:
         QTEST(valueOf(day, check), "expected");
         QTEST(valueOf(day, check.replace(QStringLiteral("from practice"), QStringLiteral("from practice2"))),
               "expected");
+    }
+
+    // Each day's close leaves a copy of the database — at "閉じる" and at
+    // the day change past midnight — made off the window's thread; the
+    // newest fourteen are kept.
+    void dayCloseLeavesACopy()
+    {
+        QTemporaryDir dir;
+        registerRiders(dir.path(), {{"1000001", "山田", "ﾔﾏﾀﾞ", "1"}});
+        Settings s;
+        s.Pay = 1;
+        FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(23, 50)));
+        const TimingOptions options = quietOn(dir.filePath(QStringLiteral("no-decoder")));
+        const QDir copies(DatabaseBackup::dayFolder(dir.path()));
+        {
+            RunningDay day(s, dir.path(), clock, options);
+            day.start();
+            pass(day, 85800);
+            std::optional<RunningDay::DayCopy> copy;
+            connect(&day, &RunningDay::dayCopied, this, [&copy](const RunningDay::DayCopy &c) { copy = c; });
+            day.controller().checkDay();
+            clock.set(QDateTime(QDate(2026, 12, 12), QTime(0, 5)));
+            day.controller().checkDay();
+            QTRY_VERIFY_WITH_TIMEOUT(copy.has_value(), 10000);
+            QVERIFY2(copy->error.isEmpty(), qPrintable(copy->error));
+            // The copy holds the finished day as the day change archived it.
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+                db.setDatabaseName(copy->path);
+                QVERIFY(db.open());
+                QCOMPARE(
+                    selectValue(db, QStringLiteral("select count(*) from practice2 where pdate='2026-12-11'")).toInt(),
+                    1);
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+            QCOMPARE(copies.entryList({QStringLiteral("Lapdesk-*.db")}, QDir::Files).size(), 1);
+            day.close();
+            const std::optional<RunningDay::DayCopy> atClose = day.finishDayCopy();
+            QVERIFY(atClose && atClose->error.isEmpty());
+        }
+        for (int n = 0; n < 15; ++n) {
+            clock.set(clock.now().addSecs(60));
+            RunningDay day(s, dir.path(), clock, options);
+            day.start();
+            day.close();
+            QVERIFY(day.finishDayCopy());
+        }
+        QCOMPARE(copies.entryList({QStringLiteral("Lapdesk-*.db")}, QDir::Files).size(), DatabaseBackup::kDaysKept);
     }
 
     // A database file that is no database: the start says so and holds
