@@ -1,5 +1,7 @@
 #include "ui/pages/resultspage.h"
 
+#include "ui/pages/resultscolumns.h"
+
 #include "db/sql.h"
 #include "live/timingcontroller.h"
 #include "riders/riderregistry.h"
@@ -38,89 +40,8 @@ using namespace ResultsQueries;
 
 namespace {
 
-const QString kName = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "氏名"));
-const QString kLapTime = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "Lﾀｲﾑ"));
-const QString kClass = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ｸﾗｽ"));
-const QString kPassed = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "通過時刻"));
-const QString kPeriodTime = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ﾋﾟﾘｵﾄﾞﾀｲﾑ"));
-const QString kRunTime = QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "Cﾀｲﾑ"));
-const QString &kLap = GridSample::lap;
-const QString &kTotal = GridSample::total;
-const QString &kClock = GridSample::clock;
-const QString &kNo = GridSample::number;
-const QString kRange = QStringLiteral("88-88");
 const char *const kRankingHint =
     QT_TRANSLATE_NOOP("ResultsPage", "表内をｸﾘｯｸするとそのユーザーの計測結果が表示されます。");
-
-const QList<GridColumn> kPassingColumns{
-    {kPassed, QStringLiteral("ptime"), 72, Qt::AlignHCenter, kClock},
-    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
-    {kLapTime, QStringLiteral("ltime"), 46, Qt::AlignRight, kLap},
-    {QStringLiteral("LAP"), QStringLiteral("lap"), 24, Qt::AlignRight, kNo},
-    {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "ﾄｰﾀﾙﾀｲﾑ")), QStringLiteral("ttime"), 56, Qt::AlignRight, kTotal},
-    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
-};
-
-const QList<GridColumn> kLapRankingColumns{
-    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
-    {kLapTime, QStringLiteral("ltime"), 48, Qt::AlignRight, kLap},
-    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignLeft, kNo},
-    {kPassed, QStringLiteral("ptime"), 72, Qt::AlignRight, kClock},
-    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
-};
-
-const QList<GridColumn> kPeriodRankingColumns{
-    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
-    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignLeft, kNo},
-    {kPeriodTime, QStringLiteral("ttime"), 54, Qt::AlignRight, kTotal},
-    {kPassed, QStringLiteral("ptime"), 72, Qt::AlignRight, kClock},
-    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
-};
-
-const QList<GridColumn> kBestLapColumns{
-    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
-    {kLapTime, QStringLiteral("blapt"), 48, Qt::AlignRight, kLap},
-    {QStringLiteral("LAP"), QStringLiteral("blap"), 30, Qt::AlignLeft, kNo},
-    {kPassed, QStringLiteral("blappt"), 72, Qt::AlignRight, kClock},
-    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
-};
-
-const QList<GridColumn> kPeriodResultColumns{
-    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
-    {QStringLiteral("LAP"), QStringLiteral("lap"), 30, Qt::AlignLeft, kNo},
-    {kPeriodTime, QStringLiteral("periodt"), 54, Qt::AlignRight, kTotal},
-    {kPassed, QStringLiteral("periptime"), 72, Qt::AlignRight, kClock},
-    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
-};
-
-const QList<GridColumn> kParticipantColumns{
-    {QStringLiteral("TPID"), QStringLiteral("tpid"), 58, Qt::AlignHCenter, GridSample::tpid},
-    {kName, QStringLiteral("uname"), 72, Qt::AlignLeft, {}},
-    {kClass, QStringLiteral("clas"), 82, Qt::AlignLeft, {}},
-};
-
-QList<GridColumn> runRankingColumns(int n)
-{
-    return {
-        {kName, QStringLiteral("uname"), 66, Qt::AlignLeft, {}},
-        {kRunTime, QStringLiteral("L%1Time").arg(n), 46, Qt::AlignRight, kLap},
-        {QString(), QStringLiteral("CLAP"), 32, Qt::AlignHCenter, kRange},
-        {kClass, QStringLiteral("clas"), 72, Qt::AlignLeft, {}},
-        {kPassed, QStringLiteral("ptime"), 68, Qt::AlignLeft, kClock},
-    };
-}
-
-QList<GridColumn> runBestColumns(int n)
-{
-    return {
-        {kName, QStringLiteral("uname"), 68, Qt::AlignLeft, {}},
-        {kRunTime, QStringLiteral("L%1Time").arg(n), 46, Qt::AlignRight, kLap},
-        {QString(), QStringLiteral("L%1Lap").arg(n), 32, Qt::AlignHCenter, kRange},
-        {kClass, QStringLiteral("clas"), 76, Qt::AlignLeft, {}},
-        {QStringLiteral(QT_TRANSLATE_NOOP("GridColumn", "平均")), QStringLiteral("L%1Timev").arg(n), 48, Qt::AlignRight,
-         kLap},
-    };
-}
 
 GridModel *colouredBy(GridModel *model, const QString &field, RowColour (*rule)(const QString &))
 {
@@ -168,8 +89,8 @@ ResultsPage::ResultsPage(Settings &settings, TimingController &controller, QWidg
 
 void ResultsPage::buildGrids()
 {
-    m_passings =
-        makeGrid(QStringLiteral("DBGrid7"), new GridModel(m_controller.qtime().model(), kPassingColumns, this), this);
+    m_passings = makeGrid(QStringLiteral("DBGrid7"),
+                          new GridModel(m_controller.qtime().model(), ResultsColumns::passings(), this), this);
     auto *passingModel = static_cast<GridModel *>(m_passings->model());
     passingModel->setColourRule(
         {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
@@ -179,27 +100,29 @@ void ResultsPage::buildGrids()
     QSqlQueryModel *qtop = m_controller.qtop().model();
     m_lapRanking = makeGrid(
         QStringLiteral("DBGrid8"),
-        colouredBy(new GridModel(qtop, kLapRankingColumns, this), QStringLiteral("del"), lapRankingColour), this);
-    m_periodRanking = makeGrid(
-        QStringLiteral("DBGrid10"),
-        colouredBy(new GridModel(qtop, kPeriodRankingColumns, this), QStringLiteral("delpe"), periodRankingColour),
+        colouredBy(new GridModel(qtop, ResultsColumns::lapRanking(), this), QStringLiteral("del"), lapRankingColour),
         this);
-    m_runRankingModel = new GridModel(m_controller.qclap().model(), runRankingColumns(2), this);
+    m_periodRanking = makeGrid(QStringLiteral("DBGrid10"),
+                               colouredBy(new GridModel(qtop, ResultsColumns::periodRanking(), this),
+                                          QStringLiteral("delpe"), periodRankingColour),
+                               this);
+    m_runRankingModel = new GridModel(m_controller.qclap().model(), ResultsColumns::runRanking(2), this);
     m_runRanking = makeGrid(QStringLiteral("DBGrid15"), m_runRankingModel, this);
     m_bestLaps = makeGrid(QStringLiteral("DBGrid12"),
-                          colouredBy(new GridModel(m_controller.qbest().model(), kBestLapColumns, this),
+                          colouredBy(new GridModel(m_controller.qbest().model(), ResultsColumns::bestLaps(), this),
                                      QStringLiteral("kdisp"), selectedParticipantColour),
                           this);
-    m_periodResults = makeGrid(QStringLiteral("DBGrid13"),
-                               colouredBy(new GridModel(m_controller.qperiod().model(), kPeriodResultColumns, this),
-                                          QStringLiteral("kdisp"), selectedParticipantColour),
-                               this);
-    m_runBestsModel = colouredBy(new GridModel(m_controller.qbclap().model(), runBestColumns(2), this),
+    m_periodResults =
+        makeGrid(QStringLiteral("DBGrid13"),
+                 colouredBy(new GridModel(m_controller.qperiod().model(), ResultsColumns::periodResults(), this),
+                            QStringLiteral("kdisp"), selectedParticipantColour),
+                 this);
+    m_runBestsModel = colouredBy(new GridModel(m_controller.qbclap().model(), ResultsColumns::runBests(2), this),
                                  QStringLiteral("kdisp"), selectedParticipantColour);
     m_runBests = makeGrid(QStringLiteral("DBGrid16"), m_runBestsModel, this);
     showRunLength(2);
     m_participants = makeGrid(QStringLiteral("DBGrid9"),
-                              new GridModel(m_controller.qprt().model(), kParticipantColumns, this), this);
+                              new GridModel(m_controller.qprt().model(), ResultsColumns::participants(), this), this);
     for (QTableView *g : {m_lapRanking, m_periodRanking, m_runRanking})
         g->setToolTip(tr(kRankingHint));
     m_participants->setToolTip(
@@ -451,8 +374,8 @@ void ResultsPage::rankingChosen(Ranking choice)
 
 void ResultsPage::showRunLength(int n)
 {
-    m_runRankingModel->setColumns(runRankingColumns(n));
-    m_runBestsModel->setColumns(runBestColumns(n));
+    m_runRankingModel->setColumns(ResultsColumns::runRanking(n));
+    m_runBestsModel->setColumns(ResultsColumns::runBests(n));
     m_runBestsModel->setFormat(4, [n](const QVariant &v) { return averageLapText(v.toLongLong(), n); });
 }
 
@@ -568,66 +491,4 @@ void ResultsPage::strikeOut(bool period, bool restore)
         grid->clearSelection();
         grid->setCurrentIndex({});
     }
-}
-
-void ResultsPage::showInfoFont()
-{
-    QFont f = Fonts::pGothic();
-    f.setFamily(m_settings.Infofont);
-    if (m_settings.Infosize > 0)
-        f.setPointSize(m_settings.Infosize);
-    f.setBold(m_settings.Infobold == 1);
-    f.setItalic(m_settings.Infoita == 1);
-    m_info->setFont(f);
-    m_info->setStyleSheet(QStringLiteral("QLabel#Label8 { background: white; color: %1; }")
-                              .arg(fromColorRef(m_settings.Infocolor).name()));
-    m_info->setText(shownInfoText());
-}
-
-QString ResultsPage::shownInfoText() const
-{
-    // A new folder's text is the program's hint, read in the program's
-    // language; whatever the track wrote over it is shown as written.
-    static const QString hint = Settings().InfoText;
-    return m_settings.InfoText == hint ? tr("この部分は自由に書き換えが出来ます。文字上を右クリックしてください。")
-                                       : m_settings.InfoText;
-}
-
-void ResultsPage::chooseInfoFont()
-{
-    bool ok = false;
-    const QFont start = m_info->font();
-    const QFont picked = QFontDialog::getFont(&ok, start, this, tr("フォント設定"));
-    if (!ok)
-        return;
-    // The dialog offers the family the stored name resolved to here; unless
-    // the operator picks another, the stored name (a Windows one) stays.
-    if (picked.family() != QFontInfo(start).family())
-        m_settings.Infofont = picked.family();
-    m_settings.Infosize = qMax(0, picked.pointSize());
-    const InfoStyle style = infoStyleOf(picked.bold(), picked.italic(), picked.underline(), picked.strikeOut());
-    m_settings.Infobold = style.bold;
-    m_settings.Infoita = style.italic;
-    // Qt's font dialog has no colour; the text colour is asked right after.
-    const QColor colour =
-        QColorDialog::getColor(fromColorRef(m_settings.Infocolor), this, tr("フォント設定 - 文字の色"));
-    if (colour.isValid())
-        m_settings.Infocolor = toColorRef(colour);
-    showInfoFont();
-}
-
-void ResultsPage::showInfoEditor(bool withLabelText)
-{
-    if (withLabelText)
-        m_infoEditor->setText(m_info->text());
-    m_infoEditor->show();
-    m_infoEditor->raise();
-    m_infoEditor->setFocus();
-}
-
-void ResultsPage::infoEntered()
-{
-    m_settings.InfoText = m_infoEditor->text();
-    m_info->setText(shownInfoText());
-    m_infoEditor->hide();
 }
