@@ -77,13 +77,6 @@ public:
         m_reader.receive(bytes);
         drain();
     }
-    void connectionOpened(bool clockFollows)
-    {
-        m_reader.newConnection();
-        if (clockFollows)
-            m_reader.holdUntilClock();
-    }
-
     Counts finish()
     {
         m_counts.beforeClock += m_reader.heldPassings();

@@ -107,6 +107,10 @@ struct DayRow {
 TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
                                           const std::function<void(const PassingResult &, bool recovered)> &afterEach)
 {
+    Healed healed;
+    // Runs that closed normally stored all they received: nothing to read.
+    if (std::none_of(journal.cbegin(), journal.cend(), [](const JournalPassing &j) { return j.mayBeMissing; }))
+        return healed;
     const QString day = DateKey::stored(m_state.timingDay);
     QHash<PassingKey, DayRow> rows;
     {
@@ -123,34 +127,25 @@ TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
             seen.insert({q.value(0).toString(), q.value(1).toLongLong()});
     }
 
-    // The journal's passings once each, and where the first missing one lies.
-    QList<const DecodedPassing *> order;
+    // Where the first missing passing lies.
     QSet<PassingKey> missing;
-    QSet<PassingKey> inJournal;
     qsizetype firstMissing = -1;
-    for (const JournalPassing &j : journal) {
-        const PassingKey key{j.passing.tpid, j.passing.ms};
-        if (inJournal.contains(key))
-            continue;
-        inJournal.insert(key);
-        order.append(&j.passing);
-        if (j.mayBeMissing && !rows.contains(key) && !seen.contains(key)) {
+    for (qsizetype i = 0; i < journal.size(); ++i) {
+        const PassingKey key{journal[i].passing.tpid, journal[i].passing.ms};
+        if (journal[i].mayBeMissing && !rows.contains(key) && !seen.contains(key)) {
             missing.insert(key);
             if (firstMissing < 0)
-                firstMissing = order.size() - 1;
+                firstMissing = i;
         }
     }
-    Healed healed;
-    if (firstMissing < 0) {
-        healed.held = int(order.size());
+    if (firstMissing < 0)
         return healed;
-    }
 
     // Stored rows behind the first missing passing are timed again after it.
     QList<int> again;
     QList<PassingKey> struckLaps, struckPeriods;
-    for (qsizetype i = firstMissing; i < order.size(); ++i) {
-        const auto row = rows.constFind({order[i]->tpid, order[i]->ms});
+    for (qsizetype i = firstMissing; i < journal.size(); ++i) {
+        const auto row = rows.constFind({journal[i].passing.tpid, journal[i].passing.ms});
         if (row == rows.cend())
             continue;
         again.append(row->uc);
@@ -159,7 +154,6 @@ TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
         if (row->periodStruck)
             struckPeriods.append(row.key());
     }
-    healed.held = int(order.size() - missing.size() - again.size());
 
     const TimingState before = m_state;
     try {
@@ -182,8 +176,8 @@ TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
             {counter, selectValue(m_db, QStringLiteral("select max(uc) from practice")).toInt(),
              selectValue(m_db, QStringLiteral("select max(uc) from practice2 where pdate<>?"), {day}).toInt()});
         m_state.ucCounter = counter;
-        for (qsizetype i = firstMissing; i < order.size(); ++i) {
-            const DecodedPassing &p = *order[i];
+        for (qsizetype i = firstMissing; i < journal.size(); ++i) {
+            const DecodedPassing &p = journal[i].passing;
             const PassingKey key{p.tpid, p.ms};
             if (seen.contains(key))
                 continue; // an unregistered car's passing stays what it was

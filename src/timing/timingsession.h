@@ -54,9 +54,9 @@ public:
     struct Healed {
         int recovered = 0; // stored now, the day lacked them
         int rederived = 0; // stored rows timed again behind a recovered one
-        int held = 0;      // in the journal and in the day already
     };
-    // Heals the day from its journal (journal order, oldest first): a
+    // Heals the day from its journal (journal order, oldest first, each
+    // passing once, as JournalTimeline gives them): a
     // passing that may be missing and that the day holds neither as a row nor
     // as a sighting is timed as live timing would have timed it. When it
     // falls before passings already stored, those are timed again behind it
