@@ -29,8 +29,8 @@ const QStringList kTitles{QStringLiteral("TPID"),   QStringLiteral("TPNO"),     
 // In file order: tpid, tpno, uname, unamek, syori, payd, clas, passw, kdp, ksound.
 constexpr int kLimits[] = {7, -1, 30, 40, 1, 1, 20, 10, 1, 1};
 constexpr int kFields = 10;
-constexpr int kMinNumber = -32768;
-constexpr int kMaxNumber = 32767;
+using RiderRules::kMaxNumber;
+using RiderRules::kMinNumber;
 
 const QString kCrLf = QStringLiteral("\r\n");
 

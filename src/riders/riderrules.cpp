@@ -11,7 +11,7 @@ Number checked(const QString &typed)
     const QString t = typed.trimmed();
     bool ok = false;
     const int n = t.toInt(&ok);
-    if (!ok || n < -32768 || n > 32767)
+    if (!ok || n < kMinNumber || n > kMaxNumber)
         return {typed,
                 QCoreApplication::translate("RiderRules", "番号は -32768 から 32767 までの整数で入力してください。")};
     return {QString::number(n), {}};

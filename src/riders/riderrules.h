@@ -9,6 +9,10 @@ namespace RiderRules {
 // No class chosen: "-".
 QString className(const QString &typed);
 
+// What the number column (`tpno`, smallint) holds, typed or imported.
+inline constexpr int kMinNumber = -32768;
+inline constexpr int kMaxNumber = 32767;
+
 // A typed rider number: the text to store and show, or why it cannot be
 // stored (then nothing is saved and the field keeps what was typed).
 struct Number {
