@@ -4,6 +4,7 @@
 // made: the copy on the window's own thread, and the copy made aside (on a
 // thread of its own) while the window's thread goes on with its events.
 #include "admin/databasebackup.h"
+#include "common/background.h"
 #include "db/database.h"
 #include "db/tableupdate.h"
 
@@ -74,13 +75,15 @@ inline void backupStall(double megabytes)
 
         int updates = 0;
         meter.start();
+        QObject owner;
         QTimer::singleShot(20, [&] {
             t.start();
-            DatabaseBackup::makeAside(dir.path(), now.addSecs(10 + round), [&updates](int) { ++updates; });
-            QCoreApplication::exit();
+            Background::watch<QString>(
+                &owner, DatabaseBackup::makeInBackground(dir.path(), now.addSecs(10 + round)),
+                [](const QFuture<QString> &) { QCoreApplication::exit(); }, [&updates](int) { ++updates; });
         });
         QCoreApplication::exec();
-        std::printf("backup of %.0f MB made aside: %lld ms, longest stall %lld ms, %d progress updates\n", size,
-                    qint64(t.elapsed()), meter.stop(), updates);
+        std::printf("backup of %.0f MB made in the background: %lld ms, longest stall %lld ms, %d progress updates\n",
+                    size, qint64(t.elapsed()), meter.stop(), updates);
     }
 }

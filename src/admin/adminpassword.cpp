@@ -1,5 +1,6 @@
 #include "admin/adminpassword.h"
 
+#include "common/background.h"
 #include "common/durablefile.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -101,13 +101,9 @@ AdminPasswordCheck::AdminPasswordCheck(QString dataDir, QObject *parent)
 
 AdminPasswordCheck::~AdminPasswordCheck()
 {
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
+    // A hash under way ends on its own; nothing of it calls back.
+    if (isRunning())
         --g_underWay;
-    } else if (m_waiting) {
-        --g_underWay;
-    }
 }
 
 int AdminPasswordCheck::underWay()
@@ -155,17 +151,19 @@ void AdminPasswordCheck::start(const QString &typed)
 
 void AdminPasswordCheck::run(const QString &typed)
 {
-    auto result = std::make_shared<AdminPassword::Check>();
-    m_thread = QThread::create([result, dir = m_dataDir, typed] { *result = AdminPassword(dir).check(typed); });
-    connect(m_thread, &QThread::finished, this, [this, result] {
-        m_thread->deleteLater();
-        m_thread = nullptr;
-        --g_underWay;
-        if (result->accepted)
-            g_wrongInARow.remove(m_dataDir);
-        else
-            ++g_wrongInARow[m_dataDir];
-        Q_EMIT finished(result->accepted, result->problem);
-    });
-    m_thread->start();
+    m_check = Background::run<AdminPassword::Check>(
+        this,
+        [dir = m_dataDir, typed](QPromise<AdminPassword::Check> &promise) {
+            promise.addResult(AdminPassword(dir).check(typed));
+        },
+        [this](const QFuture<AdminPassword::Check> &done) {
+            m_check = {};
+            --g_underWay;
+            const AdminPassword::Check result = done.result();
+            if (result.accepted)
+                g_wrongInARow.remove(m_dataDir);
+            else
+                ++g_wrongInARow[m_dataDir];
+            Q_EMIT finished(result.accepted, result.problem);
+        });
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QObject>
 #include <QString>
-
-class QThread;
 
 // The administrator password of a data folder. Only a salted, slow hash
 // (Argon2id) is kept, in a file its owner alone may read; a missing file is
@@ -50,14 +49,13 @@ class AdminPasswordCheck : public QObject {
     Q_OBJECT
 public:
     explicit AdminPasswordCheck(QString dataDir, QObject *parent = nullptr);
-    // Waits for a check under way: it is bounded by the cost limit above.
     ~AdminPasswordCheck() override;
 
     // Ignored while a check runs. After three wrong passwords in a row for
     // the folder, each check first waits, longer every time (delayMs), so
     // guessing costs time; the right one starts the count over.
     void start(const QString &typed);
-    bool isRunning() const { return m_thread != nullptr || m_waiting; }
+    bool isRunning() const { return m_check.isValid() || m_waiting; }
     // How long the next check waits before it runs.
     int nextWaitMs() const { return delayMs(wrongInARow(m_dataDir)); }
     // What a panel shows while a check of `waitMs` is under way.
@@ -78,6 +76,6 @@ private:
     void run(const QString &typed);
 
     QString m_dataDir;
-    QThread *m_thread = nullptr;
+    QFuture<AdminPassword::Check> m_check;
     bool m_waiting = false;
 };

@@ -7,14 +7,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMutex>
+#include <QPromise>
 #include <QThread>
-#include <QTimer>
-
-#include <atomic>
-#include <optional>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <sqlite3.h>
 
@@ -44,13 +41,14 @@ void removePartials(const QDir &dir)
 // About 4 MB a step: a few steps a second show on a label.
 constexpr int kPagesPerStep = 1024;
 
-int copyPages(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &progress)
+int copyPages(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &progress,
+              const DatabaseBackup::Stop &stop)
 {
     sqlite3_backup *b = sqlite3_backup_init(target, "main", source, "main");
     if (!b)
         return sqlite3_errcode(target);
     int rc = SQLITE_OK;
-    if (!progress) {
+    if (!progress && !stop) {
         rc = sqlite3_backup_step(b, -1);
     } else {
         // One read snapshot over all the steps: otherwise every passing the
@@ -60,10 +58,12 @@ int copyPages(sqlite3 *source, sqlite3 *target, const DatabaseBackup::Progress &
         do {
             rc = sqlite3_backup_step(b, kPagesPerStep);
             const int total = sqlite3_backup_pagecount(b);
-            if (total > 0)
+            if (total > 0 && progress)
                 progress(int(100LL * (total - sqlite3_backup_remaining(b)) / total));
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                 sqlite3_sleep(5);
+            if (rc != SQLITE_DONE && stop && stop())
+                rc = SQLITE_INTERRUPT;
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         if (snapshot)
             sqlite3_exec(source, "commit", nullptr, nullptr, nullptr);
@@ -111,7 +111,7 @@ void removeLeftovers(const QString &dataDir)
 namespace {
 
 QString makeIn(const QSqlDatabase &db, const QString &folderPath, int kept, const QDateTime &now,
-               const Progress &progress)
+               const Progress &progress, const Stop &stop)
 {
     // A partial copy in the folder is then never one still being written.
     static QMutex oneAtATime;
@@ -136,8 +136,10 @@ QString makeIn(const QSqlDatabase &db, const QString &folderPath, int kept, cons
     int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &target,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK)
-        rc = copyPages(source, target, progress);
-    const QString reason = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
+        rc = copyPages(source, target, progress, stop);
+    const QString reason = rc == SQLITE_INTERRUPT
+                               ? QStringLiteral("stopped")
+                               : QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
     sqlite3_close(target);
     // Renamed only when whole, so a copy in the folder is always a complete one.
     if (rc != SQLITE_OK || !QFile::rename(partial, path)) {
@@ -150,56 +152,45 @@ QString makeIn(const QSqlDatabase &db, const QString &folderPath, int kept, cons
 
 } // namespace
 
-QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress)
+QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress,
+             const Stop &stop)
 {
-    return makeIn(db, folder(dataDir), kKept, now, progress);
+    return makeIn(db, folder(dataDir), kKept, now, progress, stop);
+}
+
+namespace {
+
+// A copy through a connection of its own, for a worker thread.
+QString makeAside(const QString &dataDir, const QString &folderPath, int kept, const QDateTime &now,
+                  const Progress &progress, const Stop &stop)
+{
+    const QString name = QStringLiteral("backup-%1").arg(quintptr(QThread::currentThread()));
+    const DatabaseConnection connection(dataDir, name);
+    // The timing's own short writes may hold the lock a moment.
+    execSql(connection.db(), QStringLiteral("pragma busy_timeout=30000"));
+    return makeIn(connection.db(), folderPath, kept, now, progress, stop);
+}
+
+} // namespace
+
+QString makeOnOwnConnection(const QString &dataDir, const QDateTime &now, const Progress &progress, const Stop &stop)
+{
+    return makeAside(dataDir, folder(dataDir), kKept, now, progress, stop);
 }
 
 QString makeDayCopy(const QString &dataDir, const QDateTime &now)
 {
-    const QString name = QStringLiteral("daycopy-%1").arg(quintptr(QThread::currentThread()));
-    const DatabaseConnection connection(dataDir, name);
-    // The timing's own short writes may hold the lock a moment.
-    execSql(connection.db(), QStringLiteral("pragma busy_timeout=30000"));
-    return makeIn(connection.db(), dayFolder(dataDir), kDaysKept, now, {});
+    return makeAside(dataDir, dayFolder(dataDir), kDaysKept, now, {}, {});
 }
 
-QString makeAside(const QString &dataDir, const QDateTime &now, const Progress &progress)
+QFuture<QString> makeInBackground(const QString &dataDir, const QDateTime &now)
 {
-    std::atomic<int> percent{-1};
-    QString path;
-    std::optional<DbError> failure;
-    QThread *worker = QThread::create([&] {
-        const QString name = QStringLiteral("backup-%1").arg(quintptr(QThread::currentThread()));
-        try {
-            DatabaseConnection connection(dataDir, name);
-            // The timing's own short writes may hold the lock a moment.
-            execSql(connection.db(), QStringLiteral("pragma busy_timeout=30000"));
-            path = make(connection.db(), dataDir, now, [&percent](int p) { percent = p; });
-        } catch (const DbError &e) {
-            failure = e;
-        }
+    return QtConcurrent::run([dataDir, now](QPromise<QString> &promise) {
+        promise.setProgressRange(0, 100);
+        promise.addResult(makeOnOwnConnection(
+            dataDir, now, [&promise](int percent) { promise.setProgressValue(percent); },
+            [&promise] { return promise.isCanceled(); }));
     });
-    QEventLoop loop;
-    QTimer tell;
-    int told = -1;
-    const auto update = [&] {
-        if (const int p = percent; progress && p != told && p >= 0)
-            progress(told = p);
-    };
-    QObject::connect(&tell, &QTimer::timeout, &loop, update);
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    tell.start(50);
-    worker->start();
-    // Input is left to the caller: the loop only keeps the window painted and
-    // the timing going.
-    loop.exec();
-    worker->wait();
-    delete worker;
-    update();
-    if (failure)
-        throw *failure;
-    return path;
 }
 
 } // namespace DatabaseBackup

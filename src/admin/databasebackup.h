@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFuture>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -23,14 +24,22 @@ QString dayFolder(const QString &dataDir);
 // when it cannot be written (then no tool may go on). One copy is made at a
 // time; whatever a copy cut off earlier left is removed first.
 // `progress` hears the share copied, 0 ... 100, as the copy goes on.
+// `stop`, asked between steps, ends the copy early: what was written is
+// removed and DbError thrown.
 using Progress = std::function<void(int percent)>;
-QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress = {});
+using Stop = std::function<bool()>;
+QString make(const QSqlDatabase &db, const QString &dataDir, const QDateTime &now, const Progress &progress = {},
+             const Stop &stop = {});
 
-// The same copy of the folder's database, made on a thread of its own with a
-// connection of its own while the calling thread goes on with its events: a
-// window stays responsive and timing goes on. `progress` is called on the
-// calling thread. Returns the copy's path; throws DbError like make().
-QString makeAside(const QString &dataDir, const QDateTime &now, const Progress &progress = {});
+// The same copy of the folder's database through a connection of its own,
+// for a worker thread: timing goes on meanwhile.
+QString makeOnOwnConnection(const QString &dataDir, const QDateTime &now, const Progress &progress = {},
+                            const Stop &stop = {});
+
+// makeOnOwnConnection() on the thread pool: the future's progress is the
+// share copied, 0 ... 100; cancelling it stops the copy and leaves no file.
+// Its result is the copy's path, or DbError (Background::resultOf).
+QFuture<QString> makeInBackground(const QString &dataDir, const QDateTime &now);
 
 // The copy made when a day closes, in `dayFolder`, through a connection of
 // its own: for a worker thread (the window goes on meanwhile). Returns the

@@ -10,8 +10,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QPromise>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 #include <cstdlib>
@@ -202,39 +205,35 @@ ConversionJob::ConversionJob(QObject *parent) : QObject(parent) {}
 
 ConversionJob::~ConversionJob()
 {
-    if (m_thread) {
-        m_thread->requestInterruption();
-        m_thread->wait();
-        delete m_thread;
-    }
+    m_run.cancel();
+    m_run.waitForFinished();
 }
 
 bool ConversionJob::isRunning() const
 {
-    return m_thread && m_thread->isRunning();
+    return m_run.isRunning();
 }
 
 bool ConversionJob::start(const QString &dataDir, const QDateTime &now)
 {
     if (isRunning())
         return false;
-    delete m_thread;
-    // The job outlives the thread (its destructor waits), and its signals are
-    // queued to the thread that owns it.
-    m_thread = QThread::create([job = this, dataDir, now] {
-        QThread *me = QThread::currentThread();
-        const QString name = QStringLiteral("conversion-%1").arg(quintptr(me));
+    // The job outlives the work (its destructor stops it and waits), and its
+    // signals are queued to the thread that owns it.
+    m_run = QtConcurrent::run([job = this, dataDir, now](QPromise<void> &promise) {
+        const QString name = QStringLiteral("conversion-%1").arg(quintptr(QThread::currentThread()));
         try {
             DatabaseConnection connection(dataDir, name);
             const QSqlDatabase db = connection.db();
             // Long enough for the timing's own short writes to finish first.
             execSql(db, QStringLiteral("pragma busy_timeout=30000"));
-            const QString backup = DatabaseBackup::make(db, dataDir, now);
+            const QString backup =
+                DatabaseBackup::make(db, dataDir, now, {}, [&promise] { return promise.isCanceled(); });
             Q_EMIT job->backupMade(backup);
             QElapsedTimer since;
             since.start();
             const auto result = OldDataConversion::run(db, [&](const OldDataConversion::Progress &p) {
-                if (me->isInterruptionRequested())
+                if (promise.isCanceled())
                     return false;
                 // A few updates a second are all a label can show.
                 if (since.elapsed() >= 50 || p.done == p.total) {
@@ -248,6 +247,5 @@ bool ConversionJob::start(const QString &dataDir, const QDateTime &now)
             Q_EMIT job->failed(e.message());
         }
     });
-    m_thread->start();
     return true;
 }

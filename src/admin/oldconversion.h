@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
-#include <QThread>
 
 #include <functional>
 
@@ -58,5 +58,5 @@ Q_SIGNALS:
     void failed(const QString &message);
 
 private:
-    QThread *m_thread = nullptr;
+    QFuture<void> m_run;
 };

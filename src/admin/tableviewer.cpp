@@ -12,7 +12,6 @@ TableViewer::TableViewer(QObject *parent) : QSqlQueryModel(parent) {}
 void TableViewer::reset()
 {
     m_editable = false;
-    m_backedUp = false;
     m_written.clear();
     m_table.clear();
 }
@@ -97,10 +96,6 @@ bool TableViewer::setData(const QModelIndex &index, const QVariant &value, int r
     if (data(index, Qt::EditRole) == value)
         return true;
     try {
-        if (!m_backedUp && m_backup) {
-            Q_EMIT backupMade(m_backup());
-            m_backedUp = true;
-        }
         const QVariant rowid = QSqlQueryModel::data(QSqlQueryModel::index(index.row(), 0));
         const QString column = record().fieldName(index.column() + hidden());
         execSql(m_db, QStringLiteral("update %1 set %2=? where rowid=?").arg(sqlName(m_table), sqlName(column)),

@@ -4,21 +4,15 @@
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 
-#include <functional>
-
 // The maintenance panel's grid: a whole table ("select * from" the name), or
 // the result of a typed select. Opened with edits allowed, every edit is
 // written to its row at once (found by its rowid, which the grid does not
-// show); the first edit of an opening makes the backup. Rows are fetched as
+// show); the page makes a backup before it opens a table so. Rows are fetched as
 // the grid scrolls, so a year's archive opens at once.
 class TableViewer : public QSqlQueryModel {
     Q_OBJECT
 public:
     explicit TableViewer(QObject *parent = nullptr);
-
-    // Run before the first edit of each opening; returns the backup's path and
-    // throws DbError when there is none (the edit is then refused).
-    void setBeforeFirstEdit(std::function<QString()> backup) { m_backup = std::move(backup); }
 
     // Throws DbError with the database's own words (a table that does not exist).
     // A table without rowids opens read-only; `editable()` then says so.
@@ -36,7 +30,6 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 Q_SIGNALS:
-    void backupMade(const QString &path);
     // An edit the database refused; the cell keeps its old value.
     void editFailed(const QString &message);
 
@@ -44,10 +37,8 @@ private:
     void reset();
     int hidden() const { return m_editable ? 1 : 0; }
 
-    std::function<QString()> m_backup;
     QSqlDatabase m_db;
     QString m_table;
     bool m_editable = false;
-    bool m_backedUp = false;
     QHash<QPair<int, int>, QVariant> m_written; // what edits stored, over the fetched rows
 };

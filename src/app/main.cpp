@@ -7,6 +7,7 @@
 #include "app/snapshot.h"
 #include "app/translation.h"
 #include "app/webcommand.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "live/replay.h"
 #include "live/simulation.h"
@@ -25,6 +26,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSplashScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -222,6 +224,9 @@ int runSnapshotCommand(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // After the windows, whose going cancels their work, and before the
+    // application: nothing is left half-written.
+    const auto drain = qScopeGuard(&Background::waitForAll);
     speakChosenLanguage(app);
     installFontSubstitutes();
     QCommandLineParser parser;
@@ -312,6 +317,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // After the windows, whose going cancels their work, and before the
+    // application: nothing is left half-written.
+    const auto drain = qScopeGuard(&Background::waitForAll);
     speakChosenLanguage(app);
     installFontSubstitutes();
     QCommandLineParser parser;

@@ -3,6 +3,7 @@
 #include "admin/adminpassword.h"
 #include "admin/databasebackup.h"
 #include "admin/maintenance.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "db/datekey.h"
 #include "db/sql.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 DayDeletionBox::DayDeletionBox(QSqlDatabase db, QString dataDir, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_db(std::move(db)), m_dataDir(std::move(dataDir)), m_clock(clock),
@@ -65,11 +65,21 @@ void DayDeletionBox::checked(bool accepted, const QString &problem)
     const QDate day = m_days.first();
     if (!confirm(this, tr("よろしいですか？"), Maintenance::deleteQuestion(day)))
         return;
+    // The copy is made off the window's thread, the box idle meanwhile; should
+    // the window close first, the copy stops and the day stays.
+    setEnabled(false);
+    Background::watch<QString>(this, DatabaseBackup::makeInBackground(m_dataDir, m_clock.now()),
+                               [this, day](const QFuture<QString> &copy) {
+                                   setEnabled(true);
+                                   deleteAfterBackup(day, copy);
+                               });
+}
+
+void DayDeletionBox::deleteAfterBackup(const QDate &day, const QFuture<QString> &copy)
+{
     try {
-        // Made aside, the window painted meanwhile; this box waits for it.
-        setEnabled(false);
-        const auto enable = qScopeGuard([this] { setEnabled(true); });
-        const QString backup = DatabaseBackup::makeAside(m_dataDir, m_clock.now());
+        const QString backup = Background::resultOf(copy);
+        // On the window's connection: the running day follows what it writes.
         Maintenance::deleteDay(m_db, day);
         Q_EMIT dayDeleted(day);
         tellOperator(this, tr("%1 のデータを削除しました。\n削除前のデータ: %2").arg(DateKey::dateText(day), backup));

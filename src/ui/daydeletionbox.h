@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QFuture>
 #include <QList>
 #include <QSqlDatabase>
 #include <QWidget>
@@ -32,6 +33,7 @@ Q_SIGNALS:
 
 private:
     void checked(bool accepted, const QString &problem);
+    void deleteAfterBackup(const QDate &day, const QFuture<QString> &copy);
 
     QSqlDatabase m_db;
     QString m_dataDir;

@@ -2,6 +2,7 @@
 
 #include "admin/databasebackup.h"
 #include "admin/maintenance.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "db/database.h"
 #include "db/datekey.h"
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScopeGuard>
 
 PastDayBox::PastDayBox(QString dataDir, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_dataDir(std::move(dataDir)), m_clock(clock), m_date(new QDateEdit(this))
@@ -66,23 +66,40 @@ void PastDayBox::moveToToday()
         return;
     }
     try {
-        DatabaseConnection connection(m_dataDir, QStringLiteral("launcher"));
-        const QSqlDatabase db = connection.db();
-        if (Maintenance::archivedRows(db, picked) == 0) {
+        const DatabaseConnection connection(m_dataDir, QStringLiteral("launcher"));
+        if (Maintenance::archivedRows(connection.db(), picked) == 0) {
             tellOperator(this, tr("%1 のデータはありません。").arg(DateKey::dateText(picked)));
             return;
         }
-        if (!confirm(this, tr("確認してください。"), Maintenance::moveQuestion(picked)))
-            return;
-        setEnabled(false);
-        const auto enable = qScopeGuard([this] { setEnabled(true); });
-        const QString backup = DatabaseBackup::makeAside(m_dataDir, m_clock.now());
-        const int moved = Maintenance::moveDayToToday(db, picked, today);
-        tellOperator(this, tr("%1 のデータ %2 件を当日（%3）のデータに変更しました。\n変更前のデータ: %4")
-                               .arg(DateKey::dateText(picked))
-                               .arg(moved)
-                               .arg(DateKey::dateText(today), backup));
     } catch (const DbError &e) {
         showDbError(this, tr("過去のデータを当日のデータに変更できませんでした。"), e);
+        return;
     }
+    if (!confirm(this, tr("確認してください。"), Maintenance::moveQuestion(picked)))
+        return;
+    // The copy and the move run off the window's thread, the box idle
+    // meanwhile. Should the launcher close during the copy, it stops and the
+    // day stays where it was; a move under way ends in its transaction.
+    setEnabled(false);
+    Background::run<Moved>(
+        this,
+        [dataDir = m_dataDir, now = m_clock.now(), picked, today](QPromise<Moved> &promise) {
+            Moved moved;
+            moved.backup = DatabaseBackup::makeOnOwnConnection(dataDir, now, {}, [&] { return promise.isCanceled(); });
+            const DatabaseConnection connection(dataDir, QStringLiteral("pastday"));
+            moved.rows = Maintenance::moveDayToToday(connection.db(), picked, today);
+            promise.addResult(moved);
+        },
+        [this, picked, today](const QFuture<Moved> &done) {
+            setEnabled(true);
+            try {
+                const Moved moved = Background::resultOf(done);
+                tellOperator(this, tr("%1 のデータ %2 件を当日（%3）のデータに変更しました。\n変更前のデータ: %4")
+                                       .arg(DateKey::dateText(picked))
+                                       .arg(moved.rows)
+                                       .arg(DateKey::dateText(today), moved.backup));
+            } catch (const DbError &e) {
+                showDbError(this, tr("過去のデータを当日のデータに変更できませんでした。"), e);
+            }
+        });
 }

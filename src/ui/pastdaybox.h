@@ -20,6 +20,11 @@ public:
     void revealOnDoubleClick(QWidget *picture);
 
 private:
+    struct Moved {
+        QString backup;
+        int rows = 0;
+    };
+
     QString m_dataDir;
     const Clock &m_clock;
     QDateEdit *m_date;

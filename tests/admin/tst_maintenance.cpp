@@ -4,6 +4,7 @@
 #include "admin/maintenance.h"
 #include "admin/oldconversion.h"
 #include "admin/tableviewer.h"
+#include "common/background.h"
 #include "db/database.h"
 #include "db/datekey.h"
 #include "db/sql.h"
@@ -246,10 +247,20 @@ private Q_SLOTS:
         timing.start(2);
         const QThread *caller = QThread::currentThread();
         bool onCaller = true;
-        const QString path = DatabaseBackup::makeAside(f.t.dir(), kNow, [&](int percent) {
-            heard << percent;
-            onCaller = onCaller && QThread::currentThread() == caller;
-        });
+        QObject owner;
+        bool ended = false;
+        QString path;
+        Background::watch<QString>(
+            &owner, DatabaseBackup::makeInBackground(f.t.dir(), kNow),
+            [&](const QFuture<QString> &copy) {
+                ended = true;
+                path = Background::resultOf(copy);
+            },
+            [&](int percent) {
+                heard << percent;
+                onCaller = onCaller && QThread::currentThread() == caller;
+            });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
         timing.stop();
         QVERIFY(onCaller);
         QVERIFY(!heard.isEmpty());
@@ -272,7 +283,41 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(QFile::rename(blocker.fileName(), DatabaseBackup::folder(f.t.dir())));
-        QVERIFY_THROWS_EXCEPTION(DbError, DatabaseBackup::makeAside(f.t.dir(), kNow));
+        QFuture<QString> refused = DatabaseBackup::makeInBackground(f.t.dir(), kNow);
+        QVERIFY_THROWS_EXCEPTION(DbError, Background::resultOf(refused));
+    }
+
+    // A copy told to stop part way (its window went away) leaves no file
+    // behind, whole or partial, and says it was not made.
+    void backupStoppedLeavesNoFile()
+    {
+        Fixture f;
+        f.t.exec("insert into practice2 (uc,tpid,pdate,uname) with recursive n(i) as (select 1 union all "
+                 "select i+1 from n where i<60000) select i,'1001','2026-12-10',printf('%0200d',i) from n");
+        QList<int> heard;
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, DatabaseBackup::makeOnOwnConnection(
+                         f.t.dir(), kNow, [&](int percent) { heard << percent; }, [&] { return !heard.isEmpty(); }));
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(heard.first() < 100);
+        QCOMPARE(QDir(DatabaseBackup::folder(f.t.dir())).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Work watched by an object that goes away is cancelled, and nothing
+    // calls back into what is gone.
+    void workIsCancelledWithItsOwner()
+    {
+        QPromise<QString> promise;
+        promise.start();
+        auto owner = std::make_unique<QObject>();
+        bool called = false;
+        Background::watch<QString>(owner.get(), promise.future(), [&](const QFuture<QString> &) { called = true; });
+        owner.reset();
+        QVERIFY(promise.isCanceled());
+        promise.addResult(QStringLiteral("late"));
+        promise.finish();
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
     }
 
     // A backup cut off by a kill leaves a database-sized partial copy (and
@@ -435,17 +480,12 @@ private Q_SLOTS:
         f.t.exec("commit");
     }
 
-    void viewerEditsWithOneBackup()
+    void viewerEdits()
     {
         Fixture f;
         f.archive(1, "1001", 30000);
         f.archive(2, "1002", 31000);
         TableViewer viewer;
-        int backups = 0;
-        viewer.setBeforeFirstEdit([&] {
-            ++backups;
-            return QStringLiteral("copy.db");
-        });
         viewer.openTable(f.t.db(), "practice2", true);
         QVERIFY(viewer.editable());
         QCOMPARE(viewer.headerData(0, Qt::Horizontal).toString().toLower(), QStringLiteral("uc"));
@@ -453,7 +493,6 @@ private Q_SLOTS:
         QVERIFY(ltimev >= 0);
         QVERIFY(viewer.setData(viewer.index(1, ltimev), 31500));
         QVERIFY(viewer.setData(viewer.index(0, ltimev), QStringLiteral("29500")));
-        QCOMPARE(backups, 1);
         QCOMPARE(viewer.data(viewer.index(1, ltimev)).toInt(), 31500);
         QCOMPARE(f.t.count("select ltimev from practice2 where uc=2"), 31500);
         QCOMPARE(f.t.count("select ltimev from practice2 where uc=1"), 29500);

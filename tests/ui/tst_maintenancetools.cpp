@@ -3,6 +3,7 @@
 // past day to today. Offscreen, each on a data folder of its own.
 #include "admin/adminpassword.h"
 #include "admin/databasebackup.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "db/database.h"
 #include "db/datekey.h"
@@ -31,6 +32,7 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -50,6 +52,40 @@ void insertPassing(const QSqlDatabase &db, const QString &table, int uc, const Q
                            "values (?,?,?,?,?,'0',?,0,0,0)")
                 .arg(table),
             {uc, tpid, DateKey::stored(day), lapMs, del, l2});
+}
+
+// A day of a size that a copy takes many steps over: about 60 MB.
+void fillLargeArchive(const QSqlDatabase &db, const QDate &day)
+{
+    execSql(db,
+            QStringLiteral("insert into practice2 (uc,tpid,pdate,ltimev,del,delpe,uname) with recursive n(i) as "
+                           "(select 1 union all select i+1 from n where i<250000) "
+                           "select 1000+i,'1001',?,30000,'0','0',printf('%0200d',i) from n"),
+            {DateKey::stored(day)});
+}
+
+// What a cut-off tool may leave in the backup folder: complete copies only.
+void checkNoPartialCopy(const QString &dir)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const QDir folder(DatabaseBackup::folder(dir));
+    QCOMPARE(folder.entryList({"*.part*"}, QDir::Files | QDir::Hidden), QStringList());
+    for (const QString &name : folder.entryList({"Lapdesk-*.db"}, QDir::Files)) {
+        QSqlDatabase copy = QSqlDatabase::addDatabase("QSQLITE", "copy");
+        copy.setDatabaseName(folder.filePath(name));
+        QVERIFY(copy.open());
+        QCOMPARE(selectValue(copy, "pragma integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(selectValue(copy, "select count(*) from practice2").toInt(), 250000);
+        copy.close();
+        copy = QSqlDatabase();
+        QSqlDatabase::removeDatabase("copy");
+    }
+}
+
+int rowsOn(const QString &dir, const QDate &day)
+{
+    DatabaseConnection c(dir, "peek");
+    return selectValue(c.db(), "select count(*) from practice2 where pdate=?", {DateKey::stored(day)}).toInt();
 }
 
 // The timing window on "管理２" with its maintenance panel open.
@@ -75,6 +111,11 @@ struct Admin2 {
     }
     void typeSql(const QString &sql) { w.findChild<QPlainTextEdit *>("MemoSQL")->setPlainText(sql); }
     void click(const char *name) { w.findChild<QAbstractButton *>(name)->click(); }
+    // The copy made before a tool acts runs in the background.
+    static bool settled()
+    {
+        return QTest::qWaitFor([] { return Background::underWay() == 0; }, 30000);
+    }
 };
 
 } // namespace
@@ -107,6 +148,9 @@ private Q_SLOTS:
         insertPassing(a.db(), "practice2", 1, "1001", kDay.addDays(-1), 30000);
         a.w.findChild<QCheckBox *>("CkBedit")->setChecked(true);
         a.chooseTable("practice2");
+        // Not editable before the copy is made.
+        QVERIFY(!(a.grid()->model()->flags(a.grid()->model()->index(0, 0)) & Qt::ItemIsEditable));
+        QVERIFY(a.settled());
         auto *model = a.grid()->model();
         int ltimev = -1;
         for (int c = 0; c < model->columnCount(); ++c)
@@ -157,6 +201,7 @@ private Q_SLOTS:
         else
             QCOMPARE(a.grid()->model()->rowCount(), shown);
         a.click("BTexec");
+        QVERIFY(a.settled());
         QCOMPARE(selectValue(a.db(), "select count(*) from practice2").toInt(), executed);
         auto *box = a.w.findChild<QPlainTextEdit *>("MemoSQL");
         QCOMPARE(box->toPlainText(), shown < 0 ? QString() : sql);
@@ -169,6 +214,9 @@ private Q_SLOTS:
     {
         Admin2 a;
         a.click("BTbackup");
+        QVERIFY(!a.w.findChild<QWidget *>("Plmainte")->isEnabled());
+        QVERIFY(a.settled());
+        QVERIFY(a.w.findChild<QWidget *>("Plmainte")->isEnabled());
         QCOMPARE(backups(a.dir.path()), 1);
         QVERIFY2(a.status().startsWith(QStringLiteral("バックアップを作りました: ")) &&
                      a.status().contains(DatabaseBackup::folder(a.dir.path())),
@@ -185,6 +233,7 @@ private Q_SLOTS:
         const int before = riders->rowCount();
         a.typeSql("insert into puser (tpid,uname,payd,syori,kdp) values ('1009','新人','Y','Y','0')");
         a.click("BTexec");
+        QVERIFY(a.settled());
         QCOMPARE(riders->rowCount(), before + 1);
         QVERIFY(a.w.findChild<QWidget *>("Plmainte")->isEnabled());
     }
@@ -210,6 +259,7 @@ private Q_SLOTS:
         a.w.findChild<QDateEdit *>("DTrestore")->setDate(past);
         answerConfirm(QMessageBox::StandardButton(answer));
         a.click("BTrestore");
+        QVERIFY(a.settled());
         QCOMPARE(selectValue(a.db(), "select del from practice2 where uc=1").toString(), del);
         QCOMPARE(selectValue(a.db(), "select l2timev from practice2 where uc=1").toInt(), l2);
         QCOMPARE(selectValue(a.db(), "select del from practice2 where uc=2").toString(), QStringLiteral("1"));
@@ -315,6 +365,7 @@ private Q_SLOTS:
         picker->setDate(kDay.addDays(-3));
         answerConfirm(QMessageBox::Yes);
         tool->findChild<QAbstractButton *>("BTpastday")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(Background::underWay(), 0, 30000);
         const QStringList said = takeMessages();
         QCOMPARE(said.size(), 1);
         QVERIFY2(said.first().contains(DatabaseBackup::folder(dir.path())), qPrintable(said.first()));
@@ -328,6 +379,69 @@ private Q_SLOTS:
             return r;
         }();
         QCOMPARE(rows, (QStringList{"1|" + DateKey::stored(kDay), "2|" + DateKey::stored(kDay)}));
+    }
+
+    // The window closes while a tool's copy is being made (the title bar or
+    // ファイル → 閉じる, which takes the pages away): nothing crashes, no
+    // partial copy stays, and the tool is either done, with its copy, or
+    // left undone.
+    void closingDuringWork_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("backup on 管理２") << "backup";
+        QTest::newRow("day deletion") << "deletion";
+        QTest::newRow("past day to today") << "past day";
+    }
+    void closingDuringWork()
+    {
+        QFETCH(QString, tool);
+        const QDate past = kDay.addDays(-3);
+        if (tool == "past day") {
+            QTemporaryDir dir;
+            {
+                DatabaseConnection c(dir.path(), "seed");
+                tableupdate(c.db());
+                fillLargeArchive(c.db(), past);
+            }
+            Settings settings;
+            auto launcher = std::make_unique<TFprmain>(settings, dir.path(), kMorning);
+            launcher->show();
+            auto *box = launcher->findChild<PastDayBox *>();
+            box->findChild<QDateEdit *>("DTpastday")->setDate(past);
+            answerConfirm(QMessageBox::Yes);
+            box->findChild<QAbstractButton *>("BTpastday")->click();
+            QVERIFY(!box->isEnabled());
+            launcher->close();
+            launcher.reset();
+            checkNoPartialCopy(dir.path());
+            const int moved = rowsOn(dir.path(), kDay);
+            QVERIFY2(moved == 0 || (moved == 250000 && backups(dir.path()) == 1), qPrintable(QString::number(moved)));
+            QCOMPARE(rowsOn(dir.path(), past), 250000 - moved);
+            return;
+        }
+        Admin2 a;
+        fillLargeArchive(a.db(), past);
+        if (tool == "backup") {
+            a.click("BTbackup");
+            // Under way: the progress the crash came from is being shown.
+            QVERIFY(QTest::qWaitFor([&] { return !a.status().contains(" 0%"); }, 30000));
+        } else {
+            openPage(a.w, TFprac::Print);
+            auto *box = a.w.findChild<DayDeletionBox *>();
+            box->setSelectedDates({past});
+            answerConfirm(QMessageBox::Yes);
+            auto *password = box->findChild<QLineEdit *>("EdDelPW");
+            password->clear();
+            QTest::keyClick(password, Qt::Key_Return);
+            QVERIFY(QTest::qWaitFor([&] { return !box->isEnabled(); }, 30000));
+        }
+        a.w.closeTiming();
+        checkNoPartialCopy(a.dir.path());
+        QCoreApplication::processEvents();
+        const int left = rowsOn(a.dir.path(), past);
+        // A deletion is never made without its copy.
+        QVERIFY2(left == 250000 || backups(a.dir.path()) == 1, qPrintable(QString::number(left)));
+        QCOMPARE(Background::underWay(), 0);
     }
 };
 

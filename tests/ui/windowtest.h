@@ -4,6 +4,7 @@
 // by name and the operator messages on screen.
 #include "admin/adminpassword.h"
 #include "announce/recordingengine.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "live/timingoptions.h"
 #include "ui/tfprac.h"
@@ -35,6 +36,8 @@ inline void enterText(QWidget *w, const char *name, const QString &text)
     box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(AdminPasswordCheck::underWay(), 0, 30000);
+    // What the password let through (a backup, a deletion) has ended too.
+    QTRY_COMPARE_WITH_TIMEOUT(Background::underWay(), 0, 30000);
 }
 
 // Types `text` as the operator would and leaves the field.

@@ -5,6 +5,7 @@
 #include "admin/oldconversion.h"
 #include "admin/protection.h"
 #include "admin/tableviewer.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "db/datekey.h"
 #include "db/sql.h"
@@ -31,7 +32,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -117,13 +117,8 @@ QWidget *Admin2Page::maintenancePanel()
     // A copy of the database on request, not only before a destructive tool.
     auto *backupNow = new QPushButton(tr("バックアップ"), panel);
     backupNow->setObjectName(QStringLiteral("BTbackup"));
-    connect(backupNow, &QPushButton::clicked, this, [this] {
-        try {
-            say(tr("バックアップを作りました: %1").arg(backupAside()));
-        } catch (const DbError &e) {
-            say(e.message(), true);
-        }
-    });
+    connect(backupNow, &QPushButton::clicked, this,
+            [this] { backupThen([this](const QString &path) { say(tr("バックアップを作りました: %1").arg(path)); }); });
     auto *tableRow = new QHBoxLayout;
     tableRow->addWidget(m_tables);
     tableRow->addWidget(m_tableName, 1);
@@ -146,7 +141,6 @@ QWidget *Admin2Page::maintenancePanel()
     sqlRow->addLayout(sqlButtons);
 
     m_viewer = new TableViewer(this);
-    m_viewer->setBeforeFirstEdit([this] { return backupAside(); });
     m_grid = new QTableView(panel);
     m_grid->setObjectName(QStringLiteral("DBGmainte"));
     m_grid->setModel(m_viewer);
@@ -188,8 +182,6 @@ QWidget *Admin2Page::maintenancePanel()
     connect(open, &QPushButton::clicked, this, &Admin2Page::openTyped);
     connect(exec, &QPushButton::clicked, this, &Admin2Page::executeTyped);
     connect(restore, &QPushButton::clicked, this, &Admin2Page::restoreDate);
-    connect(m_viewer, &TableViewer::backupMade, this,
-            [this](const QString &path) { say(tr("書き換える前のデータを保存しました: %1").arg(path)); });
     connect(m_viewer, &TableViewer::editFailed, this, [this](const QString &m) { say(m, true); });
     // An edit in the grid changes what the live screens show.
     connect(m_viewer, &QAbstractItemModel::dataChanged, this, [this] { m_day.controller().rereadLists(); });
@@ -330,44 +322,48 @@ void Admin2Page::say(const QString &text, bool problem)
     m_status->setText(text);
 }
 
-QString Admin2Page::backupAside()
+void Admin2Page::backupThen(std::function<void(const QString &path)> next)
 {
-    // The copy is made on a thread of its own: the window stays painted and
-    // timing goes on, but the panel takes no input until it is done.
+    // The copy is made off the window's thread: the window stays painted and
+    // timing goes on, but the panel takes no input until it is done. Should
+    // the page go first, the copy stops and leaves no file.
     m_maintenance->setEnabled(false);
     m_convert->setEnabled(false);
-    const auto enable = qScopeGuard([this] {
-        m_maintenance->setEnabled(true);
-        m_convert->setEnabled(!m_job->isRunning());
-    });
-    return DatabaseBackup::makeAside(m_day.dataDir(), m_day.clock().now(), [this](int percent) {
-        say(tr("変更前のデータを保存しています… %1%").arg(percent));
-    });
-}
-
-bool Admin2Page::backup()
-{
-    try {
-        const QString path = backupAside();
-        say(tr("変更前のデータを保存しました: %1").arg(path));
-        return true;
-    } catch (const DbError &e) {
-        say(e.message(), true);
-        return false;
-    }
+    say(tr("変更前のデータを保存しています… %1%").arg(0));
+    Background::watch<QString>(
+        this, DatabaseBackup::makeInBackground(m_day.dataDir(), m_day.clock().now()),
+        [this, next = std::move(next)](const QFuture<QString> &copy) {
+            m_maintenance->setEnabled(true);
+            m_convert->setEnabled(!m_job->isRunning());
+            try {
+                next(Background::resultOf(copy));
+            } catch (const DbError &e) {
+                say(e.message(), true);
+            }
+        },
+        [this](int percent) { say(tr("変更前のデータを保存しています… %1%").arg(percent)); });
 }
 
 void Admin2Page::openTable(const QString &name)
 {
     if (name.isEmpty())
         return;
-    try {
-        m_viewer->openTable(dbOf(m_day), name, m_editable->isChecked());
-        say(m_viewer->editable() ? tr("%1: 値を書き換えると、すぐに表に保存されます。").arg(name)
-                                 : tr("%1: 表示のみ").arg(name));
-    } catch (const DbError &e) {
-        say(e.message(), true);
-    }
+    const auto open = [this, name](bool editable, const QString &backup) {
+        try {
+            m_viewer->openTable(dbOf(m_day), name, editable);
+            say(m_viewer->editable() ? tr("%1: 値を書き換えると、すぐに表に保存されます。").arg(name) + u'\n' +
+                                           tr("書き換える前のデータを保存しました: %1").arg(backup)
+                                     : tr("%1: 表示のみ").arg(name));
+        } catch (const DbError &e) {
+            say(e.message(), true);
+        }
+    };
+    m_viewer->close();
+    if (!m_editable->isChecked())
+        open(false, {});
+    else
+        // Every edit is stored at once: the copy comes before the grid can take one.
+        backupThen([open](const QString &path) { open(true, path); });
 }
 
 void Admin2Page::openTyped()
@@ -390,9 +386,12 @@ void Admin2Page::executeTyped()
         return;
     // The grid lets go of its table first: a statement may change or drop it.
     m_viewer->close();
-    if (!backup())
-        return;
-    const QString saved = m_status->text();
+    backupThen([this, sql](const QString &path) { executeAfterBackup(sql, path); });
+}
+
+void Admin2Page::executeAfterBackup(const QString &sql, const QString &backup)
+{
+    const QString saved = tr("変更前のデータを保存しました: %1").arg(backup);
     try {
         const bool writes = !Maintenance::readsOnly(dbOf(m_day), sql);
         const int n = Maintenance::executeTyped(dbOf(m_day), sql);
@@ -411,9 +410,12 @@ void Admin2Page::restoreDate()
     const QDate day = m_restoreDate->date();
     if (!confirm(this, tr("確認してください。"), Maintenance::restoreQuestion(day)))
         return;
-    if (!backup())
-        return;
-    const QString saved = m_status->text();
+    backupThen([this, day](const QString &path) { restoreAfterBackup(day, path); });
+}
+
+void Admin2Page::restoreAfterBackup(const QDate &day, const QString &backup)
+{
+    const QString saved = tr("変更前のデータを保存しました: %1").arg(backup);
     try {
         const QSqlDatabase db = dbOf(m_day);
         Strikeout::restoreDate(db, day);

@@ -2,6 +2,8 @@
 
 #include "ui/pages/timingpage.h"
 
+#include <functional>
+
 class ConversionJob;
 class QCheckBox;
 class QComboBox;
@@ -42,11 +44,12 @@ private:
     void executeTyped();
     void restoreDate();
     void convert();
-    // Makes the backup; false (and said) when there is none.
-    bool backup();
+    void executeAfterBackup(const QString &sql, const QString &backup);
+    void restoreAfterBackup(const QDate &day, const QString &backup);
     // The backup off the window's thread, its progress on the status line;
-    // the copy's path, or DbError.
-    QString backupAside();
+    // `next` hears the copy's path. A copy that failed is said, and nothing
+    // follows.
+    void backupThen(std::function<void(const QString &path)> next);
     void say(const QString &text, bool problem = false);
 
     RunningDay &m_day;
