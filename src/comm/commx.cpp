@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -270,17 +271,18 @@ void TCommX::SetBufLenReceive(int bytes)
 
 bool TCommX::Write(const char *data, qsizetype count)
 {
+    const std::shared_ptr<PortSession> session = m_session;
+    if (!session)
+        return false;
+    // A line that does not move within TimeOutTrans fails the write rather
+    // than hold the caller's thread on it.
+    const QDeadlineTimer deadline(m_timeOutTrans);
     qsizetype done = 0;
     while (done < count) {
-        const std::shared_ptr<PortSession> session = m_session;
-        if (!session)
-            return false;
         if (session->pendingBlocks() >= kMaxPendingBlocks) {
-            // Keep the window alive while the line catches up; Close may run
-            // in here, which the next round notices.
-            QCoreApplication::processEvents();
-            if (m_session == session)
-                session->waitForRoom(1ms);
+            if (deadline.hasExpired() || session->ended())
+                return false;
+            session->waitForRoom(std::chrono::milliseconds(std::clamp<qint64>(deadline.remainingTime(), 1, 50)));
             continue;
         }
         const qsizetype n = std::min<qsizetype>(m_bufLenTrans, count - done);
@@ -310,11 +312,8 @@ qsizetype TCommX::Read(char *buffer, qsizetype count)
         return -1;
     qsizetype got = session->take(buffer, count);
     const QDeadlineTimer deadline(m_timeOutReceive);
-    while (got < count && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        if (m_session != session)
-            return got > 0 ? got : -1;
-        session->waitForData(1ms);
+    while (got < count && !deadline.hasExpired() && !session->ended()) {
+        session->waitForData(std::chrono::milliseconds(std::clamp<qint64>(deadline.remainingTime(), 1, 50)));
         got += session->take(buffer + got, count - got);
     }
     return got;

@@ -68,15 +68,15 @@ public:
     void SetBufLenReceive(int bytes);
 
     // Hands the bytes to the send thread in blocks of at most BufLenTrans.
-    // With kMaxPendingBlocks waiting it runs the event loop until one is sent,
-    // so timers and events fire inside. False if the port closes first.
+    // With kMaxPendingBlocks waiting it waits, at most TimeOutTrans, for one
+    // to be sent. False if the line does not move or the port ends first.
     bool Write(const char *data, qsizetype count);
     bool SendText(const QByteArray &text) { return Write(text.constData(), text.size()); }
     int PendingBlocks() const;
     void DiscardOutput();
 
-    // Up to `count` received bytes, waiting at most TimeOutReceive (running the
-    // event loop) for the rest; -1 when the port is closed and nothing came.
+    // Up to `count` received bytes, waiting at most TimeOutReceive for the
+    // rest; -1 when the port is closed and nothing came.
     qsizetype Read(char *buffer, qsizetype count);
     // The next received byte 0..255, or -1.
     int ReadChar();

@@ -51,6 +51,8 @@ public:
     void setReceiveCap(qsizetype bytes);
 
     int pendingBlocks() const;
+    // Stopped, or the device is gone: no more bytes will come or go.
+    bool ended() const { return m_stopping || m_receiveEnded; }
     void enqueue(QByteArray block);
     // Returns when a block is done, the session stops or `wait` has passed.
     void waitForRoom(std::chrono::milliseconds wait);

@@ -3,12 +3,11 @@
 #include "comm/commerror.h"
 #include "comm/commx.h"
 #include "common/clock.h"
-#include "common/pause.h"
 #include "decoder/decodercommands.h"
 #include "live/decoderjournal.h"
 #include "settings/settings.h"
 
-#include <QCoreApplication>
+#include <QThread>
 
 DecoderLink::DecoderLink(const Settings &settings, const Clock &clock, const QString &device, QObject *parent)
     : QObject(parent), m_settings(settings), m_clock(clock), m_deviceOverride(device), m_port(new TCommX(this))
@@ -145,15 +144,16 @@ void DecoderLink::close()
     m_awaitingClock = false;
     if (!m_port->IsOpen())
         return;
+    // The decoder's settling times, slept: running the window's events in
+    // here would let a page act on a day that is closing.
     m_port->DiscardOutput();
-    pauseEventLoop(300);
+    QThread::msleep(300);
     m_port->DiscardInput();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    pauseEventLoop(500);
+    QThread::msleep(500);
     m_port->Close();
     if (m_journal)
         m_journal->disconnected("closed");
-    pauseEventLoop(300);
+    QThread::msleep(300);
 }
 
 void DecoderLink::applyPortChoice()

@@ -7,6 +7,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
@@ -189,16 +193,21 @@ private Q_SLOTS:
         QCOMPARE(deepest, 1);
     }
 
-    // Read waits for the rest, the event loop running meanwhile.
+    // Read waits for the rest, which the port's own thread receives meanwhile.
     void readWaitsForTheRest()
     {
         Pty pty;
         TCommX comm;
         openOn(comm, pty);
         QVERIFY(pty.send("hel"));
-        QTimer::singleShot(50, this, [&] { pty.send("lo!"); });
+        std::thread later([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            pty.send("lo!");
+        });
         char buf[5];
-        QCOMPARE(comm.Read(buf, 5), 5);
+        const qsizetype got = comm.Read(buf, 5);
+        later.join();
+        QCOMPARE(got, 5);
         QCOMPARE(QByteArray(buf, 5), QByteArray("hello"));
         QCOMPARE(comm.ReadChar(), int('!'));
         comm.SetTimeOutReceive(50);
@@ -368,41 +377,47 @@ private Q_SLOTS:
 
     void writeWaitsForRoom_data()
     {
-        QTest::addColumn<bool>("closeMeanwhile");
-        QTest::newRow("line moves again") << false;
-        QTest::newRow("port closed meanwhile") << true;
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("line moves again") << true;
+        QTest::newRow("line stays stopped") << false;
     }
-    // With 32 blocks pending Write keeps the event loop running until the line
-    // moves; closing the port from inside it ends the Write, not the program.
+    // With 32 blocks pending Write waits for the line, on the calling thread
+    // and without running its events; a line that stays stopped for
+    // TimeOutTrans fails the write, and the port goes on.
     void writeWaitsForRoom()
     {
-        QFETCH(bool, closeMeanwhile);
-        const int threadsBefore = threadCount();
+        QFETCH(bool, moves);
         Pty pty;
         TCommX comm;
         comm.SetBufLenTrans(16);
-        comm.SetTimeOutTrans(60000);
+        comm.SetTimeOutTrans(moves ? 60000 : 300);
         openOn(comm, pty);
         QSignalSpy sent(&comm, &TCommX::OnTrans);
         QCOMPARE(::tcflow(pty.slave, TCOOFF), 0);
 
-        int pendingWhileWaiting = -1;
-        QTimer::singleShot(100, this, [&] {
+        std::atomic<int> pendingWhileWaiting = -1;
+        std::thread line([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             pendingWhileWaiting = comm.PendingBlocks();
-            if (closeMeanwhile)
-                comm.Close();
-            else
+            if (moves)
                 ::tcflow(pty.slave, TCOON);
         });
+        bool eventsRan = false;
+        QTimer::singleShot(0, this, [&] { eventsRan = true; });
         const QByteArray bytes = pattern(40 * 16);
-        QCOMPARE(comm.SendText(bytes), !closeMeanwhile);
-        QCOMPARE(pendingWhileWaiting, TCommX::kMaxPendingBlocks);
-        if (closeMeanwhile) {
-            QCOMPARE(threadCount(), threadsBefore);
-            QCOMPARE(sent.count(), 0);
-        } else {
+        const bool written = comm.SendText(bytes);
+        line.join();
+        QCOMPARE(written, moves);
+        QVERIFY(!eventsRan);
+        QCOMPARE(pendingWhileWaiting.load(), TCommX::kMaxPendingBlocks);
+        if (moves) {
             QCOMPARE(pty.receive(bytes.size()), bytes);
             QTRY_COMPARE(sent.count(), 40);
+        } else {
+            QCOMPARE(::tcflow(pty.slave, TCOON), 0);
+            QVERIFY(comm.SendText("after"));
+            QByteArray arrived;
+            QTRY_VERIFY((arrived += pty.readAvailable()).endsWith("after"));
         }
     }
 
