@@ -22,7 +22,7 @@ int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath
     }
     // A folder without a settings file speaks with the default voice.
     const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
-    const std::unique_ptr<PhraseSpeechEngine> engine = makeSpeechEngine(Spoken::runLanguage());
+    const std::unique_ptr<PhraseSpeechEngine> engine = makeSpeechEngine(Spoken::ofLocale(QLocale()));
     applySpeedAndVolume(*engine, settings);
     setvoice(*engine, settings);
     const SynthesisResult result = engine->renderWav(text);

@@ -21,11 +21,11 @@ void setvoice(SpeechEngine &engine, const Settings &settings)
     engine.setPitchForMan(settings.Voicem);
 }
 
-bool speechTest(SpeechEngine &engine)
+bool speechTest(SpeechEngine &engine, SpokenLanguage language)
 {
     engine.stopAndClear();
     engine.reset();
     engine.setSymbolRangeSpace(true);
     engine.setNumRead(2);
-    return engine.speak(Spoken::runLanguage() == SpokenLanguage::English ? kSpeechTestTextEnglish : kSpeechTestText);
+    return engine.speak(language == SpokenLanguage::English ? kSpeechTestTextEnglish : kSpeechTestText);
 }

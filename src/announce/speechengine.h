@@ -1,5 +1,7 @@
 #pragma once
 
+#include "announce/spokenlanguage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -99,4 +101,4 @@ void setvoice(SpeechEngine &engine, const Settings &settings);
 
 // The speech test: spoken straight away, never through the announcement queue
 // and never held back by the speech stop switch.
-bool speechTest(SpeechEngine &engine);
+bool speechTest(SpeechEngine &engine, SpokenLanguage language);

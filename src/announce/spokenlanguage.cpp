@@ -1,13 +1,5 @@
 #include "announce/spokenlanguage.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic<SpokenLanguage> g_runLanguage{SpokenLanguage::Japanese};
-
-} // namespace
-
 namespace Spoken {
 
 SpokenLanguage fromCode(const QString &code)
@@ -15,14 +7,9 @@ SpokenLanguage fromCode(const QString &code)
     return code == QLatin1String("en") ? SpokenLanguage::English : SpokenLanguage::Japanese;
 }
 
-void setRunLanguage(SpokenLanguage language)
+SpokenLanguage ofLocale(const QLocale &locale)
 {
-    g_runLanguage.store(language);
-}
-
-SpokenLanguage runLanguage()
-{
-    return g_runLanguage.load();
+    return locale.language() == QLocale::English ? SpokenLanguage::English : SpokenLanguage::Japanese;
 }
 
 } // namespace Spoken

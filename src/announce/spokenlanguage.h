@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // The language announcements are made in: the run's language, Japanese
-// unless the program runs in English.
+// unless the program runs in English. A value handed to what speaks and
+// writes, never looked up by the timing.
 enum class SpokenLanguage { Japanese, English };
 
 namespace Spoken {
@@ -11,8 +13,7 @@ namespace Spoken {
 // "en" is English; any other code Japanese.
 SpokenLanguage fromCode(const QString &code);
 
-// Set once when the run's language is chosen, before timing starts.
-void setRunLanguage(SpokenLanguage language);
-SpokenLanguage runLanguage();
+// The language of a run whose texts are in `locale`'s language.
+SpokenLanguage ofLocale(const QLocale &locale);
 
 } // namespace Spoken

@@ -1,6 +1,5 @@
 #include "app/translation.h"
 
-#include "announce/spokenlanguage.h"
 #include "settings/datadir.h"
 #include "settings/language.h"
 
@@ -58,7 +57,6 @@ void installLanguage(QCoreApplication &app, const QString &language)
     }
     auto *translator = new QTranslator(&app);
     translator->setObjectName(kInstalled);
-    Spoken::setRunLanguage(Spoken::fromCode(language));
     if (language == QLatin1String(Language::kEnglish)) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         if (translator->load(QStringLiteral(":/i18n/kyte_en.qm")))

@@ -61,7 +61,7 @@ constexpr int kWebStateEveryMs = 500;
 
 RunningDay::RunningDay(Settings &settings, QString dataDir, const Clock &clock, TimingOptions options, QObject *parent)
     : QObject(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
-      m_options(std::move(options))
+      m_options(std::move(options)), m_language(m_options.language.value_or(Spoken::ofLocale(QLocale())))
 {
     connect(&m_dayCopy, &QFutureWatcherBase::finished, this, [this] {
         if (std::exchange(m_dayCopyTold, true))
@@ -126,7 +126,7 @@ void RunningDay::start()
 {
     try {
         m_connection = std::make_unique<DatabaseConnection>(m_dataDir);
-        m_controller = std::make_unique<TimingController>(m_settings, m_connection->db(), m_clock);
+        m_controller = std::make_unique<TimingController>(m_settings, m_connection->db(), m_clock, m_language);
         TimingController *c = m_controller.get();
         // Read before this start adds to it: how the last run ended, what it
         // may have left unstored, the day's decoder counts so far.
@@ -213,7 +213,7 @@ bool RunningDay::hasAudioOutput() const
 
 void RunningDay::startSpeech()
 {
-    m_engine = m_options.makeEngine ? m_options.makeEngine() : makeSpeechEngine(Spoken::runLanguage());
+    m_engine = m_options.makeEngine ? m_options.makeEngine() : makeSpeechEngine(m_language);
     m_players = std::make_unique<SoundPlayers>([] { return std::make_unique<MediaSoundPlayer>(); });
     m_timer2 = new QTimer(this);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -222,7 +222,7 @@ void RunningDay::startSpeech()
                                               &m_controller->timer1(), m_timer2);
     m_speech->start();
     if (!m_options.snapshot)
-        m_engine->warm(openingPhrasesOfRiders(db(), m_settings, Spoken::runLanguage()));
+        m_engine->warm(openingPhrasesOfRiders(db(), m_settings, m_language));
 }
 
 bool RunningDay::reopenPort()

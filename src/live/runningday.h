@@ -55,6 +55,8 @@ public:
     bool reopenPort();
 
     bool isStarted() const { return m_controller != nullptr; }
+    // The language this day's announcements are made in.
+    SpokenLanguage language() const { return m_language; }
     // Whether there is a sound output to speak through.
     bool hasAudioOutput() const;
     // Valid once `start` succeeded.
@@ -94,6 +96,7 @@ private:
     QString m_dataDir;
     const Clock &m_clock;
     TimingOptions m_options;
+    SpokenLanguage m_language;
     // In the order they are built; the destructor goes backwards.
     std::unique_ptr<DatabaseConnection> m_connection;
     std::unique_ptr<TimingController> m_controller;

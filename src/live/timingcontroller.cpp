@@ -15,9 +15,10 @@ constexpr int kMinute = 60000;
 constexpr qint64 kSecondsPerDay = 86400;
 } // namespace
 
-TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent)
-    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings), m_qtime(db), m_qtop(db),
-      m_qmi(db), m_qpuser(db), m_qprt(db), m_qperiod(db), m_qbest(db), m_qclap(db), m_qbclap(db)
+TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, SpokenLanguage language,
+                                   QObject *parent)
+    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings, language), m_qtime(db),
+      m_qtop(db), m_qmi(db), m_qpuser(db), m_qprt(db), m_qperiod(db), m_qbest(db), m_qclap(db), m_qbclap(db)
 {
     m_timer1.setInterval(kRecordInterval);
     connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);

@@ -28,7 +28,9 @@ struct Settings;
 class TimingController : public QObject {
     Q_OBJECT
 public:
-    TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, QObject *parent = nullptr);
+    // `language`: what the announcements are composed in.
+    TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, SpokenLanguage language,
+                     QObject *parent = nullptr);
     ~TimingController() override;
 
     // The start-up steps that follow the port: tables, the day's state, the

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // How the timing window meets the outside world, chosen on the command line.
 struct TimingOptions {
@@ -14,6 +15,9 @@ struct TimingOptions {
     // --snapshot, a picture of the pages: no decoder port, no password panel
     // over a page, no decoder or audio state to speak of.
     bool snapshot = false;
+    // The language announcements are made in; none: that of the run's texts
+    // (the default locale's).
+    std::optional<SpokenLanguage> language;
     // The voice; null: the run language's. Tests give a recording engine.
     std::function<std::unique_ptr<SpeechEngine>()> makeEngine;
     // Open on the measurement screen instead of the start page (--simulate).

@@ -64,7 +64,7 @@ void decideRunBests(PassingDecision &d, const std::optional<PreviousPassing> &pr
 
 } // namespace
 
-DecisionInputs decisionInputs(const Settings &settings, const TimingState &state)
+DecisionInputs decisionInputs(const Settings &settings, const TimingState &state, SpokenLanguage language)
 {
     return {.announce = settings,
             .minLapMs = limitMs(settings.Mint, 5),
@@ -72,7 +72,7 @@ DecisionInputs decisionInputs(const Settings &settings, const TimingState &state
             .membersOnly = settings.membersOnly(),
             .periodSeconds = settings.PeriodTime,
             .runLength = runLength(settings.Clapsu),
-            .language = Spoken::runLanguage(),
+            .language = language,
             .state = state};
 }
 

@@ -57,7 +57,8 @@ struct DecisionInputs {
 
 // Reads the settings once per passing: a lap limit that is not a number keeps
 // its default.
-DecisionInputs decisionInputs(const Settings &settings, const TimingState &state);
+DecisionInputs decisionInputs(const Settings &settings, const TimingState &state,
+                              SpokenLanguage language = SpokenLanguage::Japanese);
 
 struct PassingDecision {
     PassingKind kind = PassingKind::NotCounted;

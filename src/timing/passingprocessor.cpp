@@ -2,7 +2,6 @@
 
 #include "announce/announcementqueue.h"
 #include "announce/composition.h"
-#include "announce/spokenlanguage.h"
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/transaction.h"
@@ -12,8 +11,9 @@
 #include <QSqlQuery>
 
 PassingProcessor::PassingProcessor(QSqlDatabase db, const Settings &settings, TimingState &state,
-                                   AnnouncementQueue &queue)
-    : m_db(db), m_sql(db), m_riders(std::move(db)), m_settings(settings), m_state(state), m_queue(queue)
+                                   AnnouncementQueue &queue, SpokenLanguage language)
+    : m_db(db), m_sql(db), m_riders(std::move(db)), m_settings(settings), m_language(language), m_state(state),
+      m_queue(queue)
 {
 }
 
@@ -102,7 +102,7 @@ PassingResult PassingProcessor::unregistered(const QString &tpid, qint64 passing
     PassingResult r;
     r.kind = PassingResult::Kind::Unregistered;
     r.tpid = tpid;
-    r.text = unregisteredText(m_settings, Spoken::runLanguage());
+    r.text = unregisteredText(m_settings, m_language);
     r.queued = true;
     m_queue.append(r.text);
     return r;
@@ -116,14 +116,14 @@ PassingResult PassingProcessor::process(const QString &tpid, qint64 passingMs,
         return unregistered(tpid, passingMs);
     RiderInfo info{rider->unamek, rider->tpno.isNull() ? QString() : rider->tpno.toString(), rider->payd, rider->syori,
                    rider->ksound};
-    if (Spoken::runLanguage() == SpokenLanguage::English)
+    if (m_language == SpokenLanguage::English)
         info.englishName = englishName(rider->uname, m_riders.englishReading(tpid));
     const TimingState judged = judgedState();
     // With members only an unpaid rider is not counted, whatever came before.
     const bool membersOnly = m_settings.membersOnly();
     const std::optional<PreviousPassing> previous =
         membersOnly && rider->payd != u'Y' ? std::nullopt : m_fold.previous(tpid);
-    const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, judged), passingMs);
+    const PassingDecision d = decidePassing(info, previous, decisionInputs(m_settings, judged, m_language), passingMs);
     if (d.kind == PassingKind::NotCounted) {
         sighted(tpid, passingMs);
         return {};

@@ -41,7 +41,9 @@ struct PassingResult {
 // passing that throws DbError has changed nothing and can be processed again.
 class PassingProcessor {
 public:
-    PassingProcessor(QSqlDatabase db, const Settings &settings, TimingState &state, AnnouncementQueue &queue);
+    // `language`: what the announcements are composed in.
+    PassingProcessor(QSqlDatabase db, const Settings &settings, TimingState &state, AnnouncementQueue &queue,
+                     SpokenLanguage language);
 
     // `signal`: the decoder's hits and strength, stored beside the passing.
     PassingResult process(const QString &tpid, qint64 passingMs, const std::optional<PassingSignal> &signal = {});
@@ -69,6 +71,7 @@ private:
     mutable PreparedStatements m_sql;
     RiderRegistry m_riders;
     const Settings &m_settings;
+    const SpokenLanguage m_language;
     TimingState &m_state;
     AnnouncementQueue &m_queue;
     DayFold m_fold;

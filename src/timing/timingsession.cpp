@@ -16,8 +16,8 @@
 
 #include <algorithm>
 
-TimingSession::TimingSession(QSqlDatabase db, const Settings &settings)
-    : m_db(std::move(db)), m_settings(settings), m_processor(m_db, m_settings, m_state, m_announcements)
+TimingSession::TimingSession(QSqlDatabase db, const Settings &settings, SpokenLanguage language)
+    : m_db(std::move(db)), m_settings(settings), m_processor(m_db, m_settings, m_state, m_announcements, language)
 {
 }
 

@@ -21,7 +21,8 @@ struct Settings;
 // start and its close. The window and the headless replay both drive one.
 class TimingSession {
 public:
-    TimingSession(QSqlDatabase db, const Settings &settings);
+    // `language`: what the announcements are composed in.
+    TimingSession(QSqlDatabase db, const Settings &settings, SpokenLanguage language = SpokenLanguage::Japanese);
 
     // The start-up steps, in their order: table upgrade, uc counter and the
     // day's rows from the archive, the overall best lap, the standings, the

@@ -21,12 +21,6 @@ namespace {
 
 const QString kExample = QStringLiteral("Tanaka, number 12, lap 3, twelve point three four five, personal best");
 
-// The language of the run, back to Japanese however the test ends.
-struct RunLanguage {
-    explicit RunLanguage(SpokenLanguage l) { Spoken::setRunLanguage(l); }
-    ~RunLanguage() { Spoken::setRunLanguage(SpokenLanguage::Japanese); }
-};
-
 double rmsOf(const WavAudio &a)
 {
     const auto *s = reinterpret_cast<const qint16 *>(a.pcm.constData());
@@ -66,11 +60,8 @@ private Q_SLOTS:
     void speechTestInTheRunLanguage()
     {
         RecordingEngine engine;
-        QVERIFY(speechTest(engine));
-        {
-            const RunLanguage english(SpokenLanguage::English);
-            QVERIFY(speechTest(engine));
-        }
+        QVERIFY(speechTest(engine, SpokenLanguage::Japanese));
+        QVERIFY(speechTest(engine, SpokenLanguage::English));
         QCOMPARE(engine.texts(), (QStringList{kSpeechTestText, kSpeechTestTextEnglish}));
     }
 

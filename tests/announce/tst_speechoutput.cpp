@@ -364,7 +364,7 @@ private Q_SLOTS:
     void speech_test_speaks_fixed_text()
     {
         RecordingEngine engine;
-        QVERIFY(speechTest(engine));
+        QVERIFY(speechTest(engine, SpokenLanguage::Japanese));
         QCOMPARE(engine.texts(), QStringList{QStringLiteral("音声テスト,32秒ﾅﾅｺﾞｰｺﾞｰ")});
         QCOMPARE(engine.stops(), 1);
         QCOMPARE(engine.resets(), 1);

@@ -21,7 +21,7 @@ struct Started {
     TestDb t;
     Settings s;
     const FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(10, 0))};
-    TimingController c{s, t.db(), clock};
+    TimingController c{s, t.db(), clock, SpokenLanguage::Japanese};
 
     Started()
     {

@@ -19,11 +19,12 @@ struct Track {
     Settings settings;
     TimingState state;
     AnnouncementQueue queue;
-    PassingProcessor processor{db.db(), settings, state, queue};
+    PassingProcessor processor;
 
     static QDate day() { return QDate(2026, 12, 11); }
 
-    Track()
+    explicit Track(SpokenLanguage language = SpokenLanguage::Japanese)
+        : processor(db.db(), settings, state, queue, language)
     {
         tableupdate(db.db());
         state.timingDay = day();

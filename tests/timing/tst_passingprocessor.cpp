@@ -197,8 +197,7 @@ private Q_SLOTS:
     // gave) in English words, and the unregistered text in English.
     void englishRun()
     {
-        Spoken::setRunLanguage(SpokenLanguage::English);
-        Track t;
+        Track t(SpokenLanguage::English);
         t.settings.Name = t.settings.Num = t.settings.Syuu = t.settings.ALap = 1;
         t.rider(QStringLiteral("1000001"), QStringLiteral("12"));
         t.rider(QStringLiteral("1000002"), QStringLiteral("33"));
@@ -206,7 +205,6 @@ private Q_SLOTS:
         t.laps(QStringLiteral("1000001"), 100000, {12345});
         t.laps(QStringLiteral("1000002"), 101000, {13000});
         t.pass(QStringLiteral("7654321"), 120000);
-        Spoken::setRunLanguage(SpokenLanguage::Japanese);
         QCOMPARE(
             t.queue.texts(),
             (QStringList{"Rider 1000001, number 12", "Rider 1000001, number 12, lap 1, twelve point three four five",

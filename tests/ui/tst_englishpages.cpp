@@ -200,10 +200,11 @@ private Q_SLOTS:
     void japaneseVoiceWords()
     {
         QFETCH(bool, english);
-        Spoken::setRunLanguage(english ? SpokenLanguage::English : SpokenLanguage::Japanese);
         QTemporaryDir dir;
         Settings settings;
-        TFprac w(settings, dir.path(), kMorning, recordedSpeech());
+        TimingOptions options = recordedSpeech();
+        options.language = english ? SpokenLanguage::English : SpokenLanguage::Japanese;
+        TFprac w(settings, dir.path(), kMorning, options);
         openPage(w, TFprac::Setup);
         const QStringList words{"Edit3",   "Edperiod", "Edmito",    "Edpsbest",
                                 "Edpbest", "Edabest",  "Edclapana", "Edclapanaz"};
@@ -216,7 +217,6 @@ private Q_SLOTS:
         }
         QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("Edmito"))->text(), settings.Mitouroku);
         w.closeTiming();
-        Spoken::setRunLanguage(SpokenLanguage::Japanese);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
     }
 

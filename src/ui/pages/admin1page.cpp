@@ -164,7 +164,7 @@ QWidget *Admin1Page::voiceGroup()
     connect(maxLag, &QSpinBox::valueChanged, this, [&s](int v) { s.SpeechMaxLag = v; });
     g->addWidget(maxLag, row++, 1);
     QPushButton *test = namedButton(box, "CuteButton7", tr("音声テスト"));
-    connect(test, &QPushButton::clicked, this, [&engine] { speechTest(engine); });
+    connect(test, &QPushButton::clicked, this, [this, &engine] { speechTest(engine, m_day.language()); });
     g->addWidget(test, row++, 1);
     QPushButton *sounds = namedButton(box, "CuteButton16", tr("サウンド設定"));
     connect(sounds, &QPushButton::clicked, this, [this] { m_soundPanel->setVisible(m_soundPanel->isHidden()); });

@@ -46,7 +46,7 @@ TimingPage *makePage(PageId id, RunningDay *day)
     case PageId::Results:
         return new ResultsPage(day->settings(), day->controller());
     case PageId::Setup:
-        return new SetupPage(day->settings(), day->controller());
+        return new SetupPage(day->settings(), day->controller(), day->language());
     case PageId::Admin1:
         return new Admin1Page(*day);
     case PageId::Admin2:

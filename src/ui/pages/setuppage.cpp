@@ -1,7 +1,6 @@
 #include "ui/pages/setuppage.h"
 
 #include "admin/protection.h"
-#include "announce/spokenlanguage.h"
 #include "db/sql.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
@@ -45,8 +44,8 @@ QLineEdit *edit(QWidget *parent, const char *name, int width = 0)
 
 } // namespace
 
-SetupPage::SetupPage(Settings &settings, TimingController &controller, QWidget *parent)
-    : TimingPage(PageId::Setup, parent), m_settings(settings), m_controller(controller)
+SetupPage::SetupPage(Settings &settings, TimingController &controller, SpokenLanguage language, QWidget *parent)
+    : TimingPage(PageId::Setup, parent), m_settings(settings), m_controller(controller), m_language(language)
 {
     setObjectName(QStringLiteral("TabSheet3"));
     auto *layout = new QHBoxLayout(this);
@@ -120,7 +119,7 @@ QLineEdit *SetupPage::bindText(QLineEdit *e, QString &value)
 
 QLineEdit *SetupPage::bindWords(QLineEdit *e, QString &value)
 {
-    if (Spoken::runLanguage() == SpokenLanguage::English) {
+    if (m_language == SpokenLanguage::English) {
         e->setEnabled(false);
         e->setToolTip(tr("日本語の音声が読み上げる言葉です。英語の音声は英語で言います。"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "announce/spokenlanguage.h"
 #include "ui/pages/timingpage.h"
 
 #include <functional>
@@ -18,7 +19,8 @@ struct Settings;
 class SetupPage : public TimingPage {
     Q_OBJECT
 public:
-    SetupPage(Settings &settings, TimingController &controller, QWidget *parent = nullptr);
+    // `language`: the run's announcements, for which the voice's words are shown.
+    SetupPage(Settings &settings, TimingController &controller, SpokenLanguage language, QWidget *parent = nullptr);
 
     // Screen entry: the total reading table rebuilt from the settings, so
     // ticks not confirmed are dropped.
@@ -49,6 +51,7 @@ private:
 
     Settings &m_settings;
     TimingController &m_controller;
+    const SpokenLanguage m_language;
     QTableWidget *m_totalReading = nullptr;
     RiderAnnounceList *m_riders = nullptr;
     QList<std::function<void()>> m_loaders;
