@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -115,7 +116,12 @@ TFprac::TFprac(Settings &settings, QString dataDir, const Clock &clock, TimingOp
     m_pages = new PageStack(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
 
-    auto *layout = new QVBoxLayout(this);
+    // The window's content, menus included, and the exit panel that takes its
+    // place while closing is locked.
+    m_content = new QWidget(this);
+    m_cover = new QStackedLayout(this);
+    m_cover->addWidget(m_content);
+    auto *layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(4, 0, 4, 4);
     layout->setMenuBar(menu);
     auto *top = new QHBoxLayout;
@@ -246,7 +252,9 @@ RidersDisplay *TFprac::openRidersDisplay()
 
 TFprac::Page TFprac::currentPage() const
 {
-    const auto *p = qobject_cast<TimingPage *>(m_pages->currentWidget());
+    const TimingPage *p = qobject_cast<TimingPage *>(m_pages->currentWidget());
+    if (const auto *panel = qobject_cast<PasswordPanel *>(m_pages->currentWidget()))
+        p = panel->page();
     return p ? p->id() : Start;
 }
 
@@ -337,7 +345,7 @@ void TFprac::closeFromMenu()
         return;
     }
     if (!m_exitPanel) {
-        m_exitPanel = new ExitPanel(m_dataDir, this);
+        m_exitPanel = new ExitPanel(m_dataDir, m_cover, m_content);
         connect(m_exitPanel, &ExitPanel::accepted, this, &TFprac::closeTiming);
     }
     m_exitPanel->ask();

@@ -13,6 +13,7 @@ class ExitPanel;
 class QCheckBox;
 class QLabel;
 class QMenuBar;
+class QStackedLayout;
 class QStackedWidget;
 class RidersDisplay;
 class QTimer;
@@ -86,6 +87,8 @@ private:
     QLabel *m_speechDropped = nullptr;
     RidersDisplay *m_ridersDisplay = nullptr;
     ExitPanel *m_exitPanel = nullptr;
+    QWidget *m_content = nullptr;
+    QStackedLayout *m_cover = nullptr;
     QLabel *m_decoderLost = nullptr;
     QLabel *m_notices = nullptr;
     QTimer *m_statusTimer = nullptr;

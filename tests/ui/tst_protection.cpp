@@ -6,6 +6,7 @@
 #include "live/decoderlink.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
+#include "ui/dialogs/passwordpanel.h"
 #include "ui/dialogs/tfpassw.h"
 #include "ui/fonts.h"
 #include "ui/tfprac.h"
@@ -233,8 +234,10 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.showPage(TFprac::Page(page));
-        QWidget *pageWidget = w.findChild<QWidget *>(panel)->parentWidget();
-        QWidget *cover = w.findChild<QWidget *>(panel);
+        auto *cover = w.findChild<PasswordPanel *>(panel);
+        QWidget *pageWidget = cover->page();
+        // The page is out of the window while the panel takes its place.
+        QVERIFY(!pageWidget->isVisible());
         QVERIFY(covered(&w, qPrintable(panel)));
         // A statement left typed on "管理２" must not run either.
         if (auto *sql = w.findChild<QPlainTextEdit *>(QStringLiteral("MemoSQL")))

@@ -1,16 +1,15 @@
 #include "ui/dialogs/exitpanel.h"
 
 #include "admin/adminpassword.h"
-#include "ui/dialogs/coverguard.h"
 #include "ui/dialogs/operatormessage.h"
 #include "ui/fonts.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,8 +20,9 @@ QString prompt()
 }
 } // namespace
 
-ExitPanel::ExitPanel(const QString &dataDir, QWidget *window)
-    : QWidget(window), m_check(new AdminPasswordCheck(dataDir, this)), m_refusedTimer(new QTimer(this))
+ExitPanel::ExitPanel(const QString &dataDir, QStackedLayout *stack, QWidget *content)
+    : QWidget(content->parentWidget()), m_stack(stack), m_content(content),
+      m_check(new AdminPasswordCheck(dataDir, this)), m_refusedTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Plend"));
     setAutoFillBackground(true);
@@ -55,32 +55,22 @@ ExitPanel::ExitPanel(const QString &dataDir, QWidget *window)
     m_refusedTimer->setSingleShot(true);
     m_refusedTimer->setInterval(kRefusedMs);
     connect(m_refusedTimer, &QTimer::timeout, this, &ExitPanel::dismiss);
-    window->installEventFilter(this);
-    hide();
-    // Nothing of the window under the panel can be reached, its menus included.
-    new CoverGuard(window, this);
+    stack->addWidget(this);
 }
 
 bool ExitPanel::isBusy() const
 {
-    return !isHidden() || m_check->isRunning();
+    return m_stack->currentWidget() == this || m_check->isRunning();
 }
 
 void ExitPanel::ask()
 {
     if (isBusy())
         return;
-    setGeometry(parentWidget()->rect());
-    show();
-    raise();
+    // Nothing of the window's content can be reached meanwhile, its menus included.
+    m_content->setEnabled(false);
+    m_stack->setCurrentWidget(this);
     m_box->setFocus();
-}
-
-bool ExitPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return false;
 }
 
 void ExitPanel::keyPressEvent(QKeyEvent *event)
@@ -125,7 +115,8 @@ void ExitPanel::dismiss()
 {
     m_refusedTimer->stop();
     m_box->clear();
-    hide();
+    m_content->setEnabled(true);
+    m_stack->setCurrentWidget(m_content);
     m_prompt->setText(prompt());
     m_locked->show();
 }

@@ -5,9 +5,9 @@
 #include "ui/fonts.h"
 #include "ui/pages/timingpage.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 namespace {
 
@@ -37,8 +37,9 @@ const PanelNames *namesFor(PageId id)
 void PasswordPanel::gate(TimingPage *page, bool cover, const QString &dataDir)
 {
     PasswordPanel *panel = of(page);
-    if (!panel && cover && namesFor(page->id()))
-        panel = new PasswordPanel(page, dataDir);
+    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+    if (!panel && cover && stack && namesFor(page->id()))
+        panel = new PasswordPanel(page, stack, dataDir);
     if (!panel)
         return;
     if (cover)
@@ -49,12 +50,12 @@ void PasswordPanel::gate(TimingPage *page, bool cover, const QString &dataDir)
 
 PasswordPanel *PasswordPanel::of(TimingPage *page)
 {
-    return page->findChild<PasswordPanel *>(QString(), Qt::FindDirectChildrenOnly);
+    return qobject_cast<PasswordPanel *>(page->panel());
 }
 
-PasswordPanel::PasswordPanel(TimingPage *page, const QString &dataDir)
-    : QWidget(page), m_check(new AdminPasswordCheck(dataDir, this)), m_box(new QLineEdit(this)),
-      m_checking(new QLabel(tr("確認しています…"), this))
+PasswordPanel::PasswordPanel(TimingPage *page, QStackedWidget *stack, const QString &dataDir)
+    : QWidget(stack), m_page(page), m_stack(stack), m_check(new AdminPasswordCheck(dataDir, this)),
+      m_box(new QLineEdit(this)), m_checking(new QLabel(tr("確認しています…"), this))
 {
     const PanelNames *names = namesFor(page->id());
     setObjectName(QString::fromLatin1(names->panel));
@@ -71,27 +72,21 @@ PasswordPanel::PasswordPanel(TimingPage *page, const QString &dataDir)
     m_checking->hide();
     connect(m_box, &QLineEdit::returnPressed, this, &PasswordPanel::enter);
     connect(m_check, &AdminPasswordCheck::finished, this, &PasswordPanel::checked);
-    page->installEventFilter(this);
-    hide();
-    page->coverWith(this);
+    stack->addWidget(this);
+    page->setPanel(this);
 }
 
 void PasswordPanel::cover()
 {
     ++m_round;
-    setGeometry(parentWidget()->rect());
-    show();
-    raise();
-    // A page out of sight must not take the focus from the one in view.
-    if (parentWidget()->isVisible())
+    m_covering = true;
+    m_page->setEnabled(false);
+    // A page out of sight must not take the view or the focus from the one in view.
+    if (m_stack->currentWidget() != m_page && m_stack->currentWidget() != this)
+        return;
+    m_stack->setCurrentWidget(this);
+    if (m_stack->isVisible())
         m_box->setFocus();
-}
-
-bool PasswordPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return false;
 }
 
 void PasswordPanel::enter()
@@ -110,22 +105,23 @@ void PasswordPanel::checked(bool accepted, const QString &problem)
 {
     m_box->setReadOnly(false);
     m_checking->hide();
-    if (isHidden() || m_checkRound != m_round)
+    if (!m_covering || m_checkRound != m_round)
         return;
     if (!accepted) {
         const QString wrong = tr("パスワードが違います。");
         tellOperator(this, problem.isEmpty() ? wrong : wrong + u'\n' + problem);
         return;
     }
-    // The focus stays on the page: a page that covers itself when the focus
-    // leaves must not see the panel's going as leaving.
-    auto *next = m_focusAfter.isEmpty() ? nullptr : parentWidget()->findChild<QWidget *>(m_focusAfter);
-    (next ? next : parentWidget())->setFocus();
     uncover();
+    auto *next = m_focusAfter.isEmpty() ? nullptr : m_page->findChild<QWidget *>(m_focusAfter);
+    (next ? next : m_page.data())->setFocus();
 }
 
 void PasswordPanel::uncover()
 {
     m_box->clear();
-    hide();
+    m_covering = false;
+    m_page->setEnabled(true);
+    if (m_stack->currentWidget() == this)
+        m_stack->setCurrentWidget(m_page);
 }

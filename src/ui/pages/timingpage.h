@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/dialogs/coverguard.h"
-
+#include <QPointer>
 #include <QWidget>
 
 // The pages of the timing window, numbered as its menu knows them.
@@ -26,10 +25,9 @@ public:
     // The window's "音声ストップ" box appears once a page that offers it is shown.
     virtual bool offersSpeechStop() const { return false; }
 
-    // While `panel` is shown over the page, no control of the page can be
-    // reached, by keyboard, mouse or otherwise; the panel's own can.
-    void coverWith(QWidget *panel) { m_guard = new CoverGuard(this, panel); }
-    bool isCovered() const { return m_guard && m_guard->isActive(); }
+    // The panel that takes the page's place until the password is given.
+    void setPanel(QWidget *panel) { m_panel = panel; }
+    QWidget *panel() const { return m_panel; }
 
 Q_SIGNALS:
     // The page wants to be shown (a rider picked on another page for it).
@@ -37,7 +35,7 @@ Q_SIGNALS:
 
 private:
     PageId m_id;
-    QPointer<CoverGuard> m_guard;
+    QPointer<QWidget> m_panel;
 };
 
 // The page of `id` among `pages`, as the type asked for; null when absent.
