@@ -63,8 +63,11 @@ void DayDeletionBox::checked(bool accepted, const QString &problem)
         return;
     }
     const QDate day = m_days.first();
-    if (!confirm(this, tr("よろしいですか？"), Maintenance::deleteQuestion(day)))
-        return;
+    confirmThen(this, tr("よろしいですか？"), Maintenance::deleteQuestion(day), [this, day] { backupAndDelete(day); });
+}
+
+void DayDeletionBox::backupAndDelete(const QDate &day)
+{
     // The copy is made off the window's thread, the box idle meanwhile; should
     // the window close first, the copy stops and the day stays.
     setEnabled(false);

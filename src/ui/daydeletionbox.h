@@ -33,6 +33,7 @@ Q_SIGNALS:
 
 private:
     void checked(bool accepted, const QString &problem);
+    void backupAndDelete(const QDate &day);
     void deleteAfterBackup(const QDate &day, const QFuture<QString> &copy);
 
     QSqlDatabase m_db;

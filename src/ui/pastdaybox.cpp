@@ -75,8 +75,12 @@ void PastDayBox::moveToToday()
         showDbError(this, tr("過去のデータを当日のデータに変更できませんでした。"), e);
         return;
     }
-    if (!confirm(this, tr("確認してください。"), Maintenance::moveQuestion(picked)))
-        return;
+    confirmThen(this, tr("確認してください。"), Maintenance::moveQuestion(picked),
+                [this, picked, today] { backupAndMove(picked, today); });
+}
+
+void PastDayBox::backupAndMove(const QDate &picked, const QDate &today)
+{
     // The copy and the move run off the window's thread, the box idle
     // meanwhile. Should the launcher close during the copy, it stops and the
     // day stays where it was; a move under way ends in its transaction.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
 class Clock;
@@ -20,6 +21,8 @@ public:
     void revealOnDoubleClick(QWidget *picture);
 
 private:
+    void backupAndMove(const QDate &picked, const QDate &today);
+
     struct Moved {
         QString backup;
         int rows = 0;

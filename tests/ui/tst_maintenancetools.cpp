@@ -111,11 +111,8 @@ struct Admin2 {
     }
     void typeSql(const QString &sql) { w.findChild<QPlainTextEdit *>("MemoSQL")->setPlainText(sql); }
     void click(const char *name) { w.findChild<QAbstractButton *>(name)->click(); }
-    // The copy made before a tool acts runs in the background.
-    static bool settled()
-    {
-        return QTest::qWaitFor([] { return Background::underWay() == 0; }, 30000);
-    }
+    // The question and the copy before a tool acts do not hold the window.
+    static bool settled() { return workSettled(); }
 };
 
 } // namespace
@@ -281,9 +278,8 @@ private Q_SLOTS:
         answerConfirm(QMessageBox::Yes);
         auto *button = a.w.findChild<QAbstractButton *>("BTconvert");
         button->click();
-        QVERIFY(!button->isEnabled());
         auto *note = a.w.findChild<QLabel *>("LBconvertNote");
-        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled() && !questionOpen() && !note->text().isEmpty(), 20000);
         QVERIFY2(note->text().contains("変換が終わりました"), qPrintable(note->text()));
         QVERIFY2(note->text().contains(DatabaseBackup::folder(a.dir.path())), qPrintable(note->text()));
         QCOMPARE(backups(a.dir.path()), 1);
@@ -365,7 +361,7 @@ private Q_SLOTS:
         picker->setDate(kDay.addDays(-3));
         answerConfirm(QMessageBox::Yes);
         tool->findChild<QAbstractButton *>("BTpastday")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(Background::underWay(), 0, 30000);
+        QVERIFY(workSettled());
         const QStringList said = takeMessages();
         QCOMPARE(said.size(), 1);
         QVERIFY2(said.first().contains(DatabaseBackup::folder(dir.path())), qPrintable(said.first()));
@@ -410,7 +406,7 @@ private Q_SLOTS:
             box->findChild<QDateEdit *>("DTpastday")->setDate(past);
             answerConfirm(QMessageBox::Yes);
             box->findChild<QAbstractButton *>("BTpastday")->click();
-            QVERIFY(!box->isEnabled());
+            QVERIFY(QTest::qWaitFor([&] { return !box->isEnabled(); }, 30000));
             launcher->close();
             launcher.reset();
             checkNoPartialCopy(dir.path());

@@ -29,6 +29,22 @@ inline TimingOptions recordedSpeech(const QString &port = {})
 
 // Types `text` into the field and presses Enter; a password check that
 // starts runs off the window's thread, and is waited for.
+// A "MBconfirm" question is waiting for its answer.
+inline bool questionOpen()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->objectName() == "MBconfirm")
+            return true;
+    return false;
+}
+
+// What a click or a password set going has ended: its question answered,
+// its background work done.
+inline bool workSettled()
+{
+    return QTest::qWaitFor([] { return !questionOpen() && Background::underWay() == 0; }, 30000);
+}
+
 inline void enterText(QWidget *w, const char *name, const QString &text)
 {
     auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(name));
@@ -36,8 +52,8 @@ inline void enterText(QWidget *w, const char *name, const QString &text)
     box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(AdminPasswordCheck::underWay(), 0, 30000);
-    // What the password let through (a backup, a deletion) has ended too.
-    QTRY_COMPARE_WITH_TIMEOUT(Background::underWay(), 0, 30000);
+    // What the password let through (a question, a backup, a deletion) has ended too.
+    QVERIFY(workSettled());
 }
 
 // Types `text` as the operator would and leaves the field.

@@ -408,9 +408,8 @@ void Admin2Page::executeAfterBackup(const QString &sql, const QString &backup)
 void Admin2Page::restoreDate()
 {
     const QDate day = m_restoreDate->date();
-    if (!confirm(this, tr("確認してください。"), Maintenance::restoreQuestion(day)))
-        return;
-    backupThen([this, day](const QString &path) { restoreAfterBackup(day, path); });
+    confirmThen(this, tr("確認してください。"), Maintenance::restoreQuestion(day),
+                [this, day] { backupThen([this, day](const QString &path) { restoreAfterBackup(day, path); }); });
 }
 
 void Admin2Page::restoreAfterBackup(const QDate &day, const QString &backup)
@@ -440,11 +439,12 @@ void Admin2Page::convert()
         m_convertNote->setText(e.message());
         return;
     }
-    if (!confirm(this, tr("確認してください。"), Maintenance::conversionQuestion(records)))
-        return;
-    m_convert->setEnabled(false);
-    m_convertNote->clear();
-    m_convertBar->setRange(0, 0); // the backup first: no count to show yet
-    m_convertBar->setFormat(tr("バックアップ中"));
-    m_job->start(m_day.dataDir(), m_day.clock().now());
+    confirmThen(this, tr("確認してください。"), Maintenance::conversionQuestion(records), [this] {
+        if (!m_job->start(m_day.dataDir(), m_day.clock().now()))
+            return;
+        m_convert->setEnabled(false);
+        m_convertNote->clear();
+        m_convertBar->setRange(0, 0); // the backup first: no count to show yet
+        m_convertBar->setFormat(tr("バックアップ中"));
+    });
 }
