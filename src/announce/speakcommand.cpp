@@ -14,7 +14,7 @@
 #include <optional>
 
 int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath, QTextStream &err,
-             const QString &soundPath)
+             const QString &soundPath, SpokenLanguage language)
 {
     if (wavPath.isEmpty()) {
         err << QCoreApplication::translate("Speech", "書き出すWAVファイルを --wav で指定してください。") << Qt::endl;
@@ -22,7 +22,7 @@ int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath
     }
     // A folder without a settings file speaks with the default voice.
     const Settings settings = SettingsFile::load(DataDir::settingsPath(dataDir));
-    const std::unique_ptr<PhraseSpeechEngine> engine = makeSpeechEngine(Spoken::ofLocale(QLocale()));
+    const std::unique_ptr<PhraseSpeechEngine> engine = makeSpeechEngine(language);
     applySpeedAndVolume(*engine, settings);
     setvoice(*engine, settings);
     const SynthesisResult result = engine->renderWav(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "announce/spokenlanguage.h"
+
 #include <QString>
 
 class QTextStream;
@@ -8,6 +10,7 @@ class QTextStream;
 // the audio the voice plays for TEXT, with the voice settings of
 // DIR/Lapdesk.ini, to OUT; with a sound file (a 16-bit PCM WAV), followed by
 // it after the playback delay, as a best's sound follows its announcement.
-// Returns the exit status; on failure a message in Japanese goes to err.
+// `language` chooses the voice. Returns the exit status; on failure a
+// message in the run's language goes to err.
 int runSpeak(const QString &dataDir, const QString &text, const QString &wavPath, QTextStream &err,
-             const QString &soundPath = {});
+             const QString &soundPath = {}, SpokenLanguage language = SpokenLanguage::Japanese);

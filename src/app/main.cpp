@@ -201,7 +201,8 @@ int runWithoutWindow(int argc, char *argv[])
     if (dataDir.isEmpty())
         return 1;
     if (parser.isSet(o.speak))
-        return runSpeak(dataDir, parser.value(o.speak), parser.value(o.wav), err, parser.value(o.sound));
+        return runSpeak(dataDir, parser.value(o.speak), parser.value(o.wav), err, parser.value(o.sound),
+                        Spoken::ofLocale(QLocale()));
     DataDirLock lock;
     if (const QString why = lock.acquire(dataDir); !why.isEmpty()) {
         err << "kyte-practice: " << why << Qt::endl;

@@ -103,12 +103,11 @@ private Q_SLOTS:
     // loud enough, and the pause between its phrases where the comma is.
     void speakCommandUsesFliteInEnglish()
     {
-        const RunLanguage english(SpokenLanguage::English);
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("en.wav"));
         QString messages;
         QTextStream err(&messages);
-        QCOMPARE(runSpeak(dir.path(), kExample, out, err), 0);
+        QCOMPARE(runSpeak(dir.path(), kExample, out, err, {}, SpokenLanguage::English), 0);
         QVERIFY2(messages.isEmpty(), qPrintable(messages));
         QFile f(out);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -119,7 +118,7 @@ private Q_SLOTS:
         QVERIFY2(a->durationMs() > 2500 && a->durationMs() < 9000, qPrintable(QString::number(a->durationMs())));
         QVERIFY(rmsOf(*a) > 0.02);
 
-        QCOMPARE(runSpeak(dir.path(), QStringLiteral(" , "), out, err), 1);
+        QCOMPARE(runSpeak(dir.path(), QStringLiteral(" , "), out, err, {}, SpokenLanguage::English), 1);
     }
 
     // Made ahead, the name is heard from the cache; every text is started

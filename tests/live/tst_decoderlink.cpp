@@ -97,7 +97,7 @@ private Q_SLOTS:
         tableupdate(t.db());
         Settings s;
         const FixedClock clock(QDateTime(QDate(2026, 12, 11), QTime(10, 0)));
-        TimingController c(s, t.db(), clock);
+        TimingController c(s, t.db(), clock, SpokenLanguage::Japanese);
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("decoder"));
         auto first = std::make_unique<Pty>();

@@ -248,6 +248,12 @@ private Q_SLOTS:
             QWidget *f = QApplication::focusWidget();
             return f == cover || cover->isAncestorOf(f);
         };
+        // The window's own controls (speech stop, the page area) may take the
+        // focus; nothing of the page may.
+        const auto focusOffPage = [&] {
+            QWidget *f = QApplication::focusWidget();
+            return f != pageWidget && !pageWidget->isAncestorOf(f);
+        };
 
         switch (Approach(approach)) {
         case Approach::Tab:
@@ -255,38 +261,47 @@ private Q_SLOTS:
             for (int i = 0; i < 60; ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
                                 Approach(approach) == Approach::Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-                QVERIFY2(focusInPanel(), qPrintable(QApplication::focusWidget()->objectName()));
+                QVERIFY2(focusOffPage(), qPrintable(QApplication::focusWidget()->objectName()));
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             }
             break;
         case Approach::Keys:
+            // Whatever code may hand the focus to a control of the page, the
+            // keys go where the focus is, as a keyboard's do.
             for (QWidget *c : controlsUnder(pageWidget, cover)) {
+                c->setFocus(Qt::OtherFocusReason);
+                QVERIFY2(focusOffPage(), qPrintable(c->objectName()));
                 for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Down, Qt::Key_Right, Qt::Key_PageDown,
                                   Qt::Key_Home, Qt::Key_1, Qt::Key_Delete})
-                    QTest::keyClick(c, k);
+                    QTest::keyClick(QApplication::focusWidget(), k);
                 for (Qt::Key k : mnemonicKeys)
-                    QTest::keyClick(c, k, Qt::AltModifier);
-                c->setFocus(Qt::OtherFocusReason);
+                    QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier);
             }
             for (Qt::Key k : mnemonicKeys)
                 QTest::keyClick(&w, k, Qt::AltModifier);
             QTRY_VERIFY(focusInPanel());
             break;
         case Approach::Mouse:
+            // Where a person would click, double-click, scroll or ask for a
+            // menu: whatever is in the window at each control's place.
             for (QWidget *c : controlsUnder(pageWidget, cover)) {
-                const QPoint centre = c->rect().center();
-                QTest::mouseClick(c, Qt::LeftButton, {}, centre);
-                QTest::mouseDClick(c, Qt::LeftButton, {}, centre);
-                QWheelEvent wheel(centre, c->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                const QPoint at = pageWidget->mapTo(&w, c->mapTo(pageWidget, c->rect().center()));
+                QWidget *top = w.childAt(at);
+                if (!top)
+                    continue;
+                QVERIFY2(top != pageWidget && !pageWidget->isAncestorOf(top), qPrintable(c->objectName()));
+                const QPoint local = top->mapFrom(&w, at);
+                QTest::mouseClick(top, Qt::LeftButton, {}, local);
+                // The panel's own controls may answer as they do.
+                if (top == cover || cover->isAncestorOf(top))
+                    continue;
+                QTest::mouseDClick(top, Qt::LeftButton, {}, local);
+                QWheelEvent wheel(local, top->mapToGlobal(local), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                                   Qt::NoScrollPhase, false);
-                QApplication::sendEvent(c, &wheel);
-                QContextMenuEvent menu(QContextMenuEvent::Mouse, centre, c->mapToGlobal(centre));
-                QApplication::sendEvent(c, &menu);
-                // Where a person would click: whatever is on top at the control's place.
-                const QPoint at = c->mapTo(&w, centre);
-                if (QWidget *top = w.childAt(at))
-                    QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(&w, at));
+                QApplication::sendEvent(top, &wheel);
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, local, top->mapToGlobal(local));
+                QApplication::sendEvent(top, &menu);
             }
             break;
         case Approach::Menus:
@@ -300,6 +315,11 @@ private Q_SLOTS:
             }
             break;
         }
+        // Keys typed into the panel's own box are a password tried: its check ends first.
+        QTRY_COMPARE_WITH_TIMEOUT(AdminPasswordCheck::underWay(), 0, 60000);
+        // A menu the window's own mnemonics opened.
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         takeMessages();
         QVERIFY(covered(&w, qPrintable(panel)));
         QCOMPARE(pageState(w, pageWidget, cover, dir.path()), before);
@@ -308,6 +328,10 @@ private Q_SLOTS:
         w.showPage(TFprac::Page(page));
         enterText(&w, qPrintable(box), kStored);
         QVERIFY(!covered(&w, qPrintable(panel)));
+        // A message or menu of the approach may have left the window inactive.
+        takeMessages();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QSet<QString> reached;
         for (int i = 0; i < 200 && !reached.contains(probe); ++i) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
