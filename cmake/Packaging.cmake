@@ -17,22 +17,45 @@ set(kyte_pkg_src ${CMAKE_SOURCE_DIR}/packaging)
 set(kyte_pkg_out ${CMAKE_BINARY_DIR}/packaging)
 set(kyte_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/kyte-practice)
 
-# A program's manual page is its own --help with the rest of the manual
-# around it, so the two say the same.
+# A program's manual page is help2man's of its own --help and --version, with
+# the rest of the manual in packaging/PROGRAM.h2m, so the two say the same.
+# The pages are Japanese, and help2man names their sections in the language of
+# its locale: that locale is made here, since a system may have none.
+find_program(KYTE_HELP2MAN help2man REQUIRED)
+find_program(KYTE_LOCALEDEF localedef REQUIRED)
+set(kyte_man_locales ${kyte_pkg_out}/locale)
+add_custom_command(
+  OUTPUT ${kyte_man_locales}/ja_JP.UTF-8/LC_CTYPE
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${kyte_man_locales}
+  COMMAND ${KYTE_LOCALEDEF} -i ja_JP -f UTF-8 ${kyte_man_locales}/ja_JP.UTF-8
+  COMMENT "Making the Japanese locale of the manual pages"
+  VERBATIM)
+# The pages' date is the release's, whenever they are built.
+execute_process(COMMAND date -u -d "${KYTE_RELEASE_DATE} 12:00" +%s OUTPUT_VARIABLE kyte_release_epoch
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# kyte_manpage(PROGRAM [PROGRAM_ARGS words...] [HELP2MAN_ARGS words...])
 function(kyte_manpage program)
-  cmake_parse_arguments(M "" "LANG_OPTION" "" ${ARGN})
+  cmake_parse_arguments(M "" "" "PROGRAM_ARGS;HELP2MAN_ARGS" ${ARGN})
   set(page ${kyte_pkg_out}/${program}.1)
+  list(JOIN M_PROGRAM_ARGS " " program_args)
   add_custom_command(
     OUTPUT ${page}.gz
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DTEMPLATE=${kyte_pkg_src}/${program}.1.in
-            -DVERSION=${PROJECT_VERSION} -DDATE=${KYTE_RELEASE_DATE} -DOUT=${page} "-DLANG_OPTION=${M_LANG_OPTION}" -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
-    DEPENDS ${program} ${kyte_pkg_src}/${program}.1.in ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
-    COMMENT "Writing the manual page of ${program} from its --help")
+    COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${kyte_man_locales} SOURCE_DATE_EPOCH=${kyte_release_epoch}
+            QT_QPA_PLATFORM=offscreen KYTE_MAN_PROGRAM=$<TARGET_FILE:${program}> "KYTE_MAN_ARGS=${program_args}"
+            ${KYTE_HELP2MAN} --locale=ja_JP.UTF-8 --no-info "--source=Kyte Practice ${PROJECT_VERSION}"
+            --include=${kyte_pkg_src}/${program}.h2m --output=${page} ${M_HELP2MAN_ARGS}
+            ${CMAKE_SOURCE_DIR}/cmake/help-for-man.sh
+    COMMAND gzip -n -9 -f -k ${page}
+    DEPENDS ${program} ${kyte_pkg_src}/${program}.h2m ${CMAKE_SOURCE_DIR}/cmake/help-for-man.sh
+            ${kyte_man_locales}/ja_JP.UTF-8/LC_CTYPE
+    COMMENT "Writing the manual page of ${program} with help2man"
+    VERBATIM)
   add_custom_target(${program}-manpage ALL DEPENDS ${page}.gz)
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
-kyte_manpage(kyte-practice LANG_OPTION --lang=ja)
-kyte_manpage(kyte-decoder-sim)
+kyte_manpage(kyte-practice PROGRAM_ARGS --lang=ja)
+kyte_manpage(kyte-decoder-sim HELP2MAN_ARGS "--version-string=kyte-decoder-sim ${PROJECT_VERSION}")
 
 configure_file(${kyte_pkg_src}/org.kytepractice.KytePractice.metainfo.xml.in
                ${kyte_pkg_out}/org.kytepractice.KytePractice.metainfo.xml @ONLY)

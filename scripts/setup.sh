@@ -32,6 +32,9 @@ packages=(
   # the Debian package (scripts/package.sh) and its test: CPack's dependency
   # computation, lintian, and the checkers of the menu entry and the metainfo
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  # the manual pages: help2man over the programs' --help, in a Japanese
+  # locale made from the locales package's sources
+  help2man locales
 )
 
 missing=()

@@ -100,30 +100,14 @@ QList<QCommandLineOption> windowOptions(const Options &o)
     return {o.dataDir, o.port, o.start, o.simulate, webOption(), languageOption()};
 }
 
-// Everything but opening the windows runs without a screen: the commands,
-// and also help, version and mistakes on the command line, so they print
-// their text on a server instead of failing for want of a display.
-bool withoutWindow(int argc, char *argv[])
+void addOptions(QCommandLineParser &parser, const Options &o)
 {
-    const Options o;
-    const QList<QCommandLineOption> window = windowOptions(o);
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        bool known = false;
-        for (const QCommandLineOption &w : window) {
-            const QString name = QStringLiteral("--") + w.names().constFirst();
-            const bool takesValue = !w.valueName().isEmpty();
-            if (a == name) {
-                known = true;
-                i += takesValue ? 1 : 0;
-            } else if (takesValue && a.startsWith(name + u'=')) {
-                known = true;
-            }
-        }
-        if (!known)
-            return true;
-    }
-    return false;
+    parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
+                       o.wav, o.sound, o.snapshot, o.png, o.size, o.headlessTiming});
+    parser.addOptions(riderListOptions());
+    parser.addOptions(reportOptions());
+    parser.addOption(webOption());
+    parser.addOption(languageOption());
 }
 
 void describe(QCommandLineParser &parser, const Options &o)
@@ -131,12 +115,49 @@ void describe(QCommandLineParser &parser, const Options &o)
     QCoreApplication::setApplicationName(QStringLiteral("kyte-practice"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KYTE_VERSION));
     parser.setApplicationDescription(CommandLine::tr("Kyte Practice: RC カー練習走行のラップ計測"));
-    parser.addOptions({o.help, o.version, o.dataDir, o.port, o.start, o.simulate, o.replay, o.announceTo, o.speak,
-                       o.wav, o.sound, o.snapshot, o.png, o.size, o.headlessTiming});
-    parser.addOptions(riderListOptions());
-    parser.addOptions(reportOptions());
-    parser.addOption(webOption());
-    parser.addOption(languageOption());
+    addOptions(parser, o);
+}
+
+enum class Mode { Report, Snapshot, Headless, WithoutWindow, Window };
+
+// What the command line asks for, read before there is an application: the
+// options' help is in the run's language, which --lang or the data folder
+// gives. Mistakes are said later, by the mode that reads the options for good.
+struct Invocation {
+    Mode mode = Mode::Window;
+    QString language; // --lang as given
+    QString dataDir;  // --data-dir as given
+};
+
+Invocation readInvocation(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    const Options o;
+    addOptions(parser, o);
+    const bool understood = parser.parse(arguments);
+    Invocation run{Mode::Window, parser.value(languageOption()), parser.value(o.dataDir)};
+    if (wantsReport(parser)) {
+        run.mode = Mode::Report;
+    } else if (parser.isSet(o.snapshot)) {
+        run.mode = Mode::Snapshot;
+    } else if (parser.isSet(o.headlessTiming)) {
+        run.mode = Mode::Headless;
+    } else if (!understood || !parser.positionalArguments().isEmpty()) {
+        // Help, version and mistakes on the command line print their text
+        // on a server instead of failing for want of a display.
+        run.mode = Mode::WithoutWindow;
+    } else {
+        QStringList window;
+        for (const QCommandLineOption &w : windowOptions(o))
+            window += w.names();
+        for (const QString &given : parser.optionNames())
+            if (!window.contains(given))
+                run.mode = Mode::WithoutWindow;
+    }
+    return run;
 }
 
 // The data folder, created if needed, or an empty string after saying why
@@ -170,15 +191,15 @@ void readCommandLine(QCoreApplication &app, QCommandLineParser &parser, const Op
 }
 
 // Before the options are made: their help is in the run's language.
-void speakChosenLanguage(QCoreApplication &app)
+void speakChosenLanguage(QCoreApplication &app, const Invocation &run)
 {
-    installLanguage(app, chosenLanguage(QCoreApplication::arguments()));
+    installLanguage(app, chosenLanguage(run.language, run.dataDir));
 }
 
-int runWithoutWindow(int argc, char *argv[])
+int runWithoutWindow(int argc, char *argv[], const Invocation &run)
 {
     QCoreApplication app(argc, argv);
-    speakChosenLanguage(app);
+    speakChosenLanguage(app, run);
     QCommandLineParser parser;
     const Options o;
     readCommandLine(app, parser, o);
@@ -212,23 +233,12 @@ int runWithoutWindow(int argc, char *argv[])
     return runReplay(dataDir, parser.value(o.replay), parser.value(o.announceTo), clock, err);
 }
 
-bool wantsSnapshot(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--snapshot") == 0 || qstrncmp(argv[i], "--snapshot=", 11) == 0)
-            return true;
-    return false;
-}
-
 // Drawn offscreen: no display needed, none disturbed.
-int runSnapshotCommand(int argc, char *argv[])
+int runSnapshotCommand(int argc, char *argv[], const Invocation &run)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // After the windows, whose going cancels their work, and before the
-    // application: nothing is left half-written.
-    const auto drain = qScopeGuard(&Background::waitForAll);
-    speakChosenLanguage(app);
+    speakChosenLanguage(app, run);
     installFontSubstitutes();
     QCommandLineParser parser;
     const Options o;
@@ -240,22 +250,14 @@ int runSnapshotCommand(int argc, char *argv[])
     return runSnapshot(dataDir, parser.value(o.snapshot), parser.value(o.png), err, parser.value(o.size));
 }
 
-bool wantsHeadlessTiming(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--headless") == 0)
-            return true;
-    return false;
-}
-
-int runHeadlessTimingCommand(int argc, char *argv[])
+int runHeadlessTimingCommand(int argc, char *argv[], const Invocation &run)
 {
     // A shutdown signal must wait for the day to be archived, from the start.
     SignalWatcher::catchEarly();
     // The timing hut's PC may have no screen at all.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    speakChosenLanguage(app);
+    speakChosenLanguage(app, run);
     QCommandLineParser parser;
     const Options o;
     readCommandLine(app, parser, o);
@@ -291,21 +293,26 @@ bool hasScreen()
 
 int main(int argc, char *argv[])
 {
-    if (wantsReportCommand(argc, argv))
-        return runReportCommand(argc, argv);
-    if (wantsSnapshot(argc, argv))
-        return runSnapshotCommand(argc, argv);
-    if (wantsHeadlessTiming(argc, argv))
-        return runHeadlessTimingCommand(argc, argv);
-    if (withoutWindow(argc, argv))
-        return runWithoutWindow(argc, argv);
+    const Invocation run = readInvocation(argc, argv);
+    switch (run.mode) {
+    case Mode::Report:
+        return runReportCommand(argc, argv, run.language, run.dataDir);
+    case Mode::Snapshot:
+        return runSnapshotCommand(argc, argv, run);
+    case Mode::Headless:
+        return runHeadlessTimingCommand(argc, argv, run);
+    case Mode::WithoutWindow:
+        return runWithoutWindow(argc, argv, run);
+    case Mode::Window:
+        break;
+    }
     // From here a shutdown signal never kills the program outright: it waits
     // for the event loop, which archives the day and saves the settings.
     SignalWatcher::catchEarly();
     if (!hasScreen()) {
         // The application that translates is made for a screen only.
         QCoreApplication app(argc, argv);
-        speakChosenLanguage(app);
+        speakChosenLanguage(app, run);
         // A mistyped option is the first thing to say, screen or not.
         QCommandLineParser parser;
         const Options o;
@@ -321,7 +328,7 @@ int main(int argc, char *argv[])
     // After the windows, whose going cancels their work, and before the
     // application: nothing is left half-written.
     const auto drain = qScopeGuard(&Background::waitForAll);
-    speakChosenLanguage(app);
+    speakChosenLanguage(app, run);
     installFontSubstitutes();
     QCommandLineParser parser;
     const Options o;

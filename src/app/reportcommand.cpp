@@ -210,22 +210,18 @@ QList<QCommandLineOption> reportOptions()
     return {o.report, o.exportResults, o.tpid, o.from, o.to, o.date, o.laps, o.clas, o.pdf, o.csv};
 }
 
-bool wantsReportCommand(int argc, char *argv[])
+bool wantsReport(const QCommandLineParser &parser)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a == "--report" || a.startsWith("--report=") || a == "--export-results")
-            return true;
-    }
-    return false;
+    const ReportOptions o;
+    return parser.isSet(o.report) || parser.isSet(o.exportResults);
 }
 
-int runReportCommand(int argc, char *argv[])
+int runReportCommand(int argc, char *argv[], const QString &language, const QString &dataDir)
 {
     // Fonts and the PDF writer need a GUI application, not a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    installLanguage(app, chosenLanguage(QCoreApplication::arguments()));
+    installLanguage(app, chosenLanguage(language, dataDir));
     QCommandLineParser parser;
     const ReportOptions o;
     parser.addOptions({o.dataDir, o.report, o.exportResults, o.tpid, o.from, o.to, o.date, o.laps, o.clas, o.pdf, o.csv,

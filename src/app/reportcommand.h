@@ -5,7 +5,11 @@
 #include <QCommandLineOption>
 #include <QList>
 
-bool wantsReportCommand(int argc, char *argv[]);
+#include <QCommandLineParser>
+
 // Their options, for the program's --help (the data folder's is the program's).
 QList<QCommandLineOption> reportOptions();
-int runReportCommand(int argc, char *argv[]);
+bool wantsReport(const QCommandLineParser &parser);
+// `language` and `dataDir`: --lang and --data-dir as given, which choose the
+// language of the messages.
+int runReportCommand(int argc, char *argv[], const QString &language, const QString &dataDir);

@@ -13,23 +13,6 @@ namespace {
 
 const QString kName = QStringLiteral("lang");
 
-// The value of --NAME VALUE or --NAME=VALUE, or a null string.
-QString valueOf(const QStringList &arguments, const QString &name)
-{
-    const QString option = QStringLiteral("--") + name;
-    QString value;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments.at(i);
-        if (a == QLatin1String("--"))
-            break;
-        if (a == option && i + 1 < arguments.size())
-            value = arguments.at(++i);
-        else if (a.startsWith(option + u'='))
-            value = a.mid(option.size() + 1);
-    }
-    return value;
-}
-
 } // namespace
 
 QCommandLineOption languageOption()
@@ -38,13 +21,11 @@ QCommandLineOption languageOption()
             QStringLiteral("LANG")};
 }
 
-QString chosenLanguage(const QStringList &arguments)
+QString chosenLanguage(const QString &given, const QString &dataDir)
 {
-    if (const QString given = valueOf(arguments, kName); Language::isKnown(given))
+    if (Language::isKnown(given))
         return given;
-    const QString dataDir =
-        DataDir::resolve(valueOf(arguments, QStringLiteral("data-dir")), qEnvironmentVariable("KYTE_DATA_DIR"));
-    return Language::ofFolder(dataDir, QLocale::system());
+    return Language::ofFolder(DataDir::resolve(dataDir, qEnvironmentVariable("KYTE_DATA_DIR")), QLocale::system());
 }
 
 void installLanguage(QCoreApplication &app, const QString &language)

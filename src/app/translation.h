@@ -14,10 +14,11 @@ class CommandLine {
 // --lang ja|en: the language of this run, whatever the data folder's setting.
 QCommandLineOption languageOption();
 
-// The language this run speaks: --lang when it names one, else the data
-// folder's (of --data-dir, else KYTE_DATA_DIR, else the default folder).
-// Read before the options are, since their help is in that language.
-QString chosenLanguage(const QStringList &arguments);
+// The language this run speaks: `given` (--lang) when it names one, else the
+// data folder's (of `dataDir` (--data-dir), else KYTE_DATA_DIR, else the
+// default folder). Chosen before the options are described, since their help
+// is in that language.
+QString chosenLanguage(const QString &given, const QString &dataDir);
 
 // Our texts and Qt's own in `language`, and the locale that goes with it.
 void installLanguage(QCoreApplication &app, const QString &language);

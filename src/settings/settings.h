@@ -6,8 +6,9 @@
 
 // The program-wide setting variables, named after their keys in Lapdesk.ini.
 // The member initialisers are the defaults of a missing file or key.
-// The timing window copies them into its controls and its change handlers
-// write them back; the file is written only when the launcher closes.
+// The pages change them in place; the launcher writes the file within a
+// second of a change (SettingsAutosave) and again when it closes, and a run
+// without a window writes it when it stops.
 struct Settings {
     // [Env]
     int Pcom1 = 0; // port index; the port number is Pcom1 + 1

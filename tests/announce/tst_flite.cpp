@@ -158,9 +158,11 @@ private Q_SLOTS:
         engine.stopAndClear();
         engine.speak(QStringLiteral("personal best"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
-        QTest::qWait(200);
-        QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("personal best"));
+        // Made in turn: a dropped text that still ran would end before this one.
+        engine.speak(QStringLiteral("lap 6"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 20000);
+        QCOMPARE(done.at(1).at(0).toString(), QStringLiteral("lap 6"));
         engine.speak(kExample);
     }
 };

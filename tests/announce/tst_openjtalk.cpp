@@ -378,8 +378,11 @@ private Q_SLOTS:
         QVERIFY(engine.speak(QStringLiteral("6周目")));
         engine.stopAndClear();
         QCOMPARE(events, (QStringList{"E4", "E5"}));
-        QTest::qWait(500);
-        QCOMPARE(events, (QStringList{"E4", "E5"}));
+        // The texts are made in turn: anything dropped that still ran would
+        // come before the next one.
+        QVERIFY(engine.speak(QStringLiteral("7周目")));
+        QTRY_COMPARE_WITH_TIMEOUT(events.size(), 4, 20000);
+        QCOMPARE(events, (QStringList{"E4", "E5", "S6", "E6"}));
         engine.setProgressListener({});
     }
 
@@ -393,9 +396,11 @@ private Q_SLOTS:
         engine.stopAndClear();
         engine.speak(QStringLiteral("ﾍﾞｽﾄ"));
         QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000);
-        QTest::qWait(200);
-        QCOMPARE(done.count(), 1);
         QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("ﾍﾞｽﾄ"));
+        // Made in turn: a dropped text that still ran would end before this one.
+        engine.speak(QStringLiteral("計測開始"));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 20000);
+        QCOMPARE(done.at(1).at(0).toString(), QStringLiteral("計測開始"));
     }
 
     void without_audio_device_speech_is_dropped_with_one_notice()

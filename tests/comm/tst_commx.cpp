@@ -236,7 +236,8 @@ private Q_SLOTS:
         QCOMPARE(comm.ReadChar(), -1);
         QVERIFY(!comm.SendText("x"));
         QTRY_COMPARE(threadCount(), threadsBefore);
-        QTest::qWait(200);
+        // Its threads have ended: whatever they still posted is in the queue.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(lost.count(), 1);
         pty.reset();
 

@@ -131,8 +131,13 @@ private Q_SLOTS:
         auto *status = t.window->findChild<QLabel *>(QStringLiteral("LBport"));
         for (int i = 0; i < 38; ++i)
             t.pass("1000001", 36000 + i * 12, 30, 100);
+        const TimingController *c = t.window->controller();
+        const qint64 before = c->linesToday();
         t.window->controller()->receive("\x7f\xfe\r\n\x13#\r\n");
-        QTest::qWait(1200);
+        // The status line looks every second: once it counts the noise, it has judged it.
+        QTRY_VERIFY_WITH_TIMEOUT(c->linesToday() > before &&
+                                     status->text().contains(QStringLiteral("本日 %1 件").arg(c->linesToday())),
+                                 3000);
         QVERIFY2(!status->text().contains(QStringLiteral("ノイズ")), qPrintable(status->text()));
         t.window->controller()->receive("\x7f\xfe\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("ノイズ 7% (表示 > デコーダー状態)")), 3000);

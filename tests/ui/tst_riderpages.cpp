@@ -5,10 +5,12 @@
 #include "common/cp932.h"
 #include "db/sql.h"
 #include "live/timingcontroller.h"
+#include "riders/namereading.h"
 #include "settings/settings.h"
 #include "ui/dialogs/personalsettingspanel.h"
 #include "ui/fonts.h"
 #include "ui/pages/admin1page.h"
+#include "ui/pages/registrationpage.h"
 #include "ui/pages/rideradminpanel.h"
 #include "ui/tfprac.h"
 
@@ -20,8 +22,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -343,11 +347,21 @@ private Q_SLOTS:
         Window t(TFprac::Riders);
         typeAndLeave(t.w.get(), "Edit21", QStringLiteral("山田太郎"));
         QTRY_COMPARE_WITH_TIMEOUT(t.text("Edit22"), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"), 10000);
-        // A reading already typed is left alone.
-        t.find<QLineEdit>("Edit22")->setText(QStringLiteral("ﾀﾛ"));
+        // A reading typed while the dictionary is at work is kept: its answer
+        // comes and changes nothing.
+        auto *readings = t.w->findChild<RegistrationPage *>()->findChild<ReadingSuggester *>();
+        QVERIFY(readings);
+        QSignalSpy answered(readings, &ReadingSuggester::suggested);
+        t.find<QLineEdit>("Edit22")->clear();
         typeAndLeave(t.w.get(), "Edit21", QStringLiteral("佐藤花子"));
-        QTest::qWait(500);
+        t.find<QLineEdit>("Edit22")->setText(QStringLiteral("ﾀﾛ"));
+        QVERIFY(answered.wait(10000));
+        QCOMPARE(answered.at(0).at(0).toString(), QStringLiteral("佐藤花子"));
         QCOMPARE(t.text("Edit22"), QStringLiteral("ﾀﾛ"));
+        // With a reading already there, none is asked for.
+        typeAndLeave(t.w.get(), "Edit21", QStringLiteral("鈴木一郎"));
+        for (const QProcess *p : readings->findChildren<QProcess *>())
+            QCOMPARE(p->state(), QProcess::NotRunning);
         // A character the dictionary cannot read is named, not dropped in silence.
         t.find<QLineEdit>("Edit22")->clear();
         typeAndLeave(t.w.get(), "Edit21", QStringLiteral("𠮷田 花子"));
