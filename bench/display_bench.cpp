@@ -7,6 +7,7 @@
 #include "db/database.h"
 #include "db/tableupdate.h"
 #include "live/decoderlink.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "queries/resultsqueries.h"
@@ -137,7 +138,7 @@ int main(int argc, char **argv)
             receivedAt = -1;
             const auto top = [&] {
                 return shown ? grid->index(0, ucColumn).data().toInt()
-                             : w.controller()->qtime().model()->index(0, 0).data().toInt();
+                             : w.lists()->list(LiveLists::List::Passings).model()->index(0, 0).data().toInt();
             };
             while (top() != uc && t.elapsed() < 5000) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -169,7 +170,7 @@ int main(int argc, char **argv)
     w.findChild<QComboBox *>(QStringLiteral("CBoxsentaku"))->setCurrentIndex(2);
     std::printf("results screen: ranking choice with the standings rebuilt: %.1f ms\n", choosing.nsecsElapsed() / 1e6);
     runEvents(300);
-    uc = w.controller()->qtime().model()->index(0, 0).data().toInt();
+    uc = w.lists()->list(LiveLists::List::Passings).model()->index(0, 0).data().toInt();
     for (const char *g : {"DBGrid7", "DBGrid15", "DBGrid16", "DBGrid9", "DBGrid12", "DBGrid13"})
         std::printf("  %s: %d rows loaded\n", g,
                     w.findChild<QTableView *>(QString::fromLatin1(g))->model()->rowCount());

@@ -14,7 +14,8 @@
 //           and a new /live, and the program's files and memory before and
 //           after.
 //  stored   the CPU per passing with 200 phones on /live, and without, on a
-//           day that already holds 1,000, 10,000 and 100,000 passings.
+//           day that already holds 1,000, 10,000 and 100,000 passings (or
+//           the numbers that follow "stored").
 //
 // Each phone comes from an address of its own on the loopback network
 // (127.0.0.2 and up), as phones on the track's LAN do: the view takes at most
@@ -584,7 +585,7 @@ QByteArray seededRider(int i)
     return QByteArray::number(1000001 + i);
 }
 
-int stored()
+int stored(const QList<int> &sizes)
 {
     std::printf("stored: the same %d riders lap on a day that already holds N passings (theirs); %d passings a "
                 "round, one every %d ms; CPU per passing without phones and with %d on /live\n",
@@ -596,7 +597,7 @@ int stored()
         Round without, with;
     };
     QList<Line> lines;
-    for (const int n : {1000, 10000, 100000}) {
+    for (const int n : sizes) {
         QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/web-bench-XXXXXX"));
         const QDate today = QDate::currentDate();
         {
@@ -647,7 +648,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
     if (!QStringList{"all", "compare", "churn", "stored"}.contains(part)) {
-        std::fprintf(stderr, "usage: web_bench [compare|churn [sessions]|stored|all]\n");
+        std::fprintf(stderr, "usage: web_bench [compare|churn [sessions]|stored [N...]|all]\n");
         return 2;
     }
     int failed = 0;
@@ -655,7 +656,12 @@ int main(int argc, char **argv)
         failed |= compare();
     if (part == u"all" || part == u"churn")
         failed |= churn(argc > 2 && part == u"churn" ? std::max(1, atoi(argv[2])) : 10000);
-    if (part == u"all" || part == u"stored")
-        failed |= stored();
+    if (part == u"all" || part == u"stored") {
+        // Fewer sizes while trying something; the figures stay comparable.
+        QList<int> sizes;
+        for (int i = 2; part == u"stored" && i < argc; ++i)
+            sizes << std::max(1, atoi(argv[i]));
+        failed |= stored(sizes.isEmpty() ? QList<int>{1000, 10000, 100000} : sizes);
+    }
     return failed;
 }

@@ -12,6 +12,7 @@
 #include "live/decoderjournal.h"
 #include "live/decoderlink.h"
 #include "live/journaltimeline.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "web/webview.h"
@@ -101,6 +102,13 @@ std::optional<RunningDay::DayCopy> RunningDay::finishDayCopy()
     return m_dayCopy.result();
 }
 
+LiveLists &RunningDay::lists()
+{
+    if (!m_lists)
+        m_lists = std::make_unique<LiveLists>(*m_controller);
+    return *m_lists;
+}
+
 QSqlDatabase RunningDay::db() const
 {
     return m_controller->db();
@@ -118,6 +126,7 @@ void RunningDay::teardown()
     m_engine.reset();
     m_link.reset();
     m_journal.reset();
+    m_lists.reset();
     m_controller.reset();
     m_connection.reset();
 }
@@ -241,6 +250,8 @@ void RunningDay::close()
     m_link->close();
     m_speech->stop();
     m_engine->stopAndClear();
+    if (m_lists)
+        m_lists->stop();
     m_controller->close();
     m_journal->closed();
     copyDay();

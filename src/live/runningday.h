@@ -14,6 +14,7 @@ class Clock;
 class DatabaseConnection;
 class DecoderJournal;
 class DecoderLink;
+class LiveLists;
 class QTimer;
 class SoundPlayers;
 class SpeechOutput;
@@ -61,6 +62,9 @@ public:
     bool hasAudioOutput() const;
     // Valid once `start` succeeded.
     TimingController &controller() { return *m_controller; }
+    // What the screens show of the day; made when first asked for, so a run
+    // without a window reads no lists at all. Once started.
+    LiveLists &lists();
     // The connection "DB" the timing and the screens share; once started.
     QSqlDatabase db() const;
     DecoderLink &link() { return *m_link; }
@@ -100,6 +104,7 @@ private:
     // In the order they are built; the destructor goes backwards.
     std::unique_ptr<DatabaseConnection> m_connection;
     std::unique_ptr<TimingController> m_controller;
+    std::unique_ptr<LiveLists> m_lists;
     std::unique_ptr<DecoderJournal> m_journal;
     std::unique_ptr<DecoderLink> m_link;
     std::unique_ptr<SpeechEngine> m_engine;

@@ -17,20 +17,17 @@ constexpr qint64 kSecondsPerDay = 86400;
 
 TimingController::TimingController(Settings &settings, QSqlDatabase db, const Clock &clock, SpokenLanguage language,
                                    QObject *parent)
-    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings, language), m_qtime(db),
-      m_qtop(db), m_qmi(db), m_qpuser(db), m_qprt(db), m_qperiod(db), m_qbest(db), m_qclap(db), m_qbclap(db)
+    : QObject(parent), m_settings(settings), m_db(db), m_clock(clock), m_session(db, settings, language)
 {
     m_timer1.setInterval(kRecordInterval);
     connect(&m_timer1, &QTimer::timeout, this, &TimingController::processRecords);
     m_soon.setSingleShot(true);
     m_soon.setInterval(0);
     connect(&m_soon, &QTimer::timeout, this, &TimingController::processRecords);
-    m_refreshLater.setSingleShot(true);
-    connect(&m_refreshLater, &QTimer::timeout, this, &TimingController::refresh);
     connect(&m_timer3, &QTimer::timeout, this, &TimingController::checkDay);
     m_session.onPassing = [this](const PassingResult &r) {
         if (r.kind == PassingResult::Kind::Unregistered)
-            m_newUnregistered = r.tpid;
+            Q_EMIT unregisteredPassed(r.tpid);
         watchPassing(r);
     };
 }
@@ -50,10 +47,6 @@ void TimingController::start(const JournalTimeline &journal)
     const QDateTime opened = m_clock.now();
     m_session.start(opened.date());
     heal(journal, opened.time());
-    m_qmi.setText(MeasurementQueries::unregistered());
-    m_qmi.open();
-    m_qpuser.setText(MeasurementQueries::riders());
-    m_qpuser.open();
     m_dayCheck = std::make_unique<DayChangeCheck>(opened, opened.date());
     loadHealth();
     m_timer1.start();
@@ -101,7 +94,6 @@ void TimingController::setAutomaticDayChange(bool on)
 void TimingController::close()
 {
     m_soon.stop();
-    m_refreshLater.stop();
     m_timer1.stop();
     m_timer3.stop();
     m_session.close();
@@ -170,12 +162,6 @@ void TimingController::loadHealth()
     const WeakLimits limits = weakLimits();
     for (const auto &[tpid, signal] : HealthQueries::daySignals(m_db, today()))
         m_watch.add(tpid, signal, limits);
-    readMissedPassings();
-}
-
-void TimingController::readMissedPassings()
-{
-    m_missed = HealthQueries::missedPassings(m_db, today(), maxLapMs());
 }
 
 qint64 TimingController::maxLapMs() const
@@ -205,64 +191,8 @@ void TimingController::processRecords()
             Q_EMIT storageFailed(e.message());
         }
     }
-    if (n > 0) {
+    if (n > 0)
         Q_EMIT passingsStored(n);
-        requestRefresh();
-    }
-}
-
-void TimingController::requestRefresh()
-{
-    if (!m_lastRefresh.isValid() || m_lastRefresh.elapsed() >= kRefreshEveryMs)
-        refresh();
-    else if (!m_refreshLater.isActive())
-        m_refreshLater.start(int(kRefreshEveryMs - m_lastRefresh.elapsed()));
-}
-
-void TimingController::rereadLists()
-{
-    for (DisplayQuery *q : {&m_qmi, &m_qpuser}) {
-        try {
-            if (!q->text().sql.isEmpty())
-                q->open();
-        } catch (const DbError &) {
-        }
-    }
-    refresh();
-}
-
-void TimingController::refresh()
-{
-    m_refreshLater.stop();
-    m_lastRefresh.start();
-    try {
-        readMissedPassings();
-    } catch (const DbError &) {
-        // The marks stay as they were; the next refresh reads them again.
-    }
-    const QString added = std::exchange(m_newUnregistered, QString());
-    // A list the database refuses keeps what it showed, the others go on;
-    // the next passing tries again. Lists no screen has built stay closed.
-    const auto reopen = [](DisplayQuery &q) {
-        try {
-            if (!q.text().sql.isEmpty())
-                q.open();
-        } catch (const DbError &) {
-        }
-    };
-    if (!m_invalidationMode && !m_displayPaused)
-        reopen(m_qtop);
-    if (!m_displayPaused) {
-        // The best laps follow every passing: the standings rows change with each lap.
-        for (DisplayQuery *q : {&m_qtime, &m_qprt, &m_qperiod, &m_qclap, &m_qbclap, &m_qbest})
-            reopen(*q);
-    }
-    if (!added.isEmpty()) {
-        reopen(m_qmi);
-        Q_EMIT unregisteredAdded(added);
-    }
-    if (!m_displayPaused)
-        Q_EMIT displayRefreshed();
 }
 
 void TimingController::checkDay()

@@ -53,6 +53,7 @@ public:
     explicit DisplayQuery(QSqlDatabase db) : m_db(std::move(db)) {}
 
     QSqlQueryModel *model() { return &m_model; }
+    const QSqlQueryModel *model() const { return &m_model; }
     const QueryText &text() const { return m_text; }
     void setText(QueryText text);
     void open();

@@ -36,23 +36,30 @@ void TimingSession::start(const QDate &today)
     // The overall bests are the fold's: counted laps of riders with a number.
     m_state = m_processor.judgedState();
     m_announcements = AnnouncementQueue();
+    // Read with the rest of the day, not at its first passing: on a long day
+    // a restart would hold that passing up by the whole read.
+    readStored();
+}
+
+void TimingSession::readStored()
+{
+    m_stored.emplace();
+    m_storedDay = m_state.timingDay;
+    // A passing that stored no row (a car nobody owns) was seen as well.
+    const QString day = DateKey::stored(m_state.timingDay);
+    QSqlQuery q = execSql(m_db,
+                          QStringLiteral("select tpid, ptimev from practice where pdate=? union all select tpid, "
+                                         "ptimev from sighting where pdate=?"),
+                          {day, day});
+    while (q.next())
+        m_stored->insert({q.value(0).toString(), q.value(1).toLongLong()});
 }
 
 bool TimingSession::isStored(const QString &tpid, qint64 ms)
 {
     // Past the day change the day's tables start empty again.
-    if (!m_stored || m_storedDay != m_state.timingDay) {
-        m_stored.emplace();
-        m_storedDay = m_state.timingDay;
-        // A passing that stored no row (a car nobody owns) was seen as well.
-        const QString day = DateKey::stored(m_state.timingDay);
-        QSqlQuery q = execSql(m_db,
-                              QStringLiteral("select tpid, ptimev from practice where pdate=? union all select tpid, "
-                                             "ptimev from sighting where pdate=?"),
-                              {day, day});
-        while (q.next())
-            m_stored->insert({q.value(0).toString(), q.value(1).toLongLong()});
-    }
+    if (!m_stored || m_storedDay != m_state.timingDay)
+        readStored();
     return m_stored->contains({tpid, ms});
 }
 

@@ -83,6 +83,7 @@ public:
 
 private:
     bool isStored(const QString &tpid, qint64 ms);
+    void readStored();
     void reapplyStrikeouts(const QList<std::pair<QString, qint64>> &laps,
                            const QList<std::pair<QString, qint64>> &periods);
 

@@ -1,6 +1,7 @@
 #include "ui/ridersdisplay.h"
 
 #include "db/sql.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
@@ -39,7 +40,8 @@ const Column kColumns[] = {
 
 } // namespace
 
-RidersDisplay::RidersDisplay(Settings &settings, TimingController &controller, ResultsPage &page, QWidget *parent)
+RidersDisplay::RidersDisplay(Settings &settings, TimingController &controller, LiveLists &lists, ResultsPage &page,
+                             QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus), m_settings(settings), m_controller(controller),
       m_page(page)
 {
@@ -49,7 +51,7 @@ RidersDisplay::RidersDisplay(Settings &settings, TimingController &controller, R
     setFocusPolicy(Qt::NoFocus);
     setMinimumSize(320, 180);
     resize(960, 540);
-    connect(&controller, &TimingController::displayRefreshed, this, &RidersDisplay::refresh);
+    connect(&lists, &LiveLists::displayRefreshed, this, &RidersDisplay::refresh);
     connect(&page, &ResultsPage::rankingChanged, this, &RidersDisplay::refresh);
 }
 

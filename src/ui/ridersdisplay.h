@@ -8,6 +8,7 @@
 class QPainter;
 
 class ResultsPage;
+class LiveLists;
 class TimingController;
 class WebView;
 struct Settings;
@@ -19,7 +20,8 @@ struct Settings;
 class RidersDisplay : public QWidget {
     Q_OBJECT
 public:
-    RidersDisplay(Settings &settings, TimingController &controller, ResultsPage &page, QWidget *parent = nullptr);
+    RidersDisplay(Settings &settings, TimingController &controller, LiveLists &lists, ResultsPage &page,
+                  QWidget *parent = nullptr);
 
     // Onto the screen it was on last (else one the timing window is not on),
     // full screen if it was.

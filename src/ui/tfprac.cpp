@@ -163,6 +163,11 @@ TimingController *TFprac::controller()
     return day() ? &m_day->controller() : nullptr;
 }
 
+LiveLists *TFprac::lists()
+{
+    return day() ? &m_day->lists() : nullptr;
+}
+
 SpeechEngine *TFprac::speechEngine()
 {
     return day() ? &m_day->engine() : nullptr;
@@ -244,7 +249,7 @@ RidersDisplay *TFprac::openRidersDisplay()
     if (!day() || !results)
         return nullptr;
     if (!m_ridersDisplay)
-        m_ridersDisplay = new RidersDisplay(m_settings, m_day->controller(), *results, this);
+        m_ridersDisplay = new RidersDisplay(m_settings, m_day->controller(), m_day->lists(), *results, this);
     m_ridersDisplay->setLiveView(&m_day->web());
     m_ridersDisplay->open();
     return m_ridersDisplay;

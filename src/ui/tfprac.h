@@ -9,6 +9,7 @@
 
 class Clock;
 class DecoderLink;
+class LiveLists;
 class ExitPanel;
 class QCheckBox;
 class QLabel;
@@ -50,6 +51,7 @@ public:
     // Null until the window was shown and the day started.
     RunningDay *day();
     TimingController *controller();
+    LiveLists *lists();
     SpeechEngine *speechEngine();
     DecoderLink *decoderLink();
 

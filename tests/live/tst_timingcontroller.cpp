@@ -1,10 +1,11 @@
 // The path from the receive event to the grids: records are processed as
 // soon as the event has ended (not at the next Timer1 tick), never while the
-// voice speaks (Timer1 stopped), and the grids are re-opened at most every
-// 100 ms, so a burst shows together.
+// voice speaks (Timer1 stopped), and the live lists are re-opened at most
+// every 100 ms, so a burst shows together.
 #include "common/clock.h"
 #include "datafolder.h"
 #include "db/tableupdate.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "settings/settings.h"
@@ -65,9 +66,9 @@ private Q_SLOTS:
         Started day;
         TestDb &t = day.t;
         TimingController &c = day.c;
-        c.qtime().setText(MeasurementQueries::passingList(false, c.today()));
-        c.qtime().open();
-        QSqlQueryModel *grid = c.qtime().model();
+        LiveLists lists(c);
+        lists.show(LiveLists::List::Passings, MeasurementQueries::passingList(false, c.today()));
+        const QSqlQueryModel *grid = lists.list(LiveLists::List::Passings).model();
         QElapsedTimer since;
         since.start();
         c.receive(decoderLine("1000001", 36000));
@@ -78,10 +79,10 @@ private Q_SLOTS:
         c.receive(decoderLine("1000001", 36024));
         QCoreApplication::processEvents();
         QCOMPARE(t.count(QStringLiteral("select count(*) from practice")), 3);
-        if (since.elapsed() < TimingController::kRefreshEveryMs - 20)
+        if (since.elapsed() < LiveLists::kRefreshEveryMs - 20)
             QCOMPARE(grid->rowCount(), 1); // stored, shown with the next refresh
         QTRY_COMPARE_WITH_TIMEOUT(grid->rowCount(), 3, 300);
-        QVERIFY(since.elapsed() >= TimingController::kRefreshEveryMs);
+        QVERIFY(since.elapsed() >= LiveLists::kRefreshEveryMs);
         c.close();
     }
 };

@@ -2,6 +2,7 @@
 // timing day until the day change archives it, and the new day's clock
 // starts at 00:00. The clock is moved by hand.
 #include "datafolder.h"
+#include "live/livelists.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "localhttp.h"
@@ -46,7 +47,7 @@ struct Night {
     {
         window->controller()->receive(decoderLine("1000001", s));
         window->controller()->processRecords();
-        QTRY_VERIFY(!window->controller()->refreshPending());
+        QTRY_VERIFY(!window->lists()->refreshPending());
     }
     // The passing list of the measurement screen as a page switch opens it.
     QStringList listed()
@@ -54,7 +55,7 @@ struct Night {
         window->showPage(TFprac::Results);
         window->showPage(TFprac::Measurement);
         auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
-        QSqlQueryModel *rows = window->controller()->qtime().model();
+        const QSqlQueryModel *rows = window->lists()->list(LiveLists::List::Passings).model();
         QStringList out;
         for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
             out << rows->record(r).value(QStringLiteral("ptime")).toString();

@@ -2,6 +2,7 @@
 // and "▼" beside a weak transponder's rider in the measurement screen's
 // passing list, and 表示 > デコーダー状態 with both kinds of health.
 #include "datafolder.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "sim/tracksim.h"
@@ -39,7 +40,7 @@ struct Track {
         window->controller()->receive(DecoderWire::passing(
             "101", ++record, tpid, DecoderWire::secondsText(qint64(seconds * 1000)), hits, strength));
         window->controller()->processRecords();
-        QTRY_VERIFY(!window->controller()->refreshPending());
+        QTRY_VERIFY(!window->lists()->refreshPending());
     }
 
     // Column `title` of DBGrid1, newest first, as shown.

@@ -9,6 +9,7 @@
 #include "db/datekey.h"
 #include "db/sql.h"
 #include "db/tableupdate.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "ui/daydeletionbox.h"
@@ -225,8 +226,7 @@ private Q_SLOTS:
     void executeRereadsTheLiveLists()
     {
         Admin2 a;
-        TimingController *c = a.w.controller();
-        QSqlQueryModel *riders = c->qpuser().model();
+        const QSqlQueryModel *riders = a.w.lists()->list(LiveLists::List::Riders).model();
         const int before = riders->rowCount();
         a.typeSql("insert into puser (tpid,uname,payd,syori,kdp) values ('1009','新人','Y','Y','0')");
         a.click("BTexec");

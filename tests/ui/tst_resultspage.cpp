@@ -1,6 +1,7 @@
 // The results screen offscreen, driven through its objectNames on a small day.
 #include "announce/recordingengine.h"
 #include "common/clock.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "settings/infostyle.h"
 #include "settings/settings.h"
@@ -86,7 +87,7 @@ struct Day {
         window->controller()->receive(decoderLine(tpid, s));
         window->controller()->processRecords();
         // The lists follow within the refresh interval.
-        QTRY_VERIFY(!window->controller()->refreshPending());
+        QTRY_VERIFY(!window->lists()->refreshPending());
     }
     template <class T> T *find(const char *name) { return window->findChild<T *>(QString::fromLatin1(name)); }
     QTableView *grid(const char *name) { return find<QTableView>(name); }
@@ -369,12 +370,12 @@ private Q_SLOTS:
         QVERIFY(display);
         d.choose(1);
         QCOMPARE(d.front("DBGrid8"), d.grid("DBGrid10"));
-        const QueryText period = d.window->controller()->qtop().text();
+        const QueryText period = d.window->lists()->list(LiveLists::List::FastLaps).text();
         d.window->showPage(TFprac::Measurement);
         d.window->showPage(TFprac::Results);
         QCOMPARE(d.find<QComboBox>("CBoxsentaku")->currentIndex(), 1);
         QCOMPARE(d.front("DBGrid8"), d.grid("DBGrid10"));
-        QCOMPARE(d.window->controller()->qtop().text(), period);
+        QCOMPARE(d.window->lists()->list(LiveLists::List::FastLaps).text(), period);
 
         d.choose(0);
         QTableView *participants = d.grid("DBGrid9");

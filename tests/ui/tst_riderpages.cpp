@@ -4,6 +4,7 @@
 #include "admin/adminpassword.h"
 #include "common/cp932.h"
 #include "db/sql.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "riders/namereading.h"
 #include "settings/settings.h"
@@ -570,7 +571,7 @@ private Q_SLOTS:
             t.w->controller()->receive(decoderLine(tpid, 36000));
             t.w->controller()->processRecords();
         }
-        QTRY_VERIFY(!t.w->controller()->refreshPending());
+        QTRY_VERIFY(!t.w->lists()->refreshPending());
         auto *passings = t.find<QTableView>("DBGrid7");
         QTRY_COMPARE(passings->model()->rowCount(), 2);
         auto *panel = t.w->findChild<PersonalSettingsPanel *>();
@@ -601,7 +602,7 @@ private Q_SLOTS:
         auto pass = [&t, &at](const char *tpid) {
             t.w->controller()->receive(decoderLine(tpid, at += 20));
             t.w->controller()->processRecords();
-            QTRY_VERIFY(!t.w->controller()->refreshPending());
+            QTRY_VERIFY(!t.w->lists()->refreshPending());
         };
         pass("1000001");
         pass("1000002");

@@ -2,6 +2,7 @@
 #include "announce/recordingengine.h"
 #include "common/clock.h"
 #include "live/decoderlink.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
 #include "ui/fonts.h"
@@ -119,25 +120,26 @@ private Q_SLOTS:
         w.show();
         w.showPage(TFprac::Measurement);
         TimingController *c = w.controller();
+        LiveLists *lists = w.lists();
         auto *grid = w.findChild<QTableView *>(QStringLiteral("DBGrid1"));
         auto *fast = w.findChild<QTableView *>(QStringLiteral("DBGrid5"));
-        const auto pass = [c](double s) {
+        const auto pass = [c, lists](double s) {
             c->receive(decoderLine("1000001", s));
             c->processRecords();
             // The grids follow within their refresh interval.
-            QTest::qWait(TimingController::kRefreshEveryMs + 50);
+            QTRY_VERIFY(!lists->refreshPending());
         };
         pass(36000);
         pass(36010);
-        c->setInvalidationMode(true);
+        lists->setInvalidationMode(true);
         pass(36020);
         QCOMPARE(grid->model()->rowCount(), 3);
         QCOMPARE(fast->model()->rowCount(), 1);
-        c->setDisplayPaused(true);
+        lists->setDisplayPaused(true);
         pass(36030);
         QCOMPARE(grid->model()->rowCount(), 3);
-        c->setInvalidationMode(false);
-        c->setDisplayPaused(false);
+        lists->setInvalidationMode(false);
+        lists->setDisplayPaused(false);
         pass(36040);
         QCOMPARE(grid->model()->rowCount(), 5);
         QCOMPARE(fast->model()->rowCount(), 4);

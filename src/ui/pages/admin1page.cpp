@@ -8,6 +8,7 @@
 #include "comm/portdevice.h"
 #include "common/clock.h"
 #include "live/decoderlink.h"
+#include "live/livelists.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "riders/namereading.h"
@@ -58,7 +59,7 @@ Admin1Page::Admin1Page(RunningDay &day, QWidget *parent) : TimingPage(PageId::Ad
     layout->addWidget(soundPanel(), 1, 0, 1, 3);
     TimingController &c = m_day.controller();
     m_riders = new RiderAdminPanel(
-        c.db(), c.qpuser(), [&c] { return QList<QDate>{c.today()}; }, new ReadingSuggester(voiceReadingTool(), this),
+        c.db(), m_day.lists(), [&c] { return QList<QDate>{c.today()}; }, new ReadingSuggester(voiceReadingTool(), this),
         this);
     layout->addWidget(m_riders, 2, 0, 1, 4);
     layout->setRowStretch(2, 1);

@@ -9,6 +9,7 @@
 #include "common/clock.h"
 #include "db/datekey.h"
 #include "db/sql.h"
+#include "live/livelists.h"
 #include "live/liveviewswitch.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
@@ -184,7 +185,7 @@ QWidget *Admin2Page::maintenancePanel()
     connect(restore, &QPushButton::clicked, this, &Admin2Page::restoreDate);
     connect(m_viewer, &TableViewer::editFailed, this, [this](const QString &m) { say(m, true); });
     // An edit in the grid changes what the live screens show.
-    connect(m_viewer, &QAbstractItemModel::dataChanged, this, [this] { m_day.controller().rereadLists(); });
+    connect(m_viewer, &QAbstractItemModel::dataChanged, this, [this] { m_day.lists().rereadLists(); });
     return panel;
 }
 
@@ -232,7 +233,7 @@ QWidget *Admin2Page::conversionRow()
         m_convertBar->setRange(0, 1);
         m_convertBar->setValue(1);
         m_convertBar->setFormat(done);
-        m_day.controller().rereadLists();
+        m_day.lists().rereadLists();
         m_convertNote->setText(tr("変換が終わりました（%1 件のうち %2 件を書き換え）。%3")
                                    .arg(rows)
                                    .arg(changed)
@@ -398,7 +399,7 @@ void Admin2Page::executeAfterBackup(const QString &sql, const QString &backup)
         // A statement that changed tables is not left one key away from running again.
         if (writes)
             m_sql->clear();
-        m_day.controller().rereadLists();
+        m_day.lists().rereadLists();
         say((n >= 0 ? tr("実行しました（%1 行）。").arg(n) : tr("実行しました。")) + saved);
     } catch (const DbError &e) {
         say(e.message() + u'\n' + saved, true);
@@ -421,7 +422,7 @@ void Admin2Page::restoreAfterBackup(const QDate &day, const QString &backup)
         // Today's bests include the laps again at once.
         if (day == m_day.controller().timingDay())
             setsanka(db);
-        m_day.controller().rereadLists();
+        m_day.lists().rereadLists();
         say(tr("%1 の無効処理を元に戻しました。").arg(DateKey::dateText(day)) + saved);
     } catch (const DbError &e) {
         say(e.message() + u'\n' + saved, true);

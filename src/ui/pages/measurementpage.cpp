@@ -3,6 +3,7 @@
 #include "admin/protection.h"
 #include "db/sql.h"
 #include "health/missedpassings.h"
+#include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "queries/displayqueries.h"
 #include "settings/settings.h"
@@ -64,14 +65,12 @@ const QList<GridColumn> kUnregisteredColumns{
 
 } // namespace
 
-MeasurementPage::MeasurementPage(Settings &settings, TimingController &controller, QWidget *parent)
-    : TimingPage(PageId::Measurement, parent), m_settings(settings), m_controller(controller)
+MeasurementPage::MeasurementPage(Settings &settings, TimingController &controller, LiveLists &lists, QWidget *parent)
+    : TimingPage(PageId::Measurement, parent), m_settings(settings), m_controller(controller), m_lists(lists)
 {
-    DisplayQuery &qtime = controller.qtime();
-    DisplayQuery &qtop = controller.qtop();
-    DisplayQuery &qmi = controller.qmi();
+    using List = LiveLists::List;
     setObjectName(QStringLiteral("TabSheet2"));
-    auto *passings = new GridModel(qtime.model(), kPassingColumns, this);
+    auto *passings = new GridModel(lists.rows(List::Passings), kPassingColumns, this);
     passings->setColourRule(
         {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
         [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
@@ -79,17 +78,19 @@ MeasurementPage::MeasurementPage(Settings &settings, TimingController &controlle
         return m_controller.isWeak(tpid.toString()) ? kWeakMark : QString();
     });
     passings->setFormat(kCheckColumn, [this](const QVariant &uc) {
-        return m_controller.missedPassings().contains(uc.toInt()) ? tr(kMissedMark) : QString();
+        return m_lists.missedPassings().contains(uc.toInt()) ? tr(kMissedMark) : QString();
     });
     m_passings = makeGrid(QStringLiteral("DBGrid1"), passings, this);
     new ColourMenu(m_passings, settings, [this] {
         try {
-            m_controller.qtime().open();
+            m_lists.reopen(LiveLists::List::Passings);
         } catch (const DbError &) {
         }
     });
-    m_fastLaps = makeGrid(QStringLiteral("DBGrid5"), new GridModel(qtop.model(), kFastLapColumns, this), this);
-    m_unregistered = makeGrid(QStringLiteral("DBGrid2"), new GridModel(qmi.model(), kUnregisteredColumns, this), this);
+    m_fastLaps =
+        makeGrid(QStringLiteral("DBGrid5"), new GridModel(lists.rows(List::FastLaps), kFastLapColumns, this), this);
+    m_unregistered = makeGrid(QStringLiteral("DBGrid2"),
+                              new GridModel(lists.rows(List::Unregistered), kUnregisteredColumns, this), this);
 
     m_monitor = new QPlainTextEdit(this);
     m_monitor->setObjectName(QStringLiteral("Memo1"));
@@ -111,23 +112,19 @@ MeasurementPage::MeasurementPage(Settings &settings, TimingController &controlle
     layout->addLayout(side, 2);
 
     connect(&controller, &TimingController::rawMonitorChanged, this, &MeasurementPage::showRawMonitor);
-    connect(&controller, &TimingController::unregisteredAdded, this, &MeasurementPage::showUnregistered);
+    connect(&lists, &LiveLists::unregisteredAdded, this, &MeasurementPage::showUnregistered);
 }
 
 void MeasurementPage::enter()
 {
     const bool membersOnly = m_settings.membersOnly();
     const QDate today = m_controller.today();
-    DisplayQuery &qtime = m_controller.qtime();
-    DisplayQuery &qtop = m_controller.qtop();
-    qtime.setText(MeasurementQueries::passingList(membersOnly, today));
-    qtime.open();
-    qtop.setText(MeasurementQueries::fastLaps(membersOnly, today));
-    qtop.open();
+    m_lists.show(LiveLists::List::Passings, MeasurementQueries::passingList(membersOnly, today));
+    m_lists.show(LiveLists::List::FastLaps, MeasurementQueries::fastLaps(membersOnly, today));
     // A transponder registered on another page leaves the unregistered list.
-    m_controller.qmi().open();
+    m_lists.reopen(LiveLists::List::Unregistered);
     // A lap struck out on another page keeps no mark.
-    m_controller.readMissedPassings();
+    m_lists.readMissedPassings();
 }
 
 void MeasurementPage::showRawMonitor(const QList<QByteArray> &lines)

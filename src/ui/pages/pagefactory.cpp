@@ -1,5 +1,6 @@
 #include "ui/pages/pagefactory.h"
 
+#include "live/livelists.h"
 #include "live/runningday.h"
 #include "live/timingcontroller.h"
 #include "ui/pages/admin1page.h"
@@ -42,9 +43,9 @@ TimingPage *makePage(PageId id, RunningDay *day)
         return nullptr;
     switch (id) {
     case PageId::Measurement:
-        return new MeasurementPage(day->settings(), day->controller());
+        return new MeasurementPage(day->settings(), day->controller(), day->lists());
     case PageId::Results:
-        return new ResultsPage(day->settings(), day->controller());
+        return new ResultsPage(day->settings(), day->controller(), day->lists());
     case PageId::Setup:
         return new SetupPage(day->settings(), day->controller(), day->language());
     case PageId::Admin1:

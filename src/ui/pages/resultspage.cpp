@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 using namespace ResultsQueries;
+using List = LiveLists::List;
 
 namespace {
 
@@ -49,15 +50,15 @@ GridModel *colouredBy(GridModel *model, const QString &field, RowColour (*rule)(
     return model;
 }
 
-QSqlRecord rowOf(DisplayQuery &q, const QModelIndex &index)
+QSqlRecord rowOf(const DisplayQuery &q, const QModelIndex &index)
 {
     return index.isValid() ? q.model()->record(index.row()) : QSqlRecord();
 }
 
 } // namespace
 
-ResultsPage::ResultsPage(Settings &settings, TimingController &controller, QWidget *parent)
-    : TimingPage(PageId::Results, parent), m_settings(settings), m_controller(controller)
+ResultsPage::ResultsPage(Settings &settings, TimingController &controller, LiveLists &lists, QWidget *parent)
+    : TimingPage(PageId::Results, parent), m_settings(settings), m_controller(controller), m_lists(lists)
 {
     setObjectName(QStringLiteral("TabSheet6"));
     buildGrids();
@@ -90,14 +91,14 @@ ResultsPage::ResultsPage(Settings &settings, TimingController &controller, QWidg
 void ResultsPage::buildGrids()
 {
     m_passings = makeGrid(QStringLiteral("DBGrid7"),
-                          new GridModel(m_controller.qtime().model(), ResultsColumns::passings(), this), this);
+                          new GridModel(m_lists.rows(List::Passings), ResultsColumns::passings(), this), this);
     auto *passingModel = static_cast<GridModel *>(m_passings->model());
     passingModel->setColourRule(
         {QStringLiteral("lap"), QStringLiteral("period"), QStringLiteral("del"), QStringLiteral("delpe")},
         [this](const QStringList &v) { return passingRowColour(m_settings, v[0], v[1], v[2], v[3]); });
-    new ColourMenu(m_passings, m_settings, [this] { openQuietly(m_controller.qtime()); });
+    new ColourMenu(m_passings, m_settings, [this] { openQuietly(List::Passings); });
 
-    QSqlQueryModel *qtop = m_controller.qtop().model();
+    QSqlQueryModel *qtop = m_lists.rows(List::FastLaps);
     m_lapRanking = makeGrid(
         QStringLiteral("DBGrid8"),
         colouredBy(new GridModel(qtop, ResultsColumns::lapRanking(), this), QStringLiteral("del"), lapRankingColour),
@@ -106,23 +107,24 @@ void ResultsPage::buildGrids()
                                colouredBy(new GridModel(qtop, ResultsColumns::periodRanking(), this),
                                           QStringLiteral("delpe"), periodRankingColour),
                                this);
-    m_runRankingModel = new GridModel(m_controller.qclap().model(), ResultsColumns::runRanking(2), this);
+    m_runRankingModel = new GridModel(m_lists.rows(List::RunRanking), ResultsColumns::runRanking(2), this);
     m_runRanking = makeGrid(QStringLiteral("DBGrid15"), m_runRankingModel, this);
     m_bestLaps = makeGrid(QStringLiteral("DBGrid12"),
-                          colouredBy(new GridModel(m_controller.qbest().model(), ResultsColumns::bestLaps(), this),
+                          colouredBy(new GridModel(m_lists.rows(List::BestLaps), ResultsColumns::bestLaps(), this),
                                      QStringLiteral("kdisp"), selectedParticipantColour),
                           this);
     m_periodResults =
         makeGrid(QStringLiteral("DBGrid13"),
-                 colouredBy(new GridModel(m_controller.qperiod().model(), ResultsColumns::periodResults(), this),
+                 colouredBy(new GridModel(m_lists.rows(List::PeriodResults), ResultsColumns::periodResults(), this),
                             QStringLiteral("kdisp"), selectedParticipantColour),
                  this);
-    m_runBestsModel = colouredBy(new GridModel(m_controller.qbclap().model(), ResultsColumns::runBests(2), this),
+    m_runBestsModel = colouredBy(new GridModel(m_lists.rows(List::RunBests), ResultsColumns::runBests(2), this),
                                  QStringLiteral("kdisp"), selectedParticipantColour);
     m_runBests = makeGrid(QStringLiteral("DBGrid16"), m_runBestsModel, this);
     showRunLength(2);
-    m_participants = makeGrid(QStringLiteral("DBGrid9"),
-                              new GridModel(m_controller.qprt().model(), ResultsColumns::participants(), this), this);
+    m_participants =
+        makeGrid(QStringLiteral("DBGrid9"),
+                 new GridModel(m_lists.rows(List::Participants), ResultsColumns::participants(), this), this);
     for (QTableView *g : {m_lapRanking, m_periodRanking, m_runRanking})
         g->setToolTip(tr(kRankingHint));
     m_participants->setToolTip(
@@ -167,7 +169,7 @@ void ResultsPage::buildGrids()
         connect(del, &QAction::triggered, this, [this, period] { strikeOut(period, false); });
         connect(restore, &QAction::triggered, this, [this, period] { strikeOut(period, true); });
         rowMenu(grid, menu,
-                [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_controller.qtop().model()->record(row); });
+                [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_lists.rows(List::FastLaps)->record(row); });
     };
     strikeMenu(m_lapRanking, false, "Lap");
     strikeMenu(m_periodRanking, true, "Period");
@@ -175,16 +177,15 @@ void ResultsPage::buildGrids()
     m_personal = new PersonalSettingsPanel(m_controller.db(), this);
     connect(m_personal, &PersonalSettingsPanel::saved, this, [this] {
         // A rider who just hid himself leaves the lists at once.
-        for (DisplayQuery *q : {&m_controller.qtime(), &m_controller.qtop(), &m_controller.qperiod(),
-                                &m_controller.qbest(), &m_controller.qprt()})
-            openQuietly(*q);
+        for (const List l : {List::Passings, List::FastLaps, List::PeriodResults, List::BestLaps, List::Participants})
+            openQuietly(l);
     });
     auto *personalMenu = new QMenu(m_participants);
     QAction *personal = personalMenu->addAction(tr("個人設定"));
     personal->setObjectName(QStringLiteral("PMpersonal"));
     connect(personal, &QAction::triggered, this, &ResultsPage::personalSettings);
     rowMenu(m_participants, personalMenu,
-            [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_controller.qprt().model()->record(row); });
+            [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_lists.rows(List::Participants)->record(row); });
 }
 
 void ResultsPage::buildControls()
@@ -207,7 +208,7 @@ void ResultsPage::buildControls()
 
     m_pause = new QCheckBox(tr("表示更新の一時停止"), this);
     m_pause->setObjectName(QStringLiteral("CkBstop"));
-    connect(m_pause, &QCheckBox::toggled, this, [this](bool on) { m_controller.setDisplayPaused(on); });
+    connect(m_pause, &QCheckBox::toggled, this, [this](bool on) { m_lists.setDisplayPaused(on); });
     m_invalidation = new QCheckBox(tr("無効処理"), this);
     m_invalidation->setObjectName(QStringLiteral("CkBmuko"));
     connect(m_invalidation, &QCheckBox::toggled, this, &ResultsPage::invalidationToggled);
@@ -307,11 +308,11 @@ void ResultsPage::attempt(const std::function<void()> &work)
     }
 }
 
-void ResultsPage::openQuietly(DisplayQuery &q)
+void ResultsPage::openQuietly(List l)
 {
     try {
-        if (!q.text().sql.isEmpty())
-            q.open();
+        if (!m_lists.list(l).text().sql.isEmpty())
+            m_lists.reopen(l);
     } catch (const DbError &) {
         // The grid keeps what it showed.
     }
@@ -333,9 +334,7 @@ void ResultsPage::showLists(unsigned which)
 {
     showRunLength(runLength(m_choice));
     showChoice();
-    ResultsLists(m_controller.qtime(), m_controller.qtop(), m_controller.qprt(), m_controller.qperiod(),
-                 m_controller.qbest(), m_controller.qclap(), m_controller.qbclap())
-        .apply(selection(), which);
+    m_lists.showResults(selection(), which);
 }
 
 void ResultsPage::showChoice()
@@ -381,7 +380,7 @@ void ResultsPage::showRunLength(int n)
 
 void ResultsPage::participantClicked(const QModelIndex &index)
 {
-    const QSqlRecord row = rowOf(m_controller.qprt(), index);
+    const QSqlRecord row = rowOf(m_lists.list(List::Participants), index);
     const QString tpid = row.value(QStringLiteral("tpid")).toString();
     const QSqlDatabase db = m_controller.db();
     // Without a reading nobody can be announced, and nobody selected.
@@ -396,21 +395,19 @@ void ResultsPage::participantClicked(const QModelIndex &index)
 
 void ResultsPage::rankingRowClicked(QTableView *grid, const QModelIndex &index, bool moveToPassing)
 {
-    DisplayQuery &source = grid == m_runRanking ? m_controller.qclap() : m_controller.qtop();
-    const QSqlRecord row = rowOf(source, index);
+    const QSqlRecord row = rowOf(m_lists.list(grid == m_runRanking ? List::RunRanking : List::FastLaps), index);
     if (row.isEmpty())
         return;
     const QVariant uc = row.value(QStringLiteral("uc"));
-    m_controller.qtime().setText(riderPassings(m_controller.today(), row.value(QStringLiteral("tpid")).toString(),
+    m_lists.show(List::Passings, riderPassings(m_controller.today(), row.value(QStringLiteral("tpid")).toString(),
                                                row.value(QStringLiteral("uname")).toString()));
-    m_controller.qtime().open();
     if (moveToPassing)
-        selectPassing(m_passings, m_controller.qtime(), uc);
+        selectPassing(m_passings, List::Passings, uc);
 }
 
-bool ResultsPage::selectPassing(QTableView *grid, DisplayQuery &source, const QVariant &uc)
+bool ResultsPage::selectPassing(QTableView *grid, List source, const QVariant &uc)
 {
-    QSqlQueryModel *rows = source.model();
+    QSqlQueryModel *rows = m_lists.rows(source);
     for (int r = 0;; ++r) {
         if (r >= rows->rowCount()) {
             if (!rows->canFetchMore())
@@ -428,7 +425,8 @@ bool ResultsPage::selectPassing(QTableView *grid, DisplayQuery &source, const QV
 
 void ResultsPage::personalSettings()
 {
-    const QSqlRecord row = m_menuRow.isEmpty() ? rowOf(m_controller.qprt(), m_participants->currentIndex()) : m_menuRow;
+    const QSqlRecord row =
+        m_menuRow.isEmpty() ? rowOf(m_lists.list(List::Participants), m_participants->currentIndex()) : m_menuRow;
     const QString tpid = row.value(QStringLiteral("tpid")).toString();
     if (tpid.isEmpty())
         return;
@@ -440,15 +438,14 @@ void ResultsPage::personalSettings()
 
 void ResultsPage::searchEntered()
 {
-    m_controller.qprt().setText(search(m_search->text(), m_settings.membersOnly()));
-    m_controller.qprt().open();
+    m_lists.show(List::Participants, search(m_search->text(), m_settings.membersOnly()));
 }
 
 void ResultsPage::invalidationToggled(bool on)
 {
-    m_controller.setInvalidationMode(on);
+    m_lists.setInvalidationMode(on);
     if (!on)
-        openQuietly(m_controller.qtop());
+        openQuietly(List::FastLaps);
 }
 
 void ResultsPage::strikeOut(bool period, bool restore)
@@ -463,7 +460,7 @@ void ResultsPage::strikeOut(bool period, bool restore)
         return;
     }
     QTableView *grid = period ? m_periodRanking : m_lapRanking;
-    const QSqlRecord row = m_menuRow.isEmpty() ? rowOf(m_controller.qtop(), grid->currentIndex()) : m_menuRow;
+    const QSqlRecord row = m_menuRow.isEmpty() ? rowOf(m_lists.list(List::FastLaps), grid->currentIndex()) : m_menuRow;
     if (row.isEmpty())
         return;
     const QSqlDatabase db = m_controller.db();
@@ -482,12 +479,12 @@ void ResultsPage::strikeOut(bool period, bool restore)
     // The ranking shows the new marks even while "無効処理" holds it; the
     // selection stays on the same passing, wherever its row moved.
     const QVariant uc = row.value(QStringLiteral("uc"));
-    openQuietly(m_controller.qtop());
-    openQuietly(m_controller.qbest());
+    openQuietly(List::FastLaps);
+    openQuietly(List::BestLaps);
     if (period)
-        openQuietly(m_controller.qperiod());
-    openQuietly(m_controller.qtime());
-    if (!selectPassing(grid, m_controller.qtop(), uc)) {
+        openQuietly(List::PeriodResults);
+    openQuietly(List::Passings);
+    if (!selectPassing(grid, List::FastLaps, uc)) {
         grid->clearSelection();
         grid->setCurrentIndex({});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live/livelists.h"
 #include "queries/resultsselection.h"
 #include "ui/pages/timingpage.h"
 
@@ -26,12 +27,12 @@ struct Settings;
 // The tab "計測データ": the day's passings (`DBGrid7`), a ranking above
 // (`DBGrid8` laps, `DBGrid10` periods, `DBGrid15` runs) and the matching bests
 // below (`DBGrid12`, `DBGrid13`, `DBGrid16`), the participants (`DBGrid9`).
-// Only wiring lives here: the statements are ResultsQueries, the controller
-// re-opens them after passings.
+// Only wiring lives here: the statements are ResultsQueries, the live lists
+// hold them and re-open them after passings.
 class ResultsPage : public TimingPage {
     Q_OBJECT
 public:
-    ResultsPage(Settings &settings, TimingController &controller, QWidget *parent = nullptr);
+    ResultsPage(Settings &settings, TimingController &controller, LiveLists &lists, QWidget *parent = nullptr);
 
     void enter() override;
     bool offersSpeechStop() const override { return true; }
@@ -76,13 +77,13 @@ private:
     // The grids in front for the choice in the box.
     void showChoice();
     // Selects the row of the passing `uc` in a grid over `source`; false when it is not listed.
-    bool selectPassing(QTableView *grid, DisplayQuery &source, const QVariant &uc);
+    bool selectPassing(QTableView *grid, LiveLists::List source, const QVariant &uc);
     void showInfoFont();
     QString shownInfoText() const;
     void chooseInfoFont();
     void showInfoEditor(bool withLabelText);
     void infoEntered();
-    void openQuietly(DisplayQuery &q);
+    void openQuietly(LiveLists::List l);
     // Runs an operator's action; a refused statement is said, not thrown
     // through the event loop.
     void attempt(const std::function<void()> &work);
@@ -90,6 +91,7 @@ private:
 
     Settings &m_settings;
     TimingController &m_controller;
+    LiveLists &m_lists;
     ResultsQueries::Ranking m_choice = ResultsQueries::Ranking::None;
     std::optional<ResultsQueries::SelectedRider> m_rider;
 

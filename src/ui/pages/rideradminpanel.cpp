@@ -2,7 +2,7 @@
 
 #include "announce/openjtalk.h"
 #include "db/sql.h"
-#include "queries/displayqueries.h"
+#include "live/livelists.h"
 #include "riders/namereading.h"
 #include "riders/riderlist.h"
 #include "riders/riderregistry.h"
@@ -98,9 +98,9 @@ void suggestReading(QLineEdit *name, QLineEdit *reading, ReadingSuggester *readi
     });
 }
 
-RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QList<QDate>()> passingDays,
+RiderAdminPanel::RiderAdminPanel(QSqlDatabase db, LiveLists &lists, std::function<QList<QDate>()> passingDays,
                                  ReadingSuggester *readings, QWidget *parent)
-    : QWidget(parent), m_db(std::move(db)), m_riders(riders), m_passingDays(std::move(passingDays))
+    : QWidget(parent), m_db(std::move(db)), m_lists(lists), m_passingDays(std::move(passingDays))
 {
     setObjectName(QStringLiteral("PLriders"));
     auto *layout = new QHBoxLayout(this);
@@ -127,13 +127,16 @@ QWidget *RiderAdminPanel::listPart()
     top->addWidget(new QLabel(tr("表の右クリックでデータの削除"), box));
     v->addLayout(top);
 
-    m_grid = makeGrid(QStringLiteral("DBGrid3"), new GridModel(m_riders.model(), riderColumns(), this), box);
+    m_grid = makeGrid(QStringLiteral("DBGrid3"),
+                      new GridModel(m_lists.rows(LiveLists::List::Riders), riderColumns(), this), box);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { showRider(i.row()); });
     auto *menu = new QMenu(m_grid);
     QAction *del = menu->addAction(tr("削除"));
     del->setObjectName(QStringLiteral("PMriderDelete"));
     connect(del, &QAction::triggered, this, &RiderAdminPanel::deleteCurrent);
-    rowMenu(m_grid, menu, [this](int row) { m_menuRow = row < 0 ? QSqlRecord() : m_riders.model()->record(row); });
+    rowMenu(m_grid, menu, [this](int row) {
+        m_menuRow = row < 0 ? QSqlRecord() : m_lists.list(LiveLists::List::Riders).model()->record(row);
+    });
     v->addWidget(m_grid, 1);
 
     auto *file = new QHBoxLayout;
@@ -208,7 +211,7 @@ QWidget *RiderAdminPanel::editPart()
 void RiderAdminPanel::refresh()
 {
     try {
-        m_riders.open();
+        reopenList();
     } catch (const DbError &e) {
         fail(tr("ライダー一覧を表示できませんでした。"), e.message());
     }
@@ -220,6 +223,11 @@ void RiderAdminPanel::refreshClasses()
     fillClassBox(m_class, m_db);
 }
 
+void RiderAdminPanel::reopenList()
+{
+    m_lists.reopen(LiveLists::List::Riders);
+}
+
 void RiderAdminPanel::fail(const QString &what, const QString &why)
 {
     tellOperator(this, what + u'\n' + why);
@@ -227,10 +235,9 @@ void RiderAdminPanel::fail(const QString &what, const QString &why)
 
 void RiderAdminPanel::search()
 {
-    m_riders.setText(
-        {RiderRegistry::searchSql(m_onlyUnregistered->isChecked()), RiderRegistry::searchBinds(m_search->text())});
     try {
-        m_riders.open();
+        m_lists.show(LiveLists::List::Riders, {RiderRegistry::searchSql(m_onlyUnregistered->isChecked()),
+                                               RiderRegistry::searchBinds(m_search->text())});
     } catch (const DbError &e) {
         fail(tr("ライダーを検索できませんでした。"), e.message());
     }
@@ -238,7 +245,7 @@ void RiderAdminPanel::search()
 
 void RiderAdminPanel::showRider(int row)
 {
-    const QSqlRecord r = m_riders.model()->record(row);
+    const QSqlRecord r = m_lists.list(LiveLists::List::Riders).model()->record(row);
     if (r.isEmpty())
         return;
     m_tpid->setText(r.value(QStringLiteral("tpid")).toString());
@@ -285,12 +292,12 @@ void RiderAdminPanel::save()
 void RiderAdminPanel::reopenAt(const QString &tpid)
 {
     try {
-        m_riders.open();
+        reopenList();
     } catch (const DbError &e) {
         fail(tr("ライダー一覧を表示できませんでした。"), e.message());
         return;
     }
-    QSqlQueryModel *m = m_riders.model();
+    QSqlQueryModel *m = m_lists.rows(LiveLists::List::Riders);
     for (int r = 0;; ++r) {
         if (r >= m->rowCount()) {
             if (!m->canFetchMore())
@@ -307,7 +314,9 @@ void RiderAdminPanel::reopenAt(const QString &tpid)
 
 void RiderAdminPanel::deleteCurrent()
 {
-    const QSqlRecord r = m_menuRow.isEmpty() ? m_riders.model()->record(m_grid->currentIndex().row()) : m_menuRow;
+    const QSqlRecord r = m_menuRow.isEmpty()
+                             ? m_lists.list(LiveLists::List::Riders).model()->record(m_grid->currentIndex().row())
+                             : m_menuRow;
     if (r.isEmpty())
         return;
     const QString tpid = r.value(QStringLiteral("tpid")).toString();
@@ -320,7 +329,7 @@ void RiderAdminPanel::deleteCurrent()
         return;
     try {
         RiderRegistry(m_db).remove(tpid);
-        m_riders.open();
+        reopenList();
     } catch (const DbError &e) {
         fail(tr("ライダーを削除できませんでした。"), e.message());
         return;
@@ -362,7 +371,7 @@ void RiderAdminPanel::importFrom(const QString &path)
     }
     m_fileResult->setText(r.summary());
     try {
-        m_riders.open();
+        reopenList();
     } catch (const DbError &) {
         // The list keeps what it showed; the riders are in.
     }

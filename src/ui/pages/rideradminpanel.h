@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class DisplayQuery;
+class LiveLists;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,13 +16,14 @@ class QTableView;
 class ReadingSuggester;
 
 // The rider part of "管理１": search, the list `DBGrid3` on `Qpuser` with
-// "削除", the edit fields with "登録", and the rider list file.
+// "削除", the edit fields with "登録", and the rider list file. The list
+// is the live lists' rider list: it shows what the search asks of them.
 class RiderAdminPanel : public QWidget {
     Q_OBJECT
 public:
     // `passingDays`: the days whose passings a save renames (the running
     // day and the print page's first selected day).
-    RiderAdminPanel(QSqlDatabase db, DisplayQuery &riders, std::function<QList<QDate>()> passingDays,
+    RiderAdminPanel(QSqlDatabase db, LiveLists &lists, std::function<QList<QDate>()> passingDays,
                     ReadingSuggester *readings, QWidget *parent = nullptr);
 
     // Where the days whose passings a save renames come from.
@@ -53,9 +54,11 @@ private:
     void askExport();
     void reopenAt(const QString &tpid);
     void fail(const QString &what, const QString &why);
+    // Reads the rider list again. Throws DbError.
+    void reopenList();
 
     QSqlDatabase m_db;
-    DisplayQuery &m_riders;
+    LiveLists &m_lists;
     std::function<QList<QDate>()> m_passingDays;
     QLineEdit *m_search = nullptr;
     QCheckBox *m_onlyUnregistered = nullptr;
