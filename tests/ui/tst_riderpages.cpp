@@ -116,6 +116,7 @@ private Q_SLOTS:
         t.rows(QStringLiteral("insert into puser (tpid) values ('7777777')"));
         t.w->showPage(TFprac::Measurement);
         t.w->showPage(TFprac::Admin1);
+        enterText(t.w.get(), "Edit4", QString());
         QVERIFY(column(t.find<QTableView>("DBGrid3")->model(), 0).contains(QStringLiteral("7777777")));
     }
 

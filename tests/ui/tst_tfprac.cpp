@@ -5,6 +5,7 @@
 #include "live/livelists.h"
 #include "live/timingcontroller.h"
 #include "settings/settings.h"
+#include "ui/dialogs/passwordpanel.h"
 #include "ui/fonts.h"
 #include "ui/tfprac.h"
 
@@ -178,7 +179,11 @@ private Q_SLOTS:
         w.findChild<QAction *>(action)->trigger();
         QCOMPARE(int(w.currentPage()), page);
         auto *pages = w.findChild<QStackedWidget *>(QStringLiteral("PageControl1"));
-        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet%1").arg(page));
+        // A page behind the password is shown as its panel, in its place.
+        QWidget *shown = pages->currentWidget();
+        if (auto *panel = qobject_cast<PasswordPanel *>(shown))
+            shown = panel->page();
+        QCOMPARE(shown->objectName(), QStringLiteral("TabSheet%1").arg(page));
         // "音声ストップ" appears with the measurement, results, settings and
         // consecutive-lap print pages and stays.
         QCOMPARE(!speechStop->isHidden(), offersStop);
