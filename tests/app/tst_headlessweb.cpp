@@ -105,7 +105,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stored(dir.path()), 2, 5000);
         QVERIFY(program.decoder.send(decoderLine(kShown.toLatin1(), 112.5, 3)));
         QTRY_VERIFY_WITH_TIMEOUT(messages.size() >= 4 && messages.last().value("type").toString() == u"rankings", 5000);
-        QTest::qWait(500); // a late message about the hidden rider would come by now
+        // The view sends in the order passings were stored: a message about
+        // the hidden rider would have come before the last lap's.
         QList<QJsonObject> passings;
         for (const QJsonObject &m : messages) {
             QVERIFY2(m.value("tpid").toString() != kHidden, "a hidden rider's passing was sent");

@@ -53,7 +53,8 @@ private Q_SLOTS:
         // The voice speaks (Timer1 stopped): the record waits for it.
         c.timer1().stop();
         c.receive(decoderLine("1000001", 36012));
-        QTest::qWait(50);
+        // The same turn of the event loop that timed the first one above.
+        QCoreApplication::processEvents();
         QCOMPARE(c.reader().records().size(), 1);
         c.timer1().start(1);
         QTRY_COMPARE(c.reader().records().size(), 0);
