@@ -56,15 +56,21 @@ void LiveLists::requestRefresh()
         m_refreshLater.start(int(kRefreshEveryMs - m_lastRefresh.elapsed()));
 }
 
+void LiveLists::reopenQuietly(List l)
+{
+    // A list the database refuses keeps what it showed; the next refresh
+    // tries again. Lists no screen has built stay closed.
+    try {
+        if (!list(l).text().sql.isEmpty())
+            reopen(l);
+    } catch (const DbError &) {
+    }
+}
+
 void LiveLists::readQuietly()
 {
-    for (const List l : {List::Unregistered, List::Riders}) {
-        try {
-            if (!list(l).text().sql.isEmpty())
-                reopen(l);
-        } catch (const DbError &) {
-        }
-    }
+    for (const List l : {List::Unregistered, List::Riders})
+        reopenQuietly(l);
     try {
         readMissedPassings();
     } catch (const DbError &) {
@@ -88,15 +94,6 @@ void LiveLists::refresh()
         // The marks stay as they were; the next refresh reads them again.
     }
     const QString added = std::exchange(m_newUnregistered, QString());
-    // A list the database refuses keeps what it showed, the others go on;
-    // the next passing tries again. Lists no screen has built stay closed.
-    const auto reopenQuietly = [this](List l) {
-        try {
-            if (!list(l).text().sql.isEmpty())
-                reopen(l);
-        } catch (const DbError &) {
-        }
-    };
     if (!m_invalidationMode && !m_displayPaused)
         reopenQuietly(List::FastLaps);
     if (!m_displayPaused) {

@@ -81,6 +81,7 @@ Q_SIGNALS:
 private:
     static int index(List l) { return int(l); }
     DisplayQuery &query(List l) { return m_lists[index(l)]; }
+    void reopenQuietly(List l);
     // The rider lists and the marks, a refusal kept quiet.
     void readQuietly();
     void requestRefresh();

@@ -6,6 +6,7 @@
 #include "announce/soundplayer.h"
 #include "announce/speechengines.h"
 #include "announce/speechoutput.h"
+#include "common/background.h"
 #include "common/clock.h"
 #include "db/database.h"
 #include "db/sql.h"
@@ -22,7 +23,6 @@
 #include <QMediaDevices>
 #include <QSqlQuery>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -64,11 +64,6 @@ RunningDay::RunningDay(Settings &settings, QString dataDir, const Clock &clock, 
     : QObject(parent), m_settings(settings), m_dataDir(std::move(dataDir)), m_clock(clock),
       m_options(std::move(options)), m_language(m_options.language.value_or(Spoken::ofLocale(QLocale())))
 {
-    connect(&m_dayCopy, &QFutureWatcherBase::finished, this, [this] {
-        if (std::exchange(m_dayCopyTold, true))
-            return;
-        Q_EMIT dayCopied(m_dayCopy.result());
-    });
 }
 
 RunningDay::~RunningDay()
@@ -84,13 +79,19 @@ void RunningDay::copyDay()
     if (m_options.snapshot || m_dayCopy.isRunning())
         return;
     m_dayCopyTold = false;
-    m_dayCopy.setFuture(QtConcurrent::run([dir = m_dataDir, now = m_clock.now()] {
-        try {
-            return DayCopy{DatabaseBackup::makeDayCopy(dir, now), {}};
-        } catch (const DbError &e) {
-            return DayCopy{{}, e.message()};
-        }
-    }));
+    m_dayCopy = Background::run<DayCopy>(
+        this,
+        [dir = m_dataDir, now = m_clock.now()](QPromise<DayCopy> &promise) {
+            try {
+                promise.addResult(DayCopy{DatabaseBackup::makeDayCopy(dir, now), {}});
+            } catch (const DbError &e) {
+                promise.addResult(DayCopy{{}, e.message()});
+            }
+        },
+        [this](const QFuture<DayCopy> &copy) {
+            if (!std::exchange(m_dayCopyTold, true))
+                Q_EMIT dayCopied(copy.result());
+        });
 }
 
 std::optional<RunningDay::DayCopy> RunningDay::finishDayCopy()

@@ -2,7 +2,7 @@
 
 #include "live/timingoptions.h"
 
-#include <QFutureWatcher>
+#include <QFuture>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -114,6 +114,6 @@ private:
     std::unique_ptr<WebView> m_web;
     QTimer *m_webTimer = nullptr;
     QString m_webProblem;
-    QFutureWatcher<DayCopy> m_dayCopy;
+    QFuture<DayCopy> m_dayCopy;
     bool m_dayCopyTold = true; // its result was handed out
 };

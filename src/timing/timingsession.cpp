@@ -190,6 +190,8 @@ TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
                 continue; // an unregistered car's passing stays what it was
             PassingResult r = m_processor.process(p.tpid, p.ms, p.signal);
             r.passingMs = p.ms;
+            if (m_stored)
+                m_stored->insert(key);
             const bool recovered = missing.contains(key);
             healed.recovered += recovered ? 1 : 0;
             healed.rederived += recovered ? 0 : 1;
@@ -203,10 +205,11 @@ TimingSession::Healed TimingSession::heal(const QList<JournalPassing> &journal,
     } catch (...) {
         m_state = before;
         m_processor.forgetFold();
+        // What the rolled-back passings added is read again when asked.
+        m_stored.reset();
         throw;
     }
     m_state = m_processor.judgedState();
-    m_stored.reset();
     return healed;
 }
 
